@@ -1,0 +1,190 @@
+#pragma once
+// The player's audio library: output device, streams from files and addresses, channel control,
+// tags, syncs, effects, add-ons and settings. Handles are 32-bit and 0 means none or failure; a
+// call on 0 or on a freed handle fails harmlessly, returns the failure value and sets the error
+// code, which is kept per thread. Knows nothing of widgets.
+//
+// Sound output: device -1 is the default output (PulseAudio), device 0 is "no sound" (channels
+// advance in real time, nothing is heard). TAVRINO_AUDIO_OUTPUT chooses for the whole process:
+// "null" (as device 0) or "wav:PATH" (a 44,100 Hz 16-bit stereo WAV file that receives exactly
+// what would be heard); unset means PulseAudio.
+
+#include <cstdint>
+
+namespace audio {
+
+using DWORD = uint32_t;
+using QWORD = uint64_t;
+using HSTREAM = DWORD;
+using HMUSIC = DWORD;
+using HCHANNEL = DWORD;
+using HFX = DWORD;
+using HSYNC = DWORD;
+using HPLUGIN = DWORD;
+
+inline constexpr DWORD VERSION = 0x02040000;  // 2.4; the high word is what callers test
+
+// Error codes (ErrorGetCode).
+inline constexpr int ERROR_OK = 0;
+inline constexpr int ERROR_MEM = 1;
+inline constexpr int ERROR_FILEOPEN = 2;
+inline constexpr int ERROR_DRIVER = 3;
+inline constexpr int ERROR_HANDLE = 5;
+inline constexpr int ERROR_FORMAT = 6;
+inline constexpr int ERROR_POSITION = 7;
+inline constexpr int ERROR_INIT = 8;
+inline constexpr int ERROR_START = 9;
+inline constexpr int ERROR_ALREADY = 14;
+inline constexpr int ERROR_ILLPARAM = 20;
+inline constexpr int ERROR_ILLTYPE = 19;
+inline constexpr int ERROR_NOTAVAIL = 37;
+inline constexpr int ERROR_DEVICE = 23;
+inline constexpr int ERROR_NOPLAY = 24;
+inline constexpr int ERROR_FILEFORM = 41;
+inline constexpr int ERROR_TIMEOUT = 40;
+inline constexpr int ERROR_CODEC = 44;
+inline constexpr int ERROR_ENDED = 45;
+inline constexpr int ERROR_NONET = 32;
+inline constexpr int ERROR_PROTOCOL = 48;
+inline constexpr int ERROR_UNKNOWN = -1;
+
+// Positions, states, settings, stream flags.
+inline constexpr DWORD POS_BYTE = 0;
+inline constexpr DWORD ACTIVE_STOPPED = 0;
+inline constexpr DWORD ACTIVE_PLAYING = 1;
+inline constexpr DWORD ACTIVE_STALLED = 2;
+inline constexpr DWORD ACTIVE_PAUSED = 3;
+inline constexpr DWORD CONFIG_NET_TIMEOUT = 11;
+inline constexpr DWORD CONFIG_NET_BUFFER = 12;
+inline constexpr DWORD CONFIG_NET_PREBUF = 15;
+inline constexpr DWORD CONFIG_NET_PROXY = 17;
+inline constexpr DWORD CONFIG_NET_PLAYLIST = 21;
+inline constexpr DWORD STREAM_STATUS = 0x800000;
+inline constexpr DWORD UNICODE_FLAG = 0x80000000;
+inline constexpr DWORD FILEPOS_CURRENT = 0;
+inline constexpr DWORD FILEPOS_DOWNLOAD = 1;
+inline constexpr DWORD FILEPOS_END = 2;
+inline constexpr DWORD TAG_HTTP = 3;
+inline constexpr DWORD TAG_ICY = 4;
+inline constexpr DWORD TAG_META = 5;
+inline constexpr DWORD SYNC_META = 4;
+inline constexpr DWORD SYNC_END = 2;
+inline constexpr DWORD FX_DX8_PARAMEQ = 7;
+inline constexpr DWORD FX_DX8_REVERB = 8;
+
+// Channel types.
+inline constexpr DWORD CTYPE_STREAM_OGG = 0x10002;
+inline constexpr DWORD CTYPE_STREAM_MP1 = 0x10003;
+inline constexpr DWORD CTYPE_STREAM_MP2 = 0x10004;
+inline constexpr DWORD CTYPE_STREAM_MP3 = 0x10005;
+inline constexpr DWORD CTYPE_STREAM_AIFF = 0x10006;
+inline constexpr DWORD CTYPE_STREAM_WAV = 0x40000;
+inline constexpr DWORD CTYPE_STREAM_WAV_PCM = 0x50001;
+inline constexpr DWORD CTYPE_STREAM_WAV_FLOAT = 0x50003;
+// Types of the formats the three add-ons bring.
+inline constexpr DWORD CTYPE_STREAM_WMA = 0x10300;
+inline constexpr DWORD CTYPE_STREAM_WMA_MP3 = 0x10301;
+inline constexpr DWORD CTYPE_STREAM_FLAC = 0x10900;
+inline constexpr DWORD CTYPE_STREAM_FLAC_OGG = 0x10901;
+inline constexpr DWORD CTYPE_STREAM_AAC = 0x10b00;
+inline constexpr DWORD CTYPE_STREAM_MP4 = 0x10b01;
+
+struct CHANNELINFO {
+    DWORD freq;
+    DWORD chans;
+    DWORD flags;
+    DWORD ctype;
+    DWORD origres;
+    HPLUGIN plugin;
+    DWORD sample;
+    const char* filename;
+};
+
+struct PLUGINFORM {
+    DWORD ctype;
+    const char* name;
+    const char* exts;
+};
+
+struct PLUGININFO {
+    DWORD version;
+    DWORD formatc;
+    const PLUGINFORM* formats;
+};
+
+// Parametric equalizer band: centre 80..16000 Hz (below a third of the rate), bandwidth 1..36
+// semitones, gain -15..+15 dB.
+struct DX8_PARAMEQ {
+    float fCenter;
+    float fBandwidth;
+    float fGain;
+};
+
+// Reverb: input gain -96..0 dB, mix -96..0 dB, time 0.001..3000 ms, high-frequency ratio
+// 0.001..0.999.
+struct DX8_REVERB {
+    float fInGain;
+    float fReverbMix;
+    float fReverbTime;
+    float fHighFreqRTRatio;
+};
+
+// Called on a library thread: header lines (length 0, with STREAM_STATUS), each downloaded data
+// block, and once with buffer null when the download ends.
+using DOWNLOADPROC = void (*)(const void* buffer, DWORD length, void* user);
+// Called on a library thread when a sync fires.
+using SYNCPROC = void (*)(HSYNC handle, DWORD channel, DWORD data, void* user);
+
+// Device and output.
+DWORD GetVersion();
+bool Init(int device, DWORD freq, DWORD flags, void* window, void* clsid);
+bool Start();
+bool Stop();
+bool SetVolume(float volume);  // 0..1, applied at the output
+float GetVolume();
+bool Free();
+
+// Settings and errors.
+bool SetConfig(DWORD option, DWORD value);
+DWORD GetConfig(DWORD option);
+bool SetConfigPtr(DWORD option, const void* value);  // NET_PROXY: "user:pass@host:port" or null
+int ErrorGetCode();
+
+// Add-ons: shared modules in "pluginsbs/".
+HPLUGIN PluginLoad(const char* file, DWORD flags);
+const PLUGININFO* PluginGetInfo(HPLUGIN handle);
+bool PluginFree(HPLUGIN handle);  // 0 frees every add-on
+
+// Streams.
+HSTREAM StreamCreateFile(bool mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+HSTREAM StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
+QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode);  // QWORD(-1) on failure
+bool StreamFree(HSTREAM handle);
+bool MusicFree(HMUSIC handle);
+
+// Channels.
+bool ChannelPlay(DWORD handle, bool restart);
+bool ChannelPause(DWORD handle);
+bool ChannelStop(DWORD handle);
+DWORD ChannelIsActive(DWORD handle);
+QWORD ChannelGetLength(DWORD handle, DWORD mode);      // QWORD(-1) on failure
+QWORD ChannelGetPosition(DWORD handle, DWORD mode);    // QWORD(-1) on failure
+bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+double ChannelBytes2Seconds(DWORD handle, QWORD pos);  // negative on failure
+QWORD ChannelSeconds2Bytes(DWORD handle, double pos);  // QWORD(-1) on failure
+bool ChannelGetInfo(DWORD handle, CHANNELINFO* info);
+const char* ChannelGetTags(DWORD handle, DWORD tags);  // null when there are none
+HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
+bool ChannelRemoveSync(DWORD handle, HSYNC sync);
+
+// Effects, run in order of priority (higher first) on the channel's decoded sound.
+HFX ChannelSetFX(DWORD handle, DWORD type, int priority);
+bool ChannelRemoveFX(DWORD handle, HFX fx);
+bool FXGetParameters(HFX handle, void* params);
+bool FXSetParameters(HFX handle, const void* params);
+
+// Tags of the stream's file: "%TITL", "%ARTI", "%CMNT" and literal text between them; an empty
+// text for a missing tag. The text stays valid until the next call on the same thread.
+const char* TagsRead(DWORD handle, const char* format);
+
+}  // namespace audio
