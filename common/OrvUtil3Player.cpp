@@ -1,0 +1,149 @@
+// The player's part of the shared routines.
+#include "common/OrvUtil3.h"
+
+#include "platform/Dialogs.h"
+#include "platform/HandOverChannel.h"
+#include "platform/ListBox.h"
+#include "platform/TextMetrics.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTime>
+
+#include <algorithm>
+#include <cstring>
+
+#ifndef TAVRINO_BUILD_NUMBER
+#define TAVRINO_BUILD_NUMBER ""
+#endif
+
+QString NomeDoPrograma = QStringLiteral("Orv Tavrino");
+
+bool IsURL(const QString& text)
+{
+    // Only a to z are upper-cased, so the prefixes compare byte for byte otherwise.
+    auto startsWith = [&text](const char* prefix) {
+        const int n = int(std::strlen(prefix));
+        if (text.size() < n)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            QChar c = text.at(i);
+            char16_t u = c.unicode();
+            if (u >= 'a' && u <= 'z')
+                u = char16_t(u - 'a' + 'A');
+            if (u != char16_t(prefix[i]))
+                return false;
+        }
+        return true;
+    };
+    return startsWith("HTTP://") || startsWith("FTP://") || startsWith("MMS://");
+}
+
+QString GetDisplayName(const QString& entry)
+{
+    if (!entry.isEmpty() && QFileInfo(entry).isDir())
+        return entry;
+    if (IsURL(entry))
+        return entry;
+    // "/" separates folders here; a colon is an ordinary character of a file name.
+    const int slash = entry.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? entry : entry.mid(slash + 1);
+}
+
+QString FormatSeconds(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 - hours * 60;
+    const qint64 secs = seconds % 60;
+    QString text = QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
+    if (hours > 0)
+        text.prepend(QString::number(hours) + QLatin1Char(':'));
+    return text;
+}
+
+QString GetBuildNumber() { return QStringLiteral(TAVRINO_BUILD_NUMBER); }
+
+QString GetSpecialFolder(int csidl)
+{
+    if (csidl != CSIDL_LOCAL_APPDATA)
+        return {};
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    if (!dataHome.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(dataHome)))
+        return QDir::cleanPath(QString::fromLocal8Bit(dataHome));
+    const QByteArray home = qgetenv("HOME");
+    if (home.isEmpty())
+        return {};
+    return QDir::cleanPath(QString::fromLocal8Bit(home) + QStringLiteral("/.local/share"));
+}
+
+QString GetConfigFolder()
+{
+    const QString folder = GetSpecialFolder(CSIDL_LOCAL_APPDATA) + QStringLiteral("/OrV3/");
+    if (!QFileInfo(folder).isDir())
+        QDir().mkdir(folder);  // one level only, as asked; a failure shows later when files are written
+    return folder;
+}
+
+QString GetConfigFile() { return GetConfigFolder() + QStringLiteral("orv3config.orv"); }
+
+void ShuffleListBox(platform::ListBox& box)
+{
+    QRandomGenerator random(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()) ^
+                            static_cast<quint32>(QCoreApplication::applicationPid()));
+    auto& items = box.Items();
+    const int count = items.count();
+    for (int i = 0; i < count; ++i) {
+        QCoreApplication::processEvents();
+        if (items.count() != count)
+            return;  // the list changed under us; stop rather than swap stale rows
+        const int j = int(random.bounded(count - i));
+        items.exchange(i, i + j);
+    }
+}
+
+void RemoveDuplicates(platform::ListBox& box)
+{
+    QStringList items = box.Items().items();
+    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList unique;
+    unique.reserve(items.size());
+    for (const QString& item : items) {
+        if (unique.isEmpty() || unique.last().compare(item, Qt::CaseInsensitive) != 0)
+            unique.append(item);
+    }
+    box.Items().setItems(unique);
+    box.SetItemIndex(-1);
+}
+
+QPoint GetAverageCharSize(const QFont& font) { return platform::averageCharSize(font); }
+
+bool InputDialog(const QString& caption, const QString& prompt, QString& value, QWidget* owner)
+{
+    return platform::Dialogs::instance().inputText(owner, caption, prompt, value);
+}
+
+QByteArray BuildCommandLineBlock(const QStringList& arguments)
+{
+    QByteArray block;
+    for (const QString& argument : arguments) {
+        block.append(argument.toUtf8());
+        block.append('\0');
+    }
+    block.append('\0');
+    return block;
+}
+
+bool SendCommandLine(const std::string& socketPath, const QStringList& arguments)
+{
+    const QByteArray block = BuildCommandLineBlock(arguments);
+    uint32_t reply = 0;
+    const bool sent = platform::sendHandOver(socketPath, platform::HandOverKind::CopyData, TAG_COPYDATA,
+                                             std::vector<uint8_t>(block.begin(), block.end()), reply);
+    return sent && reply == 1;
+}

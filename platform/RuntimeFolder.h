@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// The per-user folder for sockets and lock files: $XDG_RUNTIME_DIR, or a private folder in /tmp
+// when the session has none. Created with mode 0700; empty when it cannot be had safely.
+std::string runtimeFolder();
+
+// A file name of at most 200 bytes made from `name`: the name itself when short enough, else its
+// head and a hash of the whole, so long program paths still give distinct, valid names.
+std::string boundedFileName(const std::string& name);
+
+}  // namespace platform

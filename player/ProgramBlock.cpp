@@ -1,0 +1,71 @@
+#include "player/ProgramBlock.h"
+
+#include "player/CheckPrevious.h"
+#include "player/UnitfrmListaAddDasPastas.h"
+#include "player/principal/Tfrorv3.h"
+#include "platform/SafeApplication.h"
+
+#include <QSessionManager>
+
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+QStringList ArgumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+std::string ProgramPathOf(const char* argv0)
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n > 0)
+        return std::string(path, size_t(n));
+    return argv0 ? argv0 : "tavrino";
+}
+
+}  // namespace
+
+int RunPlayer(int argc, char** argv)
+{
+    try {
+        // The pid stands for the window that later starts bring to the front.
+        if (CheckPreviousInstance(static_cast<int32_t>(::getpid()), 1, ProgramPathOf(argv[0]), ArgumentsOf(argc, argv)))
+            return 0;
+    } catch (const std::system_error& failure) {
+        std::fprintf(stderr, "tavrino: %s (%d: %s)\n", failure.what(), failure.code().value(),
+                     failure.code().message().c_str());
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        platform::SafeApplication application(argc, argv);
+        application.setApplicationName(QStringLiteral("tavrino"));
+        application.setProperty("applicationTitle", QStringLiteral("Orv Tavrino"));
+        application.setQuitOnLastWindowClosed(false);
+
+        auto window = std::make_unique<Tfrorv3>();
+        if (window->ParouNoTesteDeVersao()) {
+            window.reset();
+            ReleasePreviousInstance();
+            return 1;
+        }
+        QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
+                         [w = window.get()](QSessionManager&) { w->WMQueryEndSession(); });
+        auto folderListForm = std::make_unique<TfrmListaAddDasPastas>();
+        window->show();
+        exitCode = application.exec();
+        window.reset();
+        folderListForm.reset();
+    }
+    ReleasePreviousInstance();
+    return exitCode;
+}
