@@ -33,7 +33,7 @@ std::string ProgramPathOf(const char* argv0)
 
 }  // namespace
 
-int RunPlayer(int argc, char** argv)
+int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWindowCreated)
 {
     try {
         // The pid stands for the window that later starts bring to the front.
@@ -58,6 +58,8 @@ int RunPlayer(int argc, char** argv)
             ReleasePreviousInstance();
             return 1;
         }
+        if (onWindowCreated)
+            onWindowCreated(*window);
         QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
                          [w = window.get()](QSessionManager&) { w->WMQueryEndSession(); });
         auto folderListForm = std::make_unique<TfrmListaAddDasPastas>();

@@ -1,0 +1,143 @@
+// The main window's start-up, hand-over and closing, driven on the real window.
+#include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
+#include "player/principal/StartupHooks.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every question with OK and remembers the texts.
+class RecordingDialogs : public platform::Dialogs {
+public:
+    QStringList messages;
+    int messageBox(QWidget*, const QString& text, const QString&, unsigned) override
+    {
+        messages << text;
+        return platform::IDOK;
+    }
+    platform::FileDialogResult fileDialog(const platform::FileDialogRequest&) override { return {}; }
+    QString browseFolder(QWidget*, const QString&) override { return {}; }
+    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
+};
+
+class MainWindowStartup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NomeDoPrograma = QStringLiteral("Orv Tavrino");
+        auto dialogs = std::make_unique<RecordingDialogs>();
+        dialogs_ = dialogs.get();
+        platform::Dialogs::install(std::move(dialogs));
+    }
+    void TearDown() override
+    {
+        ObtemVersaoDoAudio = [] { return uint32_t(0x02040000); };
+        platform::Dialogs::install(nullptr);
+    }
+    RecordingDialogs* dialogs_ = nullptr;
+};
+
+std::vector<uint8_t> Bytes(const char* data, size_t size) { return std::vector<uint8_t>(data, data + size); }
+
+}  // namespace
+
+TEST_F(MainWindowStartup, CaptionCarriesTheBuildNumberAndTheLetterA)
+{
+    Tfrorv3 window;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Orv Tavrino " TAVRINO_BUILD_NUMBER "a"));
+    EXPECT_EQ(window.pos(), QPoint(112, 96));
+    EXPECT_NE(window.frmEqualizador, nullptr);
+    EXPECT_FALSE(window.ParouNoTesteDeVersao());
+    EXPECT_TRUE(dialogs_->messages.isEmpty());
+}
+
+TEST_F(MainWindowStartup, OnlyVersion24OfTheAudioLibraryIsAccepted)
+{
+    const struct {
+        uint32_t version;
+        bool accepted;
+    } cases[] = {{0x02040000, true}, {0x0204FFFF, true}, {0x02030000, false}, {0x02050000, false}};
+    for (const auto& c : cases) {
+        static uint32_t reported;
+        reported = c.version;
+        ObtemVersaoDoAudio = [] { return reported; };
+        dialogs_->messages.clear();
+        Tfrorv3 window;
+        EXPECT_EQ(window.ParouNoTesteDeVersao(), !c.accepted) << std::hex << c.version;
+        if (c.accepted) {
+            EXPECT_TRUE(dialogs_->messages.isEmpty());
+        } else {
+            EXPECT_EQ(dialogs_->messages, QStringList{"An incorrect version of BASS.DLL was loaded"});
+            EXPECT_EQ(window.frmEqualizador, nullptr) << "start-up ends at the test";
+        }
+    }
+}
+
+TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
+{
+    const struct {
+        const char* name;
+        uint32_t tag;
+        std::vector<uint8_t> block;
+        uint32_t reply;
+        QStringList added;
+    } cases[] = {
+        {"two texts", TAG_COPYDATA, Bytes("/a.mp3\0/b c.mp3\0\0", 18), 1, {"/a.mp3", "/b c.mp3"}},
+        {"no arguments", TAG_COPYDATA, Bytes("\0", 1), 1, {}},
+        {"empty block", TAG_COPYDATA, {}, 1, {}},
+        {"first byte zero", TAG_COPYDATA, Bytes("\0/a.mp3\0\0", 9), 1, {}},
+        {"last text without its zero", TAG_COPYDATA, Bytes("/a.mp3\0/tail", 12), 1, {"/a.mp3", "/tail"}},
+        {"wrong tag", TAG_COPYDATA + 1, Bytes("/a.mp3\0\0", 8), 0, {}},
+    };
+    Tfrorv3 window;
+    for (const auto& c : cases) {
+        QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+        EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
+        QStringList added;
+        for (const auto& call : adds) {
+            added << call.at(0).toString();
+            EXPECT_EQ(call.at(1).toInt(), 2) << c.name;
+        }
+        EXPECT_EQ(added, c.added) << c.name;
+    }
+}
+
+TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
+{
+    Tfrorv3 window;
+    QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+    window.ProcessaLinhaDeComando({"/x/one.mp3", "/x/list.orv3"});
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds.at(0).at(0).toString(), "/x/one.mp3");
+    EXPECT_EQ(adds.at(1).at(0).toString(), "/x/list.orv3");
+    EXPECT_EQ(adds.at(1).at(1).toInt(), 1);
+
+    adds.clear();
+    window.ProcessaLinhaDeComando({"/x/missing.ORV3"});
+    EXPECT_TRUE(adds.isEmpty()) << "a single playlist goes to the playlist loader, by its extension";
+}
+
+TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
+{
+    Tfrorv3 window;
+    window.show();
+    SairAoFechar = false;
+    bool canClose = true;
+    window.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_FALSE(window.SaindoDoPrograma);
+    EXPECT_FALSE(window.isVisible());
+
+    window.sairnoxmenuClick();
+    EXPECT_TRUE(SairAoFechar);
+    canClose = false;
+    window.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(window.SaindoDoPrograma);
+    window.sairnoxmenuClick();
+    EXPECT_FALSE(SairAoFechar);
+}
