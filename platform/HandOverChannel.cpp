@@ -78,13 +78,9 @@ std::string handOverSocketPath(const std::string& programPath)
     if (folder.empty())
         return {};
     // Socket addresses are short (108 bytes), so the program is named by a hash.
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : programPath) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
     char name[40];
-    std::snprintf(name, sizeof name, "/tavrino-%016llx.sock", static_cast<unsigned long long>(hash));
+    std::snprintf(name, sizeof name, "/tavrino-%016llx.sock",
+                  static_cast<unsigned long long>(stableHash(programPath)));
     return folder + name;
 }
 

@@ -39,14 +39,19 @@ std::string boundedFileName(const std::string& name)
     constexpr size_t limit = 200;
     if (name.size() <= limit)
         return name;
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : name) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stableHash(name)));
+    return name.substr(0, limit - 17) + "-" + hex;
+}
+
+uint64_t stableHash(const std::string& text)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text) {
         hash ^= c;
         hash *= 1099511628211ull;
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return name.substr(0, limit - 17) + "-" + hex;
+    return hash;
 }
 
 }  // namespace platform

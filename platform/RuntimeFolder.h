@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -10,5 +11,8 @@ std::string runtimeFolder();
 // A file name of at most 200 bytes made from `name`: the name itself when short enough, else its
 // head and a hash of the whole, so long program paths still give distinct, valid names.
 std::string boundedFileName(const std::string& name);
+
+// A hash that stays the same across runs and machines (FNV-1a), for naming files after paths.
+uint64_t stableHash(const std::string& text);
 
 }  // namespace platform
