@@ -4,9 +4,13 @@ set -euo pipefail
 player="$1"
 expected="$2"
 command -v Xvfb >/dev/null || { echo "Xvfb missing: skipped"; exit 77; }
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to the given descriptor.
+number_file=$(mktemp)
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$number_file" >/dev/null 2>&1 &
 xvfb=$!
+for _ in $(seq 50); do [ -s "$number_file" ] && break; sleep 0.1; done
+display=":$(head -n1 "$number_file")"
+rm -f "$number_file"
 cleanup() { kill "$player_pid" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
 player_pid=0
 trap cleanup EXIT
