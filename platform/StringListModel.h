@@ -1,7 +1,14 @@
 #pragma once
 // The data of a list box: an ordered list of texts, nothing else behind an entry.
+//
+// The duplicate test ("does the list hold this text, ignoring case, and at which row first?")
+// runs on every add, so it is answered from an index instead of a scan: a hash from the
+// case-folded text to how many rows hold it and the first of them. Appends keep the index exact;
+// an edit anywhere else only marks the rows from that point on as unchecked, and the next
+// question re-checks just those rows.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStringList>
 
 namespace platform {
@@ -15,7 +22,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    int count() const { return items_.size(); }
+    int count() const { return int(items_.size()); }
     const QString& at(int row) const { return items_.at(row); }
     const QStringList& items() const { return items_; }
 
@@ -30,9 +37,29 @@ public:
 
     // First row from the top whose text equals `text` without regard to case, or -1.
     int indexOfCaseless(const QString& text) const;
+    bool containsCaseless(const QString& text) const;
+
+    // The one folding every caseless comparison of the lists uses.
+    static QString foldCase(const QString& text) { return text.toCaseFolded(); }
 
 private:
+    struct Entry {
+        int count = 0;       // rows holding this text
+        int first = -1;      // first such row; trusted only when below checkedRows_ or stamped now
+        quint32 stamp = 0;   // the re-check pass that last wrote `first`
+    };
+
+    void countIn(const QString& text, int row);
+    void countOut(const QString& text);
+    void uncheckFrom(int row) { checkedRows_ = qMin(checkedRows_, row); }
+    void recheck() const;
+
     QStringList items_;
+    mutable QHash<QString, Entry> index_;
+    // Rows [0, checkedRows_) are unchanged since the index last looked at them, so a first row
+    // recorded below this bound is still the first.
+    mutable int checkedRows_ = 0;
+    mutable quint32 pass_ = 0;
 };
 
 }  // namespace platform

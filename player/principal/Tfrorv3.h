@@ -17,6 +17,10 @@ class QComboBox;
 class QPlainTextEdit;
 class QStatusBar;
 class QFrame;
+class QTimer;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
 
@@ -34,6 +38,29 @@ extern QWidget* HandlePrincipal;
 extern uint32_t ChannelMP3;  // the music stream
 extern uint32_t chanorv3;    // the radio stream
 extern QString ArquivoSkin;  // the skin file chosen in the settings
+
+// Settings (see settings.cpp)
+extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
+extern int RadioQTaTocando;   // row of the playing station in the radio list, -1 when none
+extern QString ArquivoPlaylist;   // the saved music list
+extern QString ArquivoRadios;     // the saved radio list
+extern QString ArquivoFavoritos;  // the saved favourites
+extern QString ArquivoPastas;     // the saved monitored folders
+extern QString ArquivoProcura;    // the saved search suggestions
+extern bool Ingles;
+extern bool NuncaMudarDeMusica;
+extern bool Aleatorio;
+extern bool RepetirTudo;
+extern bool RepetirSelecionada;
+extern bool IgnorarURLs;
+extern bool SegundoAtual;
+extern bool NuncaPararGrava;
+extern bool MonitorarPastas;
+extern int ModoJanela;  // 0 normal, 1 compact
+extern int ValorEq1;
+extern int ValorEq2;
+extern int ValorEq3;
+extern int ValorEq4;
 
 class Tfrorv3 : public QMainWindow {
     Q_OBJECT
@@ -90,10 +117,55 @@ public:
     // ---- settings and saved lists ----
     void CarregaConfig();
     void SalvaConfig();
-    void SalvaListas();
+    // Saves the kept lists in order; the first failure ends it (false). A list whose file could
+    // not be read at start-up is not written, so the user's file is not replaced.
+    bool SalvaListas();
+    // The window's alpha blending ("transparencia"): on exactly when the value is below 255.
+    bool AlphaBlend = false;
+    int AlphaBlendValue = 255;
+    void DefineTransparencia(int value);
+    // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
+    int AbaMostrada() const;
+    void MostraAba(int index);
+    // Saved lists that exist but could not be read in this run.
+    QStringList ListasNaoLidas;
+    // Components of other features that the settings read and set; each is found by its object
+    // name, and the value read is kept here while the component does not exist.
+    int PosicaoVolume() const;
+    void DefinePosicaoVolume(int position);
+    int IntervaloBusca() const;
+    void DefineIntervaloBusca(int milliseconds);
+    bool SempreNoTopo() const;
+    void DefineSempreNoTopo(bool on);
+    void MostraConfigNosBotoes();
+    void CarregaLinguagemX();
 
     // ---- lists and the add routine ----
+    bool EvitaRepetidos = false;
+    bool JaTemNaLista(platform::ListBox* list, const QString& text) const;
+    bool AddSoSeNaoTiver(platform::ListBox* list, const QString& text);
     void AddMusica(const QString& path, int mode);
+    void AddRadio(const QString& address);
+    void AddFavoritos(const QString& entry);
+    void btAddMusicClick();
+    void AdicionarUR1Click();
+    void btUrlClick();
+    void WMDropFiles(const QStringList& paths);
+    void Adicionaraosfavoritos2Click();
+    void Adicionaraosfavoritos3Click();
+    void Adicionaraqueesttocando1Click();
+    void Adicionartodososfavoritosnaplaylist1Click();
+    void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
+    // Files dropped on the window.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+Q_SIGNALS:
+    // Where the add routine sent a path that another feature takes over (observers such as tests).
+    void folderScanRequested(const QString& folder);
+    void playlistRequested(const QString& path, int mode);
+    void skinRequested(const QString& path);
+public:
 
     // ---- playback ----
     void kivTracker1ChangedValue(TkivTracker* sender, int value);
@@ -112,6 +184,20 @@ public:
     bool SaindoDoPrograma = false;
     QObject* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
+
+    // ---- tray balloon ----
+    // Shows a balloon from the tray icon; flags 0 none, 1 information, 2 warning, 3 error. The
+    // balloon is cleared 10 seconds after the last one. Without a system tray nothing shows.
+    void MostraMsg(const QString& title, const QString& text, int flags);
+    void TimerLimpaBandejaTimer();
+    QTimer* TimerLimpaBandeja = nullptr;
+    struct Balao {
+        QString titulo;
+        QString texto;
+        int flags = 0;
+    };
+    // The balloon on show, empty once cleared.
+    Balao BalaoAtual;
 
 signals:
     // Every path handed to the add routine, before it is routed (observers such as tests).

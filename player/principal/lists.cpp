@@ -1,19 +1,204 @@
-// The add routine: every way a path reaches the lists.
+// The lists and the add routine: the one duplicate rule and every way an entry arrives.
 #include "player/principal/Tfrorv3.h"
 
+#include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QUrl>
+
+// Named texts of the interface.
+extern QString TxtAdicionarMusicas;
+extern QString TxtFiltroMusicas;
+
+namespace {
+
+// A dropped path is read into room for 254 characters; a longer one arrives cut short.
+constexpr int MaxCaminhoSolto = 254;
+
+// "Description|*.a;*.b|..." as the dialogs service takes it: "Description (*.a *.b)" each.
+QStringList FiltrosDoDialogo(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters.append(parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters;
+}
+
+}  // namespace
+
+bool Tfrorv3::JaTemNaLista(platform::ListBox* list, const QString& text) const
+{
+    return EvitaRepetidos && list->Items().containsCaseless(text);
+}
+
+bool Tfrorv3::AddSoSeNaoTiver(platform::ListBox* list, const QString& text)
+{
+    if (list->Items().containsCaseless(text))
+        return false;
+    list->Items().add(text);
+    return true;
+}
 
 void Tfrorv3::AddMusica(const QString& path, int mode)
 {
     emit addMusicaRequested(path, mode);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (path.isEmpty())
         return;
-    const int existing = lista->Items().indexOfCaseless(path);
-    if (existing >= 0)
-        lista->SetItemIndex(existing);
-    else
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        emit folderScanRequested(path);
+        AddPastaComTodasMusicas(path, true);
+        return;
+    }
+    if (!info.exists())
+        return;  // names nothing, or a stream address
+    if (EhPlaylist(path)) {
+        emit playlistRequested(path, mode);
+        AddPlaylist(path, mode);
+    } else if (info.suffix().toUpper() == QStringLiteral("SSK")) {
+        emit skinRequested(path);
+        CarregaSkin(path);
+    } else if (JaTemNaLista(lista, path)) {
+        lista->SetItemIndex(lista->Items().indexOfCaseless(path));
+    } else {
         lista->Items().add(path);
+    }
+}
+
+void Tfrorv3::AddRadio(const QString& address)
+{
+    if (!JaTemNaLista(listaRadios, address))
+        listaRadios->Items().add(address);
+}
+
+void Tfrorv3::AddFavoritos(const QString& entry)
+{
+    if (JaTemNaLista(listaFavoritos, entry)) {
+        listaFavoritos->SetItemIndex(listaFavoritos->Items().indexOfCaseless(entry));
+        return;
+    }
+    listaFavoritos->Items().add(entry);
+    MostraMsg(QStringLiteral("Favoritos do Tavrino"),
+              QStringLiteral("Adicionada aos favoritos:\r\n") + GetDisplayName(entry), 1);
+}
+
+void Tfrorv3::btAddMusicClick()
+{
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::OpenMany;
+    request.title = TxtAdicionarMusicas;
+    request.filters = FiltrosDoDialogo(TxtFiltroMusicas);
+    request.defaultExt = QStringLiteral("mp3");
+    request.owner = this;
+    const platform::FileDialogResult chosen = platform::Dialogs::instance().fileDialog(request);
+    if (!chosen.accepted)
+        return;
+    for (const QString& file : chosen.files) {
+        AddMusica(file, 1);
+        QCoreApplication::processEvents();
+    }
+    MostraAba(abas->indexOf(abamusica));
+}
+
+void Tfrorv3::AdicionarUR1Click() { btUrlClick(); }
+
+void Tfrorv3::btUrlClick()
+{
+    QString endereco = QStringLiteral("http://");
+    if (!InputDialog(QStringLiteral("Abrir URL"), QStringLiteral("Digite ou cole URL que você deseja abrir."), endereco,
+                     this))
+        return;
+    MostraAba(abas->indexOf(abaradio));
+    AddRadio(endereco);
+    listaRadios->SetItemIndex(listaRadios->Items().indexOfCaseless(endereco));
+}
+
+void Tfrorv3::WMDropFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        AddMusica(path.left(MaxCaminhoSolto), 2);
+        QCoreApplication::processEvents();
+    }
+    MostraAba(abas->indexOf(abamusica));
+}
+
+void Tfrorv3::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Tfrorv3::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Tfrorv3::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    event->acceptProposedAction();
+    try {
+        WMDropFiles(paths);
+    } catch (...) {
+        // A path that fails ends the drop; what was added before it stays.
+    }
+}
+
+void Tfrorv3::Adicionaraosfavoritos2Click()
+{
+    const int pagina = AbaMostrada();
+    platform::ListBox* origem = pagina == abas->indexOf(abamusica)  ? lista
+                                : pagina == abas->indexOf(abaradio) ? listaRadios
+                                                                    : nullptr;
+    if (!origem)
+        return;
+    const int row = origem->ItemIndex();
+    if (row >= 0 && row < origem->Count())
+        AddFavoritos(origem->Items().at(row));
+}
+
+void Tfrorv3::Adicionaraosfavoritos3Click()
+{
+    const int row = listaTocadas->ItemIndex();
+    if (row >= 0 && row < listaTocadas->Count())
+        AddFavoritos(listaTocadas->Items().at(row));
+}
+
+void Tfrorv3::Adicionaraqueesttocando1Click()
+{
+    const int pagina = AbaMostrada();
+    platform::ListBox* origem = nullptr;
+    int row = -1;
+    if (pagina == abas->indexOf(abamusica))
+        origem = lista, row = MusicaQTaTocando;
+    else if (pagina == abas->indexOf(abaradio))
+        origem = listaRadios, row = RadioQTaTocando;
+    if (!origem || row < 0 || row >= origem->Count())
+        return;
+    const QString entry = origem->Items().at(row);
+    if (!JaTemNaLista(listaFavoritos, entry))
+        AddFavoritos(entry);
+}
+
+void Tfrorv3::Adicionartodososfavoritosnaplaylist1Click()
+{
+    // A copy: adding may run a playlist loader that changes the favourites.
+    const QStringList favoritos = listaFavoritos->Items().items();
+    for (const QString& favorito : favoritos)
+        AddMusica(favorito, 1);
 }

@@ -1,10 +1,330 @@
-// Settings and saved lists.
+// Settings and saved lists: read once while the window is created, written once while it is
+// destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
 
+#include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/ProfileFile.h"
+#include "player/DefaultRadios.h"
+#include "player/ListFile.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <optional>
+#include <stdexcept>
+
 QString ArquivoSkin;
+int MusicaQTaTocando = -1;
+int RadioQTaTocando = -1;
+QString ArquivoPlaylist;
+QString ArquivoRadios;
+QString ArquivoFavoritos;
+QString ArquivoPastas;
+QString ArquivoProcura;
+bool Ingles = true;
+bool NuncaMudarDeMusica = false;
+bool Aleatorio = false;
+bool RepetirTudo = true;
+bool RepetirSelecionada = false;
+bool IgnorarURLs = true;
+bool SegundoAtual = true;
+bool NuncaPararGrava = true;
+bool MonitorarPastas = true;
+int ModoJanela = 0;
+int ValorEq1 = 15;
+int ValorEq2 = 15;
+int ValorEq3 = 15;
+int ValorEq4 = 20;
 
-void Tfrorv3::CarregaConfig() {}
+namespace {
 
-void Tfrorv3::SalvaConfig() {}
+const QString Secao = QStringLiteral("orv3");
 
-void Tfrorv3::SalvaListas() {}
+// What the settings hold while the component that shows them does not exist.
+int volumeGuardado = 0;  // the volume bar's position in the window layout
+int intervaloBuscaGuardado = 300;
+
+template <typename T>
+T* Componente(const QObject* window, const char* name)
+{
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+// The entries of a saved list; nothing when the file does not exist or cannot be read. An
+// unreadable file is remembered, so the user hears of it and shutdown leaves it alone.
+std::optional<QStringList> LeListaSalva(const QString& path, QStringList& naoLidas)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    std::optional<QStringList> entries = ListFile::read(path);
+    if (!entries)
+        naoLidas.append(path);
+    return entries;
+}
+
+void CarregaListaSalva(platform::ListBox* box, const QString& path, QStringList& naoLidas)
+{
+    if (const std::optional<QStringList> entries = LeListaSalva(path, naoLidas)) {
+        box->Items().setItems(*entries);
+        box->SetItemIndex(0);
+    }
+}
+
+void MarcaMenu(const QObject* window, const char* name, bool on)
+{
+    if (auto* action = Componente<QAction>(window, name)) {
+        action->setCheckable(true);
+        action->setChecked(on);
+    }
+}
+
+void MarcaCaixa(const QObject* window, const char* name, bool on)
+{
+    if (auto* box = Componente<QAbstractButton>(window, name))
+        box->setChecked(on);
+}
+
+// A toggle button shows its on state with a bold caption.
+void PoeNegrito(const QObject* window, const char* name, bool on)
+{
+    if (auto* button = Componente<QAbstractButton>(window, name)) {
+        QFont font = button->font();
+        font.setBold(on);
+        button->setFont(font);
+    }
+}
+
+}  // namespace
+
+void Tfrorv3::CarregaConfig()
+{
+    ListasNaoLidas.clear();
+    const QString pasta = GetConfigFolder();
+
+    ArquivoPlaylist = pasta + QStringLiteral("playlist.orv3");
+    CarregaListaSalva(lista, ArquivoPlaylist, ListasNaoLidas);
+
+    ArquivoProcura = pasta + QStringLiteral("procura.txt");
+    if (const std::optional<QStringList> sugestoes = LeListaSalva(ArquivoProcura, ListasNaoLidas)) {
+        procura->clear();
+        procura->addItems(*sugestoes);
+    }
+
+    ArquivoRadios = pasta + QStringLiteral("webradio.orv3r");
+    if (listaRadios->Count() == 0)
+        listaRadios->Items().setItems(DefaultRadios());
+    CarregaListaSalva(listaRadios, ArquivoRadios, ListasNaoLidas);
+
+    ArquivoFavoritos = pasta + QStringLiteral("favoritos.orv3");
+    CarregaListaSalva(listaFavoritos, ArquivoFavoritos, ListasNaoLidas);
+
+    ArquivoPastas = pasta + QStringLiteral("pastas.txt");
+
+    if (auto* barra = Componente<QAbstractSlider>(this, "barraVolume"))
+        barra->setRange(0, 100);
+
+    const QString arquivoConfig = GetConfigFile();
+    const platform::ProfileFile ini(arquivoConfig);
+    if (!ini.Readable())
+        ListasNaoLidas.append(arquivoConfig);
+    lista->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("musica"), 0));
+    listaRadios->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("radio"), 0));
+    Ingles = ini.ReadBool(Secao, QStringLiteral("en"), true);
+    if (auto* sugerir = Componente<QAction>(this, "Suggestabettertranslation1"))
+        sugerir->setVisible(Ingles);
+    DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue));
+    DefinePosicaoVolume(ini.ReadInteger(Secao, QStringLiteral("volume"), 100));
+    // With no page shown, a click on the highlighted tab has to bring its page back.
+    connect(abas, &QTabWidget::tabBarClicked, this, &Tfrorv3::MostraAba);
+    MostraAba(ini.ReadInteger(Secao, QStringLiteral("aba"), 0));
+    SairAoFechar = ini.ReadBool(Secao, QStringLiteral("sairaofechar"), false);
+    NuncaMudarDeMusica = ini.ReadBool(Secao, QStringLiteral("nuncamudarmusica"), false);
+    Aleatorio = ini.ReadBool(Secao, QStringLiteral("aleatorio"), false);
+    RepetirTudo = ini.ReadBool(Secao, QStringLiteral("repetirtudo"), true);
+    RepetirSelecionada = ini.ReadBool(Secao, QStringLiteral("repeteselecionada"), false);
+    IgnorarURLs = ini.ReadBool(Secao, QStringLiteral("ignorarurls"), true);
+    SegundoAtual = ini.ReadBool(Secao, QStringLiteral("segundoatual"), true);
+    NuncaPararGrava = ini.ReadBool(Secao, QStringLiteral("nuncaparargrav"), true);
+    MarcaCaixa(this, "chkNuncaPararGrava", NuncaPararGrava);
+    // From here on every add path refuses what a list already holds.
+    EvitaRepetidos = true;
+    MonitorarPastas = ini.ReadBool(Secao, QStringLiteral("monitorarpastas"), true);
+    MarcaCaixa(this, "chkMonitorarPastas", MonitorarPastas);
+    DefineIntervaloBusca(ini.ReadInteger(Secao, QStringLiteral("tempobusca"), 300));
+    ModoJanela = ini.ReadInteger(Secao, QStringLiteral("modo"), 0);
+    ValorEq1 = ini.ReadInteger(Secao, QStringLiteral("eq1"), 15);
+    ValorEq2 = ini.ReadInteger(Secao, QStringLiteral("eq2"), 15);
+    ValorEq3 = ini.ReadInteger(Secao, QStringLiteral("eq3"), 15);
+    ValorEq4 = ini.ReadInteger(Secao, QStringLiteral("eq4"), 20);
+    if (ini.ReadBool(Secao, QStringLiteral("tanotopo"), false))
+        DefineSempreNoTopo(true);
+    ArquivoSkin = ini.ReadString(Secao, QStringLiteral("tema"),
+                                 QCoreApplication::applicationDirPath() + QStringLiteral("/default.ssk"));
+
+    MostraConfigNosBotoes();
+
+    CarregaListaSalva(listaPastas, ArquivoPastas, ListasNaoLidas);
+    if (QFileInfo::exists(ArquivoPastas) && MonitorarPastas) {
+        if (auto* timer = Componente<QTimer>(this, "TimerVaiCarregarPastas")) {
+            timer->setSingleShot(true);
+            timer->start(1000);
+        }
+    }
+
+    if (Ingles)
+        CarregaLinguagemX();
+    if (ModoJanela == 1)
+        TrocaModo(1);
+
+    if (!ListasNaoLidas.isEmpty()) {
+        const QString texto =
+            Ingles ? QStringLiteral("These saved files could not be read. They are kept as they are and will not be "
+                                    "overwritten when the program closes:\n\n%1")
+                   : QStringLiteral("Estes arquivos salvos não puderam ser lidos. Eles ficam como estão e não serão "
+                                    "gravados por cima quando o programa fechar:\n\n%1");
+        platform::Dialogs::instance().messageBox(this, texto.arg(ListasNaoLidas.join(QLatin1Char('\n'))),
+                                                 QStringLiteral("Orv Tavrino"), platform::MB_ICONWARNING);
+    }
+}
+
+void Tfrorv3::MostraConfigNosBotoes()
+{
+    MarcaMenu(this, "menununcamudarmusica", NuncaMudarDeMusica);
+    if (sairnoxmenu) {
+        sairnoxmenu->setCheckable(true);
+        sairnoxmenu->setChecked(SairAoFechar);
+    }
+    MarcaMenu(this, "menuigurl", IgnorarURLs);
+    PoeNegrito(this, "btRepetir", RepetirSelecionada);
+    PoeNegrito(this, "btAleatorio", Aleatorio);
+    PoeNegrito(this, "btRepetirTudo", RepetirTudo);
+    PoeNegrito(this, "btSmpNoTopo", SempreNoTopo());
+}
+
+bool Tfrorv3::SalvaListas()
+{
+    struct ListaSalva {
+        const QString& arquivo;
+        QStringList itens;
+    };
+    QStringList sugestoes;
+    for (int i = 0; i < procura->count(); ++i)
+        sugestoes.append(procura->itemText(i));
+    const ListaSalva listas[] = {
+        {ArquivoPlaylist, lista->Items().items()},
+        {ArquivoRadios, listaRadios->Items().items()},
+        {ArquivoFavoritos, listaFavoritos->Items().items()},
+        {ArquivoPastas, listaPastas->Items().items()},
+        {ArquivoProcura, sugestoes},
+    };
+    for (const ListaSalva& salva : listas) {
+        if (salva.arquivo.isEmpty() || ListasNaoLidas.contains(salva.arquivo))
+            continue;  // never loaded in this run, so the file on disk is still the user's
+        if (!ListFile::write(salva.arquivo, salva.itens))
+            return false;
+    }
+    return true;
+}
+
+void Tfrorv3::SalvaConfig()
+{
+    platform::ProfileFile ini(GetConfigFile());
+    ini.WriteInteger(Secao, QStringLiteral("musica"), MusicaQTaTocando >= 0 ? MusicaQTaTocando : lista->ItemIndex());
+    ini.WriteInteger(Secao, QStringLiteral("radio"), listaRadios->ItemIndex());
+    ini.WriteInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue);
+    ini.WriteInteger(Secao, QStringLiteral("volume"), PosicaoVolume());
+    ini.WriteInteger(Secao, QStringLiteral("largura"), width());
+    ini.WriteInteger(Secao, QStringLiteral("altura"), height());
+    ini.WriteInteger(Secao, QStringLiteral("top"), y());
+    ini.WriteInteger(Secao, QStringLiteral("left"), x());
+    ini.WriteInteger(Secao, QStringLiteral("eq1"), ValorEq1);
+    ini.WriteInteger(Secao, QStringLiteral("eq2"), ValorEq2);
+    ini.WriteInteger(Secao, QStringLiteral("eq3"), ValorEq3);
+    ini.WriteInteger(Secao, QStringLiteral("eq4"), ValorEq4);
+    ini.WriteString(Secao, QStringLiteral("tema"), ArquivoSkin);
+    ini.WriteInteger(Secao, QStringLiteral("tempobusca"), IntervaloBusca());
+    ini.WriteInteger(Secao, QStringLiteral("modo"), ModoJanela);
+    ini.WriteBool(Secao, QStringLiteral("en"), Ingles);
+    ini.WriteInteger(Secao, QStringLiteral("aba"), AbaMostrada());
+    ini.WriteBool(Secao, QStringLiteral("sairaofechar"), SairAoFechar);
+    ini.WriteBool(Secao, QStringLiteral("nuncamudarmusica"), NuncaMudarDeMusica);
+    ini.WriteBool(Secao, QStringLiteral("aleatorio"), Aleatorio);
+    ini.WriteBool(Secao, QStringLiteral("repetirtudo"), RepetirTudo);
+    ini.WriteBool(Secao, QStringLiteral("tanotopo"), SempreNoTopo());
+    ini.WriteBool(Secao, QStringLiteral("repeteselecionada"), RepetirSelecionada);
+    ini.WriteBool(Secao, QStringLiteral("ignorarurls"), IgnorarURLs);
+    ini.WriteBool(Secao, QStringLiteral("segundoatual"), SegundoAtual);
+    ini.WriteBool(Secao, QStringLiteral("nuncaparargrav"), NuncaPararGrava);
+    ini.WriteBool(Secao, QStringLiteral("monitorarpastas"), MonitorarPastas);
+    if (!ini.UpdateFile())
+        throw std::runtime_error(("Cannot write the settings file " + ini.FileName()).toStdString());
+}
+
+void Tfrorv3::DefineTransparencia(int value)
+{
+    // Only the low 8 bits count, as the saved value is a byte.
+    AlphaBlendValue = value & 0xFF;
+    AlphaBlend = AlphaBlendValue < 255;
+    setWindowOpacity(AlphaBlend ? AlphaBlendValue / 255.0 : 1.0);
+}
+
+int Tfrorv3::PosicaoVolume() const
+{
+    const auto* barra = Componente<QAbstractSlider>(this, "barraVolume");
+    return barra ? barra->value() : volumeGuardado;
+}
+
+void Tfrorv3::DefinePosicaoVolume(int position)
+{
+    volumeGuardado = qBound(0, position, 100);
+    if (auto* barra = Componente<QAbstractSlider>(this, "barraVolume"))
+        barra->setValue(volumeGuardado);
+}
+
+int Tfrorv3::IntervaloBusca() const
+{
+    const auto* timer = Componente<QTimer>(this, "timerBusca");
+    return timer ? timer->interval() : intervaloBuscaGuardado;
+}
+
+void Tfrorv3::DefineIntervaloBusca(int milliseconds)
+{
+    intervaloBuscaGuardado = milliseconds;
+    if (auto* timer = Componente<QTimer>(this, "timerBusca"))
+        timer->setInterval(qMax(0, milliseconds));
+}
+
+bool Tfrorv3::SempreNoTopo() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void Tfrorv3::DefineSempreNoTopo(bool on)
+{
+    const bool visivel = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visivel)
+        show();  // a changed window flag hides the window
+}
+
+int Tfrorv3::AbaMostrada() const
+{
+    const QWidget* pagina = abas->currentWidget();
+    return pagina && !pagina->isHidden() ? abas->currentIndex() : -1;
+}
+
+void Tfrorv3::MostraAba(int index)
+{
+    if (index < 0 || index >= abas->count()) {
+        if (QWidget* pagina = abas->currentWidget())
+            pagina->hide();
+        return;
+    }
+    abas->setCurrentIndex(index);
+    abas->currentWidget()->show();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// An INI file read and written the way the player's settings expect of a profile file:
+// sections and keys match without regard to case, values are trimmed of blanks (and of one pair
+// of surrounding quotes), a text is read up to 2047 characters, integers may be written
+// "0x..." in hexadecimal, and a missing or malformed value gives the caller's default.
+// Writing changes only the keys written: other keys, sections and comment lines stay as they
+// were. Changes are kept in memory until `UpdateFile`, which replaces the file as a whole.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+class ProfileFile {
+public:
+    static constexpr int MaxTextLength = 2047;
+
+    // Reads the file when it exists. `Readable()` tells whether an existing file could be read.
+    explicit ProfileFile(QString path);
+
+    const QString& FileName() const { return path_; }
+    bool Readable() const { return readable_; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    // Writes the lines to disk (CR LF line ends, the new file renamed over the old). False when
+    // the file cannot be written, or when it existed but could not be read, since writing it then
+    // would lose the keys that were not read.
+    bool UpdateFile();
+
+    // The integer a profile value stands for, or nothing when it is none: decimal with an
+    // optional sign, or "0x"/"0X" and up to eight hexadecimal digits (a 32-bit pattern).
+    static std::optional<int> ParseInteger(const QString& text);
+
+private:
+    // Line index of the section's header, or -1.
+    int findSection(const QString& section) const;
+    // Line index of the key's line inside the section starting at `header`, or -1.
+    int findKey(int header, const QString& key) const;
+    // End of the section starting at `header`: the index of the next header or of the end.
+    int sectionEnd(int header) const;
+
+    QString path_;
+    QStringList lines_;
+    bool readable_ = true;
+};
+
+}  // namespace platform

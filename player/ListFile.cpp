@@ -1,0 +1,51 @@
+#include "player/ListFile.h"
+
+#include "platform/TextFile.h"
+
+namespace ListFile {
+
+QStringList parse(const QByteArray& bytes)
+{
+    const QByteArrayView text = platform::TextFile::upToZero(bytes);
+    QStringList entries;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        entries.append(platform::TextFile::decodeLine(text.sliced(start, i - start)));
+        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    if (start < text.size())
+        entries.append(platform::TextFile::decodeLine(text.sliced(start)));
+    return entries;
+}
+
+QByteArray format(const QStringList& entries)
+{
+    QByteArray bytes;
+    for (const QString& entry : entries) {
+        bytes.append(entry.toUtf8());
+        bytes.append("\r\n", 2);
+    }
+    return bytes;
+}
+
+std::optional<QStringList> read(const QString& path)
+{
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    return parse(*bytes);
+}
+
+bool write(const QString& path, const QStringList& entries)
+{
+    return platform::TextFile::replace(path, format(entries));
+}
+
+}  // namespace ListFile

@@ -1,0 +1,32 @@
+#pragma once
+// The list file: the saved lists, the search suggestions and the player's own playlists.
+//
+// Plain text, one entry per line, no header. Reading takes a line break as CR LF, a lone CR or a
+// lone LF; the break after the last entry adds nothing; a zero byte ends the text. Entries are
+// kept exactly as read: not trimmed, not checked, not de-duplicated. Writing puts CR LF after
+// every entry, the last one too.
+//
+// Text is UTF-8. A line that is not valid UTF-8 (a file from a system that wrote another
+// code page) is read as Latin-1, so its accented letters come through and nothing is dropped;
+// such a line is written back as UTF-8.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ListFile {
+
+QStringList parse(const QByteArray& bytes);
+QByteArray format(const QStringList& entries);
+
+// The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted).
+std::optional<QStringList> read(const QString& path);
+
+// Replaces the file as a whole: the new text goes to a file beside it that is then renamed over
+// it, so a failure leaves the old file intact. A file whose owner may not write it (read-only)
+// is left alone and the write fails, as the user asked of that file. False on failure.
+bool write(const QString& path, const QStringList& entries);
+
+}  // namespace ListFile

@@ -1,0 +1,176 @@
+// Settings and saved lists across runs of the real window.
+#include "ConfigFolderFixture.h"
+
+#include "platform/ListBox.h"
+#include "player/DefaultRadios.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+const QStringList KeysInOrder = {
+    "musica", "radio", "transparencia", "volume", "largura", "altura", "top", "left", "eq1", "eq2",
+    "eq3", "eq4", "tema", "tempobusca", "modo", "en", "aba", "sairaofechar", "nuncamudarmusica",
+    "aleatorio", "repetirtudo", "tanotopo", "repeteselecionada", "ignorarurls", "segundoatual",
+    "nuncaparargrav", "monitorarpastas"};
+
+QStringList keysOf(const QByteArray& ini)
+{
+    QStringList keys;
+    for (const QByteArray& line : ini.split('\n')) {
+        const int equals = line.indexOf('=');
+        if (equals > 0)
+            keys.append(QString::fromUtf8(line.left(equals)));
+    }
+    return keys;
+}
+
+}  // namespace
+
+using SettingsAndLists = ConfigFolderFixture;
+
+TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
+{
+    open();
+    EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(' ').toStdString();
+    EXPECT_EQ(window->lista->Count(), 0);
+    EXPECT_EQ(window->listaRadios->Items().items(), DefaultRadios());
+    EXPECT_EQ(DefaultRadios().size(), 24);
+    EXPECT_TRUE(Ingles);
+    EXPECT_TRUE(window->EvitaRepetidos);
+
+    window->lista->Items().setItems({"/m/a.mp3", "", "/m/b.mp3"});
+    window->lista->SetItemIndex(2);
+    window->listaRadios->Items().setItems({"http://r.example/1"});
+    window->listaFavoritos->Items().setItems({"/m/fav.mp3"});
+    window->listaPastas->Items().setItems({"/m"});
+    window->procura->addItems({"beatles", "bach"});
+    window->DefinePosicaoVolume(37);
+    window->MostraAba(2);
+    Aleatorio = true;
+    close();
+
+    const QByteArray ini = readFile("orv3config.orv");
+    EXPECT_TRUE(ini.startsWith("[orv3]\r\n"));
+    EXPECT_EQ(keysOf(ini), KeysInOrder);
+    EXPECT_EQ(readFile("playlist.orv3"), QByteArray("/m/a.mp3\r\n\r\n/m/b.mp3\r\n"));
+    EXPECT_EQ(readFile("procura.txt"), QByteArray("beatles\r\nbach\r\n"));
+    for (const char* name : {"webradio.orv3r", "favoritos.orv3", "pastas.txt"})
+        EXPECT_FALSE(readFile(name).isEmpty()) << name;
+
+    // A key of the user's own, added by hand between runs, is kept by the next shutdown.
+    writeFile("orv3config.orv", ini + "minhachave=42\r\n");
+    Aleatorio = false;
+    open();
+    EXPECT_EQ(window->lista->Items().items(), QStringList({"/m/a.mp3", "", "/m/b.mp3"}));
+    EXPECT_EQ(window->lista->ItemIndex(), 2);
+    EXPECT_EQ(window->listaRadios->Items().items(), QStringList{"http://r.example/1"});
+    EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/fav.mp3"});
+    EXPECT_EQ(window->listaPastas->Items().items(), QStringList{"/m"});
+    EXPECT_EQ(window->procura->count(), 2);
+    EXPECT_EQ(window->PosicaoVolume(), 37);
+    EXPECT_EQ(window->AbaMostrada(), 2);
+    EXPECT_TRUE(Aleatorio);
+    close();
+    EXPECT_TRUE(readFile("orv3config.orv").contains("minhachave=42\r\n"));
+    EXPECT_EQ(keysOf(readFile("orv3config.orv")).mid(0, 27), KeysInOrder);
+}
+
+TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
+{
+    struct Case {
+        const char* lines;
+        std::function<int(Tfrorv3&)> read;
+        int expected;
+    };
+    auto alpha = [](Tfrorv3& w) { return w.AlphaBlendValue; };
+    auto blending = [](Tfrorv3& w) { return int(w.AlphaBlend); };
+    auto volume = [](Tfrorv3& w) { return w.PosicaoVolume(); };
+    auto english = [](Tfrorv3&) { return int(Ingles); };
+    const Case cases[] = {
+        {"transparencia=256", alpha, 0},
+        {"transparencia=300", alpha, 44},
+        {"transparencia=300", blending, 1},
+        {"transparencia=255", blending, 0},
+        {"transparencia=0x80", alpha, 128},
+        {"volume=150", volume, 100},
+        {"volume=-5", volume, 0},
+        {"volume=abc", volume, 100},
+        {"aba=7", [](Tfrorv3& w) { return w.AbaMostrada(); }, -1},
+        {"aba=4", [](Tfrorv3& w) { return w.AbaMostrada(); }, 4},
+        {"en=2", english, 1},
+        {"en=sim", english, 1},
+        {"en=0", english, 0},
+        {"", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 300},
+        {"tempobusca=0x1F4", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 500},
+        {"tema=", [](Tfrorv3&) { return int(ArquivoSkin.size()); }, 0},
+        {"", [](Tfrorv3&) { return int(ArquivoSkin.endsWith("/default.ssk")); }, 1},
+        {"REPETIRTUDO=0", [](Tfrorv3&) { return int(RepetirTudo); }, 0},
+        {"tanotopo=1", [](Tfrorv3& w) { return int(w.SempreNoTopo()); }, 1},
+    };
+    for (const Case& c : cases) {
+        writeFile("orv3config.orv", QByteArray("[ORV3]\r\n") + c.lines + "\r\n");
+        open();
+        EXPECT_EQ(c.read(*window), c.expected) << c.lines;
+        close();
+    }
+}
+
+TEST_F(SettingsAndLists, ReadOnlyMusicListIsKeptAndTheSettingsAreStillWritten)
+{
+    writeFile("playlist.orv3", "/m/keep.mp3\r\n");
+    writeFile("favoritos.orv3", "/m/old-fav.mp3\r\n");
+    QFile::setPermissions(path("playlist.orv3"), QFileDevice::ReadOwner);
+    open();
+    EXPECT_EQ(window->lista->Items().items(), QStringList{"/m/keep.mp3"});
+    EXPECT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 0u);
+    window->lista->Items().add("/m/new.mp3");
+    window->listaFavoritos->Items().add("/m/new-fav.mp3");
+    close();
+    EXPECT_EQ(readFile("playlist.orv3"), QByteArray("/m/keep.mp3\r\n"));
+    // The failed save skips the lists after it ...
+    EXPECT_EQ(readFile("favoritos.orv3"), QByteArray("/m/old-fav.mp3\r\n"));
+    EXPECT_FALSE(QFile::exists(path("webradio.orv3r")));
+    // ... but not the settings.
+    EXPECT_EQ(keysOf(readFile("orv3config.orv")), KeysInOrder);
+}
+
+TEST_F(SettingsAndLists, UnreadableSavedListIsReportedOnceAndNotOverwritten)
+{
+    // A saved list that exists but cannot be opened: a folder in its place reads as such for
+    // every user, root included.
+    QDir().mkdir(path("playlist.orv3"));
+    writeFile("favoritos.orv3", "/m/fav.mp3\r\n");
+    writeFile("orv3config.orv", "[orv3]\r\nvolume=12\r\n");
+    open();
+    ASSERT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 1u);
+    EXPECT_TRUE(dialogs->asked.front().text.contains("playlist.orv3"));
+    // The rest of start-up ran.
+    EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/fav.mp3"});
+    EXPECT_EQ(window->PosicaoVolume(), 12);
+    EXPECT_TRUE(window->EvitaRepetidos);
+    window->lista->Items().add("/m/a.mp3");
+    window->listaFavoritos->Items().add("/m/fav2.mp3");
+    close();
+    EXPECT_TRUE(QFileInfo(path("playlist.orv3")).isDir());
+    // Leaving it alone is no failure: the lists after it are saved.
+    EXPECT_EQ(readFile("favoritos.orv3"), QByteArray("/m/fav.mp3\r\n/m/fav2.mp3\r\n"));
+    EXPECT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 1u);
+}
+
+TEST_F(SettingsAndLists, ListWithBytesOfAnotherCodePageSurvivesARun)
+{
+    writeFile("playlist.orv3", "/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xFF.mp3\r\n/m/tres.mp3\r\n");
+    open();
+    ASSERT_EQ(window->lista->Count(), 4);
+    EXPECT_EQ(window->lista->Items().at(1), QStringLiteral("/m/ação.mp3"));
+    close();
+    open();
+    EXPECT_EQ(window->lista->Count(), 4);
+    EXPECT_EQ(window->lista->Items().at(0), QStringLiteral("/m/um.mp3"));
+    EXPECT_EQ(window->lista->Items().at(1), QStringLiteral("/m/ação.mp3"));
+    EXPECT_EQ(window->lista->Items().at(3), QStringLiteral("/m/tres.mp3"));
+}

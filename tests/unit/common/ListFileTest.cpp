@@ -1,0 +1,75 @@
+#include "player/ListFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+TEST(ListFile, ReadsEveryLineBreakRule)
+{
+    struct Case {
+        QByteArray bytes;
+        QStringList entries;
+    } const cases[] = {
+        {QByteArray("A\r\nB\r\n"), {"A", "B"}},
+        {QByteArray("A\nB"), {"A", "B"}},
+        {QByteArray("A\r\n\r\n"), {"A", ""}},
+        {QByteArray("A\r\nB"), {"A", "B"}},
+        {QByteArray("A\n\rB"), {"A", "", "B"}},
+        {QByteArray("A\rB\r"), {"A", "B"}},
+        {QByteArray(""), {}},
+        {QByteArray("\r\n"), {""}},
+        {QByteArray("A\r\nB\0C\r\nD", 9), {"A", "B"}},
+        {QByteArray(" A \r\n\tB"), {" A ", "\tB"}},  // kept as they are
+        {QByteArray("a\r\nA\r\na"), {"a", "A", "a"}},  // duplicates too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListFile::parse(c.bytes), c.entries) << c.bytes.toHex(' ').constData();
+}
+
+TEST(ListFile, WritesCrLfAfterEveryEntry)
+{
+    EXPECT_EQ(ListFile::format({}), QByteArray());
+    EXPECT_EQ(ListFile::format({"A", "", "B"}), QByteArray("A\r\n\r\nB\r\n"));
+    EXPECT_EQ(ListFile::format({QStringLiteral("/música/ação.mp3")}), QStringLiteral("/música/ação.mp3\r\n").toUtf8());
+}
+
+TEST(ListFile, LineInAnotherCodePageIsReadAndWrittenBackWithTheOthers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("playlist.orv3"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        // "/m/ação.mp3" in Latin-1 between two UTF-8 lines, plus a byte sequence valid in neither.
+        file.write("/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xC3\xA9.mp3\r\n/m/\xFF\xFE.mp3\r\n");
+    }
+    const std::optional<QStringList> read = ListFile::read(path);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 4);
+    EXPECT_EQ(read->at(0), QStringLiteral("/m/um.mp3"));
+    EXPECT_EQ(read->at(1), QStringLiteral("/m/ação.mp3"));
+    EXPECT_EQ(read->at(2), QStringLiteral("/m/é.mp3"));
+    ASSERT_TRUE(ListFile::write(path, *read));
+    EXPECT_EQ(ListFile::read(path), read);
+}
+
+TEST(ListFile, UnreadableAndReadOnlyFilesAreLeftAlone)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(ListFile::read(dir.filePath(QStringLiteral("missing.orv3"))));
+    EXPECT_FALSE(ListFile::read(dir.path()));  // a folder
+    EXPECT_FALSE(ListFile::write(dir.path(), {"A"}));
+
+    const QString path = dir.filePath(QStringLiteral("locked.orv3"));
+    ASSERT_TRUE(ListFile::write(path, {"old"}));
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    EXPECT_FALSE(ListFile::write(path, {"new"}));
+    EXPECT_EQ(ListFile::read(path), QStringList{"old"});
+
+    // Nothing of a write is left beside the list.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.orv3"));
+    ASSERT_TRUE(ListFile::write(fresh, {"x"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
