@@ -11,3 +11,9 @@ bool PluginFree(HPLUGIN) { return false; }
 bool StreamFree(HSTREAM) { return false; }
 bool MusicFree(HMUSIC) { return false; }
 }  // namespace audio
+
+#include "audio/detail/StreamFactory.h"
+#include "audio/detail/Error.h"
+namespace audio::detail {
+HSTREAM createStream(std::unique_ptr<InputSource>, DWORD) { setError(ERROR_NOTAVAIL); return 0; }
+}  // namespace audio::detail
