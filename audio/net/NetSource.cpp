@@ -1,0 +1,54 @@
+#include "audio/net/NetSource.h"
+
+namespace audio::net {
+
+namespace {
+// How long freeing waits for a user callback that is running; see CallbackGate.
+constexpr std::chrono::milliseconds kCallbackPatience{500};
+// How long freeing waits for the thread to leave its transfer after being told to stop.
+constexpr std::chrono::milliseconds kExitPatience{2000};
+}  // namespace
+
+std::unique_ptr<NetSource> NetSource::start(DownloadRequest request) {
+    auto transfer = makeTransfer(request.address);
+    if (!transfer) return nullptr;
+    auto download = std::make_shared<Download>(std::move(request));
+    std::unique_ptr<NetSource> source(new NetSource(download));
+    source->thread_ = std::thread([download, transfer = std::move(transfer)] {
+        transfer->run(*download);
+        download->threadExited();
+    });
+    return source;
+}
+
+NetSource::NetSource(std::shared_ptr<Download> download) : download_(std::move(download)) {
+    // The channel sets onMetaChanged; the download thread reaches it only through this listener,
+    // which the gate keeps from running once the source is being freed. The function is copied
+    // before the call so the call never runs on a member of a destroyed source.
+    download_->setMetaListener([this] {
+        auto listener = onMetaChanged;
+        if (listener) listener();
+    });
+}
+
+NetSource::~NetSource() {
+    abort();
+    if (thread_.joinable()) {
+        if (download_->waitThreadExit(kExitPatience)) thread_.join();
+        else thread_.detach();
+    }
+}
+
+int64_t NetSource::read(uint8_t* buffer, int64_t size) { return download_->buffer().read(buffer, size); }
+
+void NetSource::abort() { download_->stop(kCallbackPatience); }
+
+std::string NetSource::formatHint() const { return download_->request().address; }
+
+const char* NetSource::tags(uint32_t tagType) const { return download_->tags(tagType); }
+
+uint64_t NetSource::filePosition(uint32_t mode) const { return download_->filePosition(mode); }
+
+bool NetSource::starving() const { return download_->buffer().starving(); }
+
+}  // namespace audio::net
