@@ -7,4 +7,16 @@ namespace audio::detail {
 void setError(int code);
 int lastError();
 
+// Shorthands for entry points: set the code and give back the result in one return statement.
+template <typename T>
+T fail(int code, T result) {
+    setError(code);
+    return result;
+}
+template <typename T>
+T succeed(T result) {
+    setError(0);
+    return result;
+}
+
 }  // namespace audio::detail
