@@ -48,10 +48,9 @@ size_t onHeader(char* data, size_t size, size_t count, void* context) {
     s.lastData = Clock::now();
     if (!s.headers.addLine(std::string_view(data, length))) return length;
     long code = 0;
-    char* redirect = nullptr;
     curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &code);
-    curl_easy_getinfo(s.easy, CURLINFO_REDIRECT_URL, &redirect);
-    bool interim = code / 100 == 1 || (code / 100 == 3 && redirect);
+    // libcurl follows a redirect that names its target; the next response is the one that counts.
+    bool interim = code / 100 == 1 || (code / 100 == 3 && s.headers.value("location"));
     if (!interim && code < 400) s.download.headersComplete(s.headers);
     return length;
 }

@@ -149,7 +149,7 @@ Download::Outcome Download::waitOpened(std::chrono::steady_clock::time_point dea
 
 std::string Download::playlistText() const { return playlist_; }
 
-void Download::stop(std::chrono::milliseconds patience) {
+bool Download::stop(std::chrono::milliseconds patience) {
     {
         std::lock_guard guard(lock_);
         stopRequested_ = true;
@@ -158,7 +158,7 @@ void Download::stop(std::chrono::milliseconds patience) {
     buffer_.abort();
     settle(Outcome::Failed, ERROR_FILEOPEN);
     wake();
-    gate_.close(patience);
+    return gate_.close(patience);
 }
 
 bool Download::waitThreadExit(std::chrono::milliseconds patience) {

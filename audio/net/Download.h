@@ -69,8 +69,8 @@ public:
     Outcome waitOpened(std::chrono::steady_clock::time_point deadline, int& error);
     std::string playlistText() const;
     // Stops the transfer; no callback begins after this returns. `patience` bounds the wait for a
-    // callback that is running.
-    void stop(std::chrono::milliseconds patience);
+    // callback that is running; false when one was still running after it.
+    bool stop(std::chrono::milliseconds patience);
     bool waitThreadExit(std::chrono::milliseconds patience);
     void setMetaListener(std::function<void()> listener);
 

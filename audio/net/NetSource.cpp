@@ -32,9 +32,11 @@ NetSource::NetSource(std::shared_ptr<Download> download) : download_(std::move(d
 }
 
 NetSource::~NetSource() {
-    abort();
+    // A callback still running after the gate's wait holds the thread for as long as it likes;
+    // the thread then finishes on its own.
+    bool callbackDone = download_->stop(kCallbackPatience);
     if (thread_.joinable()) {
-        if (download_->waitThreadExit(kExitPatience)) thread_.join();
+        if (callbackDone && download_->waitThreadExit(kExitPatience)) thread_.join();
         else thread_.detach();
     }
 }
