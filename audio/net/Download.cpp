@@ -1,6 +1,7 @@
 #include "audio/net/Download.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "audio/net/Playlist.h"
@@ -23,6 +24,12 @@ uint64_t bitRateKbps(const ResponseHeaders& headers) {
     return kbps >= 8 && kbps <= 10000 ? kbps : kFallbackKbps;
 }
 
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 Download::Download(DownloadRequest request) : request_(std::move(request)) {
@@ -37,6 +44,8 @@ void Download::headersComplete(const ResponseHeaders& headers) {
         headersSeen_ = true;
         httpTags_ = headers.httpLines();
         icyTags_ = headers.icyLines();
+        std::string type = headers.value("content-type").value_or("");
+        contentType_ = lower(type.substr(0, type.find(';')));
         playlist = request_.followPlaylists &&
                    looksLikePlaylist(headers.value("content-type").value_or(""), request_.address);
     }
@@ -178,6 +187,11 @@ const char* Download::tags(uint32_t type) const {
     else if (type == TAG_ICY) text = &icyTags_;
     else if (type == TAG_META && !metaTags_.empty()) text = &metaTags_.back();
     return text && !text->empty() ? text->c_str() : nullptr;
+}
+
+std::string Download::contentType() const {
+    std::lock_guard guard(lock_);
+    return contentType_;
 }
 
 uint64_t Download::filePosition(uint32_t mode) const {

@@ -75,6 +75,7 @@ public:
     void setMetaListener(std::function<void()> listener);
 
     const char* tags(uint32_t type) const;
+    std::string contentType() const;
     uint64_t filePosition(uint32_t mode) const;
 
 private:
@@ -101,6 +102,7 @@ private:
     bool threadExited_ = false;
     std::string httpTags_;
     std::string icyTags_;
+    std::string contentType_;
     std::deque<std::string> metaTags_;  // the last few, so a text handed out stays readable
     std::function<void()> waker_;
     std::function<void()> metaListener_;

@@ -21,15 +21,7 @@ std::unique_ptr<NetSource> NetSource::start(DownloadRequest request) {
     return source;
 }
 
-NetSource::NetSource(std::shared_ptr<Download> download) : download_(std::move(download)) {
-    // The channel sets onMetaChanged; the download thread reaches it only through this listener,
-    // which the gate keeps from running once the source is being freed. The function is copied
-    // before the call so the call never runs on a member of a destroyed source.
-    download_->setMetaListener([this] {
-        auto listener = onMetaChanged;
-        if (listener) listener();
-    });
-}
+NetSource::NetSource(std::shared_ptr<Download> download) : download_(std::move(download)) {}
 
 NetSource::~NetSource() {
     // A callback still running after the gate's wait holds the thread for as long as it likes;
@@ -41,11 +33,23 @@ NetSource::~NetSource() {
     }
 }
 
-int64_t NetSource::read(uint8_t* buffer, int64_t size) { return download_->buffer().read(buffer, size); }
+int64_t NetSource::read(uint8_t* buffer, int64_t size) {
+    // The channel sets onMetaChanged on the thread that reads (or before starting the thread that
+    // reads), while the download thread runs all along. Taking a copy here, on the reading side,
+    // hands it to the download thread without both threads touching the member.
+    if (!metaListenerTaken_ && onMetaChanged) {
+        download_->setMetaListener(onMetaChanged);
+        metaListenerTaken_ = true;
+    }
+    return download_->buffer().read(buffer, size);
+}
 
 void NetSource::abort() { download_->stop(kCallbackPatience); }
 
-std::string NetSource::formatHint() const { return download_->request().address; }
+std::string NetSource::formatHint() const {
+    std::string type = download_->contentType();
+    return type.empty() ? download_->request().address : type;
+}
 
 const char* NetSource::tags(uint32_t tagType) const { return download_->tags(tagType); }
 

@@ -20,8 +20,10 @@ public:
 
     Download& download() { return *download_; }
 
+    // Also takes over onMetaChanged once the channel has set it (see the definition).
     int64_t read(uint8_t* buffer, int64_t size) override;
     void abort() override;
+    // The response's content type when it gave one, else the address.
     std::string formatHint() const override;
     const char* tags(uint32_t tagType) const override;
     uint64_t filePosition(uint32_t mode) const override;
@@ -32,6 +34,7 @@ private:
 
     std::shared_ptr<Download> download_;
     std::thread thread_;
+    bool metaListenerTaken_ = false;  // used by the reading thread only
 };
 
 }  // namespace audio::net

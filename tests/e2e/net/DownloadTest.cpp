@@ -39,7 +39,9 @@ Opened open(const std::string& url, CallbackLog* log, std::optional<std::string>
     request.proxy = std::move(proxy);
     Opened opened;
     opened.source = NetSource::start(request);
-    opened.source->onMetaChanged = std::move(onMeta);  // as the channel does, before any data is read
+    // As the channel does: set before reading, taken over by the first read.
+    opened.source->onMetaChanged = std::move(onMeta);
+    opened.source->read(nullptr, 0);
     opened.outcome = opened.source->download().waitOpened(std::chrono::steady_clock::now() + 60s, opened.error);
     return opened;
 }
