@@ -64,6 +64,25 @@ void Peer::holdOpen() {
     }
 }
 
+void Peer::relay(int other) {
+    char block[16384];
+    for (;;) {
+        pollfd fds[3] = {{fd_, POLLIN, 0}, {other, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+        if (poll(fds, 3, -1) <= 0 || fds[2].revents) return;
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t n = ::recv(fds[i].fd, block, sizeof block, 0);
+            if (n <= 0) return;
+            int to = i == 0 ? other : fd_;
+            for (ssize_t sent = 0; sent < n;) {
+                ssize_t m = ::send(to, block + sent, static_cast<size_t>(n - sent), MSG_NOSIGNAL);
+                if (m <= 0) return;
+                sent += m;
+            }
+        }
+    }
+}
+
 LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
     if (pipe(stopPipe_) != 0) throw std::runtime_error("pipe");
     listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

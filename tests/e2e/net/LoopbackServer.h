@@ -30,6 +30,9 @@ public:
     bool pause(std::chrono::milliseconds time);
     // Waits until the client closes or the server stops.
     void holdOpen();
+    // Copies bytes both ways between the client and `other` until either closes or the server
+    // stops.
+    void relay(int other);
     int fd() const { return fd_; }
 
 private:

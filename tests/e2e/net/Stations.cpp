@@ -1,5 +1,8 @@
 #include "Stations.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <random>
 
 namespace nettest {
@@ -45,6 +48,49 @@ void serveStation(Peer& peer, const StationScript& script) {
         }
         if (script.holdOpenAtEnd) peer.holdOpen();
     }
+}
+
+namespace {
+
+std::string base64(const std::string& in) {
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        uint32_t v = uint8_t(in[i]) << 16 | uint8_t(in[i + 1]) << 8 | uint8_t(in[i + 2]);
+        for (int s = 18; s >= 0; s -= 6) out.push_back(digits[(v >> s) & 63]);
+    }
+    if (i + 1 == in.size()) {
+        uint32_t v = uint8_t(in[i]) << 16;
+        out += {digits[v >> 18], digits[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == in.size()) {
+        uint32_t v = uint8_t(in[i]) << 16 | uint8_t(in[i + 1]) << 8;
+        out += {digits[v >> 18], digits[(v >> 12) & 63], digits[(v >> 6) & 63], '='};
+    }
+    return out;
+}
+
+}  // namespace
+
+LoopbackServer::Handler authenticatingProxy(std::string user, std::string password) {
+    const std::string expected = "Proxy-Authorization: Basic " + base64(user + ":" + password) + "\r\n";
+    return [expected](Peer& peer) {
+        std::string head = peer.readHead();
+        const std::string prefix = "GET http://127.0.0.1:";
+        if (head.find(expected) == std::string::npos || head.rfind(prefix, 0) != 0) {
+            peer.send("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"t\"\r\n"
+                      "Content-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        }
+        size_t portEnd = head.find('/', prefix.size());
+        int port = std::stoi(head.substr(prefix.size(), portEnd - prefix.size()));
+        int target = connectLoopback(static_cast<uint16_t>(port));
+        if (target < 0) return;
+        std::string forwarded = "GET " + head.substr(portEnd);
+        ::send(target, forwarded.data(), forwarded.size(), MSG_NOSIGNAL);
+        peer.relay(target);
+        ::close(target);
+    };
 }
 
 std::string patternBytes(size_t size, uint32_t seed) {

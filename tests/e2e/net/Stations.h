@@ -30,6 +30,9 @@ std::string icyWire(const std::string& audio, size_t metaint, const std::vector<
 void serveStation(Peer& peer, const StationScript& script);
 // Reads the request head, then serves the station.
 LoopbackServer::Handler station(StationScript script);
+// An HTTP proxy that relays requests for 127.0.0.1 only after the right Proxy-Authorization
+// (Basic user:password) and answers 407 otherwise.
+LoopbackServer::Handler authenticatingProxy(std::string user, std::string password);
 // Bytes that look like nothing in particular, the same for the same seed.
 std::string patternBytes(size_t size, uint32_t seed = 1);
 
