@@ -14,6 +14,7 @@ using detail::succeed;
 
 namespace {
 std::shared_ptr<Channel> find(DWORD handle) { return Engine::instance().channel(handle); }
+// Call as result(ok, error) only after `ok` was computed: the error is filled in by that call.
 bool result(bool ok, int error) { return ok ? succeed(true) : fail(error, false); }
 }  // namespace
 
@@ -22,14 +23,16 @@ bool ChannelPlay(DWORD handle, bool restart) {
     if (!channel) return fail(ERROR_HANDLE, false);
     if (!Engine::instance().initialized()) return fail(ERROR_START, false);
     int error = ERROR_OK;
-    return result(channel->play(restart, error), error);
+    const bool ok = channel->play(restart, error);
+    return result(ok, error);
 }
 
 bool ChannelPause(DWORD handle) {
     auto channel = find(handle);
     if (!channel) return fail(ERROR_HANDLE, false);
     int error = ERROR_OK;
-    return result(channel->pause(error), error);
+    const bool ok = channel->pause(error);
+    return result(ok, error);
 }
 
 bool ChannelStop(DWORD handle) {
@@ -64,7 +67,8 @@ bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
     if (!channel) return fail(ERROR_HANDLE, false);
     if (mode != POS_BYTE) return fail(ERROR_NOTAVAIL, false);
     int error = ERROR_OK;
-    return result(channel->seekBytes(pos, error), error);
+    const bool ok = channel->seekBytes(pos, error);
+    return result(ok, error);
 }
 
 double ChannelBytes2Seconds(DWORD handle, QWORD pos) {

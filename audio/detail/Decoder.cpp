@@ -12,6 +12,7 @@ extern "C" {
 
 #include "audio/detail/AddonRegistry.h"
 #include "audio/detail/FormatTable.h"
+#include "audio/detail/LameGapInfo.h"
 
 namespace audio::detail {
 
@@ -149,13 +150,38 @@ int Decoder::openCodec() {
     format_.ctype = channelType(demuxer, par->codec_id, par->codec_tag);
     format_.plugin = plugin;
     startPts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
         format_.lengthFrames = av_rescale_q(stream->duration, stream->time_base, AVRational{1, format_.rate});
-    else if (container_->duration != AV_NOPTS_VALUE && container_->duration > 0)
+        if (par->codec_id == AV_CODEC_ID_MP3) format_.lengthFrames -= mp3Padding();
+    } else if (container_->duration != AV_NOPTS_VALUE && container_->duration > 0)
         format_.lengthFrames = av_rescale(container_->duration, format_.rate, AV_TIME_BASE);
     if (!matchResampler()) return ERROR_MEM;
     nextSourceFrame_ = frameStart();
     return ERROR_OK;
+}
+
+int64_t Decoder::mp3Padding() {
+    // FFmpeg's duration of a gapless MP3 still counts the encoder's padding at both ends, which
+    // the decoder drops; read the padding from the file itself.
+    InputSource& source = *bridge_.source;
+    if (!source.seekable()) return 0;
+    uint8_t head[4096];
+    std::optional<EncoderGaps> gaps;
+    if (source.seek(0) == 0) {
+        int64_t got = source.read(head, 10);
+        const size_t tag = got == 10 ? id3v2Size(head, 10) : 0;
+        if (got == 10 && source.seek(int64_t(tag)) == int64_t(tag)) {
+            got = source.read(head, sizeof head);
+            if (got > 0) gaps = readLameGaps(head, size_t(got));
+        }
+    }
+    source.seek(bridge_.position);  // FFmpeg's reading goes on where it was
+    if (!gaps) return 0;
+    const AVStream* stream = container_->streams[streamIndex_];
+    const int64_t skipped = av_rescale_q(startPts_, stream->time_base, AVRational{1, format_.rate});
+    // The encoder's end padding includes the decoder's own delay, which the start skip already took.
+    constexpr int kDecoderDelay = 529;
+    return skipped + std::max(0, gaps->endPadding - kDecoderDelay);
 }
 
 bool Decoder::receiveFrame() {
@@ -196,8 +222,12 @@ bool Decoder::matchResampler() {
     swr_free(&resampler_);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_FLT, outputRate_, &frame_->ch_layout,
-                            static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0 ||
-        swr_init(resampler_) < 0) {
+                            static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0) {
+        return false;
+    }
+    // Mono goes to both speakers at full level, not at the -3 dB of a surround centre channel.
+    if (frame_->ch_layout.nb_channels == 1) av_opt_set_double(resampler_, "center_mix_level", 1.0, 0);
+    if (swr_init(resampler_) < 0) {
         swr_free(&resampler_);
         return false;
     }

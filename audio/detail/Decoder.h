@@ -57,6 +57,7 @@ private:
     int openInput();
     int openCodec();
     bool receiveFrame();
+    int64_t mp3Padding();
     bool matchResampler();
     void convertFrame(std::vector<float>& out);
     void flushResampler(std::vector<float>& out);

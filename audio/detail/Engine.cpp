@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "audio/detail/output/Output.h"
 
 namespace audio::detail {
@@ -19,6 +23,8 @@ Engine& Engine::instance() {
 int Engine::init(int device, DWORD freq) {
     std::lock_guard guard(lock_);
     if (mixer_) return ERROR_ALREADY;
+    // Damaged files are normal input for a player; FFmpeg's complaints about them are not ours to print.
+    av_log_set_level(AV_LOG_QUIET);
     int error = ERROR_OK;
     auto output = openOutput(device, int(freq ? freq : kDefaultRate), error);
     if (!output) return error;

@@ -2,6 +2,7 @@
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
+#include <taglib/tpropertymap.h>
 
 #include <string_view>
 
@@ -11,16 +12,23 @@ FileTags readFileTags(const std::string& path) {
     FileTags tags;
     if (path.empty()) return tags;
     TagLib::FileRef file(path.c_str(), /*readAudioProperties=*/false);
-    const TagLib::Tag* tag = file.isNull() ? nullptr : file.tag();
-    if (!tag) return tags;
-    auto text = [](const TagLib::String& s) { return s.to8Bit(/*unicode=*/true); };
-    tags.title = text(tag->title());
-    tags.artist = text(tag->artist());
-    tags.album = text(tag->album());
-    tags.comment = text(tag->comment());
-    tags.genre = text(tag->genre());
-    if (tag->year()) tags.year = std::to_string(tag->year());
-    if (tag->track()) tags.track = std::to_string(tag->track());
+    if (file.isNull()) return tags;
+    const TagLib::Tag* tag = file.tag();
+    // The property map also sees what the common tag misses: comments kept as user text frames
+    // (TXXX "comment", as FFmpeg writes them) and RIFF INFO chunks behind an empty ID3v2 tag.
+    const TagLib::PropertyMap properties = file.file()->properties();
+    auto field = [&](TagLib::String (TagLib::Tag::*get)() const, const char* key) {
+        TagLib::String value = tag ? (tag->*get)() : TagLib::String();
+        if (value.isEmpty() && properties.contains(key)) value = properties[key].toString(", ");
+        return value.to8Bit(/*unicode=*/true);
+    };
+    tags.title = field(&TagLib::Tag::title, "TITLE");
+    tags.artist = field(&TagLib::Tag::artist, "ARTIST");
+    tags.album = field(&TagLib::Tag::album, "ALBUM");
+    tags.comment = field(&TagLib::Tag::comment, "COMMENT");
+    tags.genre = field(&TagLib::Tag::genre, "GENRE");
+    if (tag && tag->year()) tags.year = std::to_string(tag->year());
+    if (tag && tag->track()) tags.track = std::to_string(tag->track());
     return tags;
 }
 

@@ -32,8 +32,6 @@ Reverb::Reverb(int rate)
         }
     }
     apply(kDefaults);
-    inGain_ = targetInGain_;
-    wetGain_ = targetWetGain_;
 }
 
 bool Reverb::valid(const DX8_REVERB& p) {
@@ -82,6 +80,12 @@ float Reverb::tail(Side& side, float in) {
 void Reverb::process(float* stereo, size_t frames) {
     DX8_REVERB fresh;
     if (params_.take(fresh)) apply(fresh);
+    if (!started_) {
+        // Values set before the first sound take effect at once; only later changes glide.
+        started_ = true;
+        inGain_ = targetInGain_;
+        wetGain_ = targetWetGain_;
+    }
     if (wetGain_ == 0.0f && targetWetGain_ == 0.0f && inGain_ == targetInGain_) {
         // No tail wanted: the dry sound alone, and no work for the combs.
         if (inGain_ != 1.0f)

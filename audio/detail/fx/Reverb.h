@@ -50,6 +50,7 @@ private:
     float inGain_ = 1, targetInGain_ = 1;
     float wetGain_ = 0, targetWetGain_ = 0;
     float glide_;
+    bool started_ = false;
 };
 
 }  // namespace audio::detail
