@@ -71,6 +71,9 @@ private:
     bool stopped_ = false;
 };
 
+// Sends a request to 127.0.0.1:port and returns the first line of the answer (empty on failure).
+std::string askLoopback(uint16_t port, const std::string& request, std::chrono::milliseconds limit);
+std::string base64(const std::string& in);
 // Connects to 127.0.0.1:port; -1 on failure.
 int connectLoopback(uint16_t port);
 // A port that was free a moment ago (for peers that take a port number).

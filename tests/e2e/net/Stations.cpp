@@ -50,28 +50,6 @@ void serveStation(Peer& peer, const StationScript& script) {
     }
 }
 
-namespace {
-
-std::string base64(const std::string& in) {
-    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        uint32_t v = uint8_t(in[i]) << 16 | uint8_t(in[i + 1]) << 8 | uint8_t(in[i + 2]);
-        for (int s = 18; s >= 0; s -= 6) out.push_back(digits[(v >> s) & 63]);
-    }
-    if (i + 1 == in.size()) {
-        uint32_t v = uint8_t(in[i]) << 16;
-        out += {digits[v >> 18], digits[(v >> 12) & 63], '=', '='};
-    } else if (i + 2 == in.size()) {
-        uint32_t v = uint8_t(in[i]) << 16 | uint8_t(in[i + 1]) << 8;
-        out += {digits[v >> 18], digits[(v >> 12) & 63], digits[(v >> 6) & 63], '='};
-    }
-    return out;
-}
-
-}  // namespace
-
 LoopbackServer::Handler authenticatingProxy(std::string user, std::string password) {
     const std::string expected = "Proxy-Authorization: Basic " + base64(user + ":" + password) + "\r\n";
     return [expected](Peer& peer) {
