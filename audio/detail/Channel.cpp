@@ -1,0 +1,265 @@
+#include "audio/detail/Channel.h"
+
+#include <algorithm>
+
+#include "audio/detail/HandleTable.h"
+
+namespace audio::detail {
+
+namespace {
+constexpr int kOutputChannels = 2;
+constexpr int kRingSeconds = 2;
+constexpr int kDecodeBlocksPerRing = 4;  // decode a quarter of the ring at a time
+}  // namespace
+
+std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
+                                       WakeSignal& mixerWake, int& error) {
+    if (!source) {
+        error = ERROR_FILEOPEN;
+        return nullptr;
+    }
+    auto decoder = Decoder::open(*source, outputRate, error);
+    if (!decoder) return nullptr;
+    return std::shared_ptr<Channel>(
+        new Channel(std::move(source), std::move(decoder), flags, outputRate, mixerWake));
+}
+
+Channel::Channel(std::unique_ptr<InputSource> source, std::unique_ptr<Decoder> decoder, DWORD flags,
+                 int outputRate, WakeSignal& mixerWake)
+    : flags_(flags),
+      outputRate_(outputRate),
+      format_(decoder->format()),
+      mixerWake_(mixerWake),
+      decoder_(std::move(decoder)),
+      ring_(size_t(outputRate) * kRingSeconds, kOutputChannels),
+      scratch_(kMaxMixFrames * kOutputChannels),
+      source_(std::move(source)) {
+    source_->onMetaChanged = [this] { fireSyncs(SYNC_META); };
+}
+
+Channel::~Channel() { shutdown(); }
+
+void Channel::start(HSTREAM handle) {
+    handle_ = handle;
+    decoderThread_ = std::thread([this] { decodeLoop(); });
+}
+
+void Channel::shutdown() {
+    if (quit_.exchange(true)) return;
+    state_ = State::Stopped;
+    source_->abort();
+    decoderWake_.bump();
+    {
+        std::lock_guard guard(seekLock_);
+        seekDone_.notify_all();
+    }
+    if (decoderThread_.joinable()) decoderThread_.join();
+    decoder_.reset();
+}
+
+// --- Control ---------------------------------------------------------------------------------
+
+bool Channel::play(bool restart, int& error) {
+    if (quit_) {
+        error = ERROR_HANDLE;
+        return false;
+    }
+    if ((restart || ended_) && !seekBytes(0, error) && ended_) return false;
+    state_ = State::Playing;
+    mixerWake_.bump();
+    return true;
+}
+
+bool Channel::pause(int& error) {
+    State expected = State::Playing;
+    if (state_.compare_exchange_strong(expected, State::Paused)) return true;
+    error = expected == State::Paused ? ERROR_ALREADY : ERROR_NOPLAY;
+    return false;
+}
+
+void Channel::stop() { state_ = State::Stopped; }
+
+DWORD Channel::activity() const {
+    switch (state_.load()) {
+    case State::Paused: return ACTIVE_PAUSED;
+    case State::Stopped: return ACTIVE_STOPPED;
+    case State::Playing: break;
+    }
+    if (ring_.readable() == 0 && !decodedAll_ && source_->starving()) return ACTIVE_STALLED;
+    return ACTIVE_PLAYING;
+}
+
+int64_t Channel::lengthBytes() const {
+    if (ended_ && format_.lengthFrames < 0) return endFrame_ * bytesPerFrame();
+    return format_.lengthFrames < 0 ? -1 : format_.lengthFrames * bytesPerFrame();
+}
+
+uint64_t Channel::positionBytes() const {
+    int64_t frame;
+    if (ended_ && endFrame_ >= 0) {
+        frame = endFrame_;
+    } else {
+        // What the output has taken, told in the stream's own frames.
+        frame = baseFrame_ + int64_t(mixedFrames_ * uint64_t(format_.rate) / uint64_t(outputRate_));
+        if (endFrame_ >= 0) frame = std::min(frame, endFrame_.load());
+    }
+    return uint64_t(std::max<int64_t>(frame, 0)) * bytesPerFrame();
+}
+
+bool Channel::seekBytes(uint64_t bytes, int& error) {
+    if (quit_) {
+        error = ERROR_HANDLE;
+        return false;
+    }
+    const int64_t frame = int64_t(bytes / bytesPerFrame());
+    if (!source_->seekable() || (format_.lengthFrames >= 0 && frame > format_.lengthFrames)) {
+        error = source_->seekable() ? ERROR_POSITION : ERROR_NOTAVAIL;
+        return false;
+    }
+    std::unique_lock guard(seekLock_);
+    const uint64_t serial = ++seekSerial_;
+    seekTarget_ = frame;
+    seekPending_ = true;
+    decoderWake_.bump();
+    seekDone_.wait(guard, [&] { return seekDoneSerial_ >= serial || quit_; });
+    if (seekDoneSerial_ < serial || !seekSucceeded_) {
+        error = ERROR_POSITION;
+        return false;
+    }
+    return true;
+}
+
+// --- Effects and syncs -----------------------------------------------------------------------
+
+void Channel::addEffect(std::shared_ptr<Effect> effect) {
+    std::lock_guard guard(mixLock_);
+    // After the last one of the same or a higher priority, so equal priorities run in order added.
+    auto at = std::find_if(effects_.begin(), effects_.end(),
+                           [&](const auto& other) { return other->priority < effect->priority; });
+    effects_.insert(at, std::move(effect));
+}
+
+bool Channel::removeEffect(const Effect* effect) {
+    std::lock_guard guard(mixLock_);
+    return std::erase_if(effects_, [&](const auto& e) { return e.get() == effect; }) > 0;
+}
+
+HSYNC Channel::addSync(DWORD type, SYNCPROC proc, void* user) {
+    const HSYNC handle = nextHandle();
+    std::lock_guard guard(syncLock_);
+    syncs_.push_back({handle, type, proc, user});
+    return handle;
+}
+
+bool Channel::removeSync(HSYNC sync) {
+    std::lock_guard guard(syncLock_);
+    return std::erase_if(syncs_, [&](const Sync& s) { return s.handle == sync; }) > 0;
+}
+
+void Channel::fireSyncs(DWORD type) {
+    std::vector<Sync> due;
+    {
+        std::lock_guard guard(syncLock_);
+        for (const auto& sync : syncs_)
+            if (sync.type == type) due.push_back(sync);
+    }
+    for (const auto& sync : due) sync.proc(sync.handle, handle_, 0, sync.user);
+}
+
+// --- Output thread ---------------------------------------------------------------------------
+
+size_t Channel::mix(float* mix, size_t frames) {
+    std::unique_lock guard(mixLock_, std::try_to_lock);
+    if (!guard.owns_lock() || state_ != State::Playing) return 0;
+    frames = std::min(frames, kMaxMixFrames);
+    const size_t had = ring_.readable();
+    const size_t got = ring_.read(scratch_.data(), frames);
+    mixedFrames_ += got;
+    if (had - got < ring_.capacity() / 2 && had >= ring_.capacity() / 2) decoderWake_.bump();
+    if (got < frames && decodedAll_ && ring_.readable() == 0) {
+        ended_ = true;
+        state_ = State::Stopped;
+        decoderWake_.bump();  // the decoder thread fires the end syncs, not us
+    }
+    for (auto& effect : effects_) effect->process(scratch_.data(), got);
+    for (size_t i = 0; i < got * kOutputChannels; ++i) mix[i] += scratch_[i];
+    return got;
+}
+
+// --- Decoder thread --------------------------------------------------------------------------
+
+void Channel::performSeek() {
+    int64_t target;
+    uint64_t serial;
+    {
+        std::lock_guard guard(seekLock_);
+        target = seekTarget_;
+        serial = seekSerial_;
+        seekPending_ = false;
+    }
+    const bool ok = decoder_->seek(target);
+    if (ok) {
+        std::lock_guard guard(mixLock_);
+        ring_.reset();
+        baseFrame_ = target;
+        mixedFrames_ = 0;
+        endFrame_ = -1;
+        decodedAll_ = false;
+        ended_ = false;
+        endSyncsFired_ = false;
+    }
+    std::lock_guard guard(seekLock_);
+    seekSucceeded_ = ok;
+    seekDoneSerial_ = serial;
+    seekDone_.notify_all();
+}
+
+void Channel::decodeLoop() {
+    const size_t block = ring_.capacity() / kDecodeBlocksPerRing;
+    std::vector<float> pending;
+    pending.reserve((block + 4096) * kOutputChannels);
+    size_t pendingAt = 0;  // frames of `pending` already in the ring
+    bool sourceDone = false;
+
+    while (!quit_) {
+        const uint32_t seen = decoderWake_.value();
+        if (seekPending_) {
+            performSeek();
+            pending.clear();
+            pendingAt = 0;
+            sourceDone = false;
+            continue;
+        }
+        if (ended_ && !endSyncsFired_) {
+            endSyncsFired_ = true;
+            fireSyncs(SYNC_END);
+            continue;
+        }
+        const size_t pendingFrames = pending.size() / kOutputChannels;
+        if (pendingAt < pendingFrames) {
+            const size_t wrote = ring_.write(pending.data() + pendingAt * kOutputChannels, pendingFrames - pendingAt);
+            pendingAt += wrote;
+            if (wrote) mixerWake_.bump();
+            if (pendingAt < pendingFrames) decoderWake_.wait(seen);  // ring full: wait for the output
+            continue;
+        }
+        if (sourceDone) {
+            if (!decodedAll_) {
+                endFrame_ = decoder_->nextSourceFrame();
+                decodedAll_ = true;
+                mixerWake_.bump();
+            }
+            decoderWake_.wait(seen);
+            continue;
+        }
+        if (ring_.writable() < block) {
+            decoderWake_.wait(seen);
+            continue;
+        }
+        pending.clear();
+        pendingAt = 0;
+        sourceDone = !decoder_->decode(pending, block);
+    }
+}
+
+}  // namespace audio::detail

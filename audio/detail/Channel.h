@@ -1,0 +1,126 @@
+#pragma once
+// One playing stream: its source, its decoder thread, the PCM ring between that thread and the
+// output thread, its state, position, effects and syncs.
+//
+// Threads: control calls come from user-interface or worker threads; mix() runs on the output
+// thread and never blocks (it only tries the mix lock); the decoder thread decodes ahead in large
+// blocks and sleeps on a WakeSignal in between.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/Audio.h"
+#include "audio/InputSource.h"
+#include "audio/detail/Decoder.h"
+#include "audio/detail/PcmRing.h"
+#include "audio/detail/WakeSignal.h"
+#include "audio/detail/fx/Effect.h"
+
+namespace audio::detail {
+
+class Channel {
+public:
+    // Opens the decoder on the calling thread; null with an error code when the stream cannot play.
+    static std::shared_ptr<Channel> open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
+                                         WakeSignal& mixerWake, int& error);
+    ~Channel();
+
+    // Gives the channel its handle (for syncs) and starts decoding ahead.
+    void start(HSTREAM handle);
+    // Stops decoding and aborts the source; the channel plays nothing afterwards. Idempotent.
+    void shutdown();
+
+    bool play(bool restart, int& error);
+    bool pause(int& error);
+    void stop();
+    DWORD activity() const;
+
+    const StreamFormat& format() const { return format_; }
+    DWORD flags() const { return flags_; }
+    uint32_t bytesPerFrame() const { return uint32_t(format_.channels) * 2; }
+    int64_t lengthBytes() const;  // -1 when unknown
+    uint64_t positionBytes() const;
+    bool seekBytes(uint64_t bytes, int& error);
+
+    void setFileName(std::string name) { fileName_ = std::move(name); }
+    const std::string& fileName() const { return fileName_; }
+    InputSource& source() const { return *source_; }
+
+    void addEffect(std::shared_ptr<Effect> effect);
+    bool removeEffect(const Effect* effect);
+
+    HSYNC addSync(DWORD type, SYNCPROC proc, void* user);
+    bool removeSync(HSYNC sync);
+
+    // Output thread: adds up to `frames` frames of this channel, effects applied, to `mix`;
+    // returns how many it had.
+    size_t mix(float* mix, size_t frames);
+
+    static constexpr size_t kMaxMixFrames = 8192;
+
+private:
+    enum class State { Stopped, Playing, Paused };
+    struct Sync {
+        HSYNC handle;
+        DWORD type;
+        SYNCPROC proc;
+        void* user;
+    };
+
+    Channel(std::unique_ptr<InputSource> source, std::unique_ptr<Decoder> decoder, DWORD flags, int outputRate,
+            WakeSignal& mixerWake);
+    void decodeLoop();
+    void performSeek();
+    void fireSyncs(DWORD type);
+
+    const DWORD flags_;
+    const int outputRate_;
+    const StreamFormat format_;
+    WakeSignal& mixerWake_;
+    std::string fileName_;
+    HSTREAM handle_ = 0;
+
+    std::unique_ptr<Decoder> decoder_;  // decoder thread only, once started
+    std::thread decoderThread_;
+    WakeSignal decoderWake_;
+    std::atomic<bool> quit_{false};
+
+    PcmRing ring_;
+    std::atomic<State> state_{State::Stopped};
+    std::atomic<bool> decodedAll_{false};  // the ring holds the stream's last frames
+    std::atomic<bool> ended_{false};       // played to the natural end
+    bool endSyncsFired_ = false;           // decoder thread only
+    std::atomic<int64_t> baseFrame_{0};    // source frame where playback (re)started
+    std::atomic<uint64_t> mixedFrames_{0}; // output frames taken since then
+    std::atomic<int64_t> endFrame_{-1};    // exact source frame count at the end
+
+    // A seek is asked by bumping seekSerial_ and done by the decoder thread.
+    std::mutex seekLock_;
+    // Guarded by seekLock_:
+    std::condition_variable seekDone_;
+    int64_t seekTarget_ = 0;
+    uint64_t seekSerial_ = 0;
+    uint64_t seekDoneSerial_ = 0;
+    bool seekSucceeded_ = false;
+    std::atomic<bool> seekPending_{false};
+
+    // The output thread only tries this lock; others hold it briefly.
+    std::mutex mixLock_;
+    // Guarded by mixLock_:
+    std::vector<std::shared_ptr<Effect>> effects_;  // highest priority first
+    std::vector<float> scratch_;
+
+    mutable std::mutex syncLock_;
+    // Guarded by syncLock_:
+    std::vector<Sync> syncs_;
+
+    // Last, so that it goes first: a source may call onMetaChanged until it is destroyed.
+    std::unique_ptr<InputSource> source_;
+};
+
+}  // namespace audio::detail

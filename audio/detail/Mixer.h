@@ -1,0 +1,46 @@
+#pragma once
+// The output thread: takes a block from every playing channel (each with its effects applied),
+// sums them, applies the output volume and writes the block to the output, which paces it in real
+// time. When no channel has sound it sleeps on a WakeSignal instead of writing silence.
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "audio/detail/Channel.h"
+#include "audio/detail/HandleTable.h"
+#include "audio/detail/WakeSignal.h"
+#include "audio/detail/output/Output.h"
+
+namespace audio::detail {
+
+class Mixer {
+public:
+    Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channels, WakeSignal& wake);
+    ~Mixer();  // stops the thread, then closes the output
+
+    int rate() const { return output_->rate(); }
+    void setRunning(bool running);  // Start / Stop of the whole output
+    bool running() const { return running_; }
+    void setVolume(float volume) { volume_ = volume; }
+    float volume() const { return volume_; }
+
+private:
+    void loop();
+    void toSamples(size_t frames);
+
+    std::unique_ptr<Output> output_;
+    const HandleTable<Channel>& channels_;
+    WakeSignal& wake_;
+    std::atomic<bool> running_{true};
+    std::atomic<bool> quit_{false};
+    std::atomic<float> volume_{1.0f};
+    // Output thread only:
+    std::vector<std::shared_ptr<Channel>> playing_;
+    std::vector<float> mix_;
+    std::vector<int16_t> samples_;
+    std::thread thread_;
+};
+
+}  // namespace audio::detail

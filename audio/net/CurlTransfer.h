@@ -1,0 +1,15 @@
+#pragma once
+// HTTP, HTTPS and FTP downloads through libcurl's multi interface, so the thread can sleep in
+// one poll that a stop or a drained buffer interrupts, and can pause the transfer while the
+// buffer is full.
+
+#include "audio/net/Transfer.h"
+
+namespace audio::net {
+
+class CurlTransfer final : public Transfer {
+public:
+    void run(Download& download) override;
+};
+
+}  // namespace audio::net

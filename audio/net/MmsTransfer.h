@@ -1,0 +1,14 @@
+#pragma once
+// "mms://" addresses through FFmpeg's protocols: MMS over HTTP first, as most servers that still
+// speak MMS offer it, then MMS over TCP. The bytes that come out are the station's ASF stream.
+
+#include "audio/net/Transfer.h"
+
+namespace audio::net {
+
+class MmsTransfer final : public Transfer {
+public:
+    void run(Download& download) override;
+};
+
+}  // namespace audio::net

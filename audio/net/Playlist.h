@@ -1,0 +1,18 @@
+#pragma once
+// Station playlists (".pls" and ".m3u"): recognising a playlist address and reading its entries.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace audio::net {
+
+// True when a response is a playlist rather than audio: by its content type or, failing that, by
+// the extension of the address's path (the query and fragment do not count).
+bool looksLikePlaylist(std::string_view contentType, std::string_view address);
+
+// The entries in file order: "FileN=" lines of a PLS (ordered by N), or the lines of an M3U that
+// are neither blank nor comments. Entries are trimmed; relative ones are resolved against base.
+std::vector<std::string> playlistEntries(std::string_view text, const std::string& base);
+
+}  // namespace audio::net

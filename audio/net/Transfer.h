@@ -1,0 +1,26 @@
+#pragma once
+// A protocol's way of fetching an address into a Download. run() is the body of the download
+// thread: it returns when the transfer is over, after telling the Download how it ended.
+
+#include <chrono>
+#include <memory>
+#include <string_view>
+
+namespace audio::net {
+
+class Download;
+
+// A download that receives nothing for this long is over; so is one whose headers take longer.
+inline constexpr std::chrono::seconds kIdleTimeout{10};
+inline constexpr std::chrono::seconds kHeaderTimeout{15};
+
+class Transfer {
+public:
+    virtual ~Transfer() = default;
+    virtual void run(Download& download) = 0;
+};
+
+// The transfer for the address's scheme, or null when the scheme is not a network one we play.
+std::unique_ptr<Transfer> makeTransfer(std::string_view address);
+
+}  // namespace audio::net

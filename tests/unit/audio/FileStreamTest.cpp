@@ -1,0 +1,247 @@
+// Streams from files: formats and their add-ons, lengths, positions, seeking, pausing, the natural
+// end, tags, and files that must not open.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "AudioTestSupport.h"
+#include "audio/Audio.h"
+
+using namespace audio;
+using audiotest::makeFixture;
+using audiotest::makeTone;
+
+namespace {
+
+constexpr double kToneSeconds = 1.0;
+
+class FileStreams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        audiotest::useFastClock(8);
+        ASSERT_TRUE(Init(0, 44100, 0, nullptr, nullptr));
+    }
+    void TearDown() override {
+        PluginFree(0);
+        Free();
+    }
+    static HPLUGIN load(const char* file) { return PluginLoad(audiotest::addonPath(file).c_str(), 0); }
+};
+
+constexpr const char* kAllTags = "Tone 1000|Tavrino Tests|made by ffmpeg";
+
+struct FormatCase {
+    const char* file;
+    const char* codecArgs;
+    DWORD ctype;
+    const char* addon;      // null: built in
+    int lengthSlackFrames;  // how far the told length may be from the tone (encoder framing)
+    const char* tags;       // what the fixture can carry: raw MP2/ADTS have no tags, FFmpeg's WMA no comment
+};
+
+const FormatCase kFormats[] = {
+    {"tone.mp3", "-c:a libmp3lame -b:a 128k", CTYPE_STREAM_MP3, nullptr, 0, kAllTags},
+    {"tone.mp2", "-c:a mp2 -b:a 192k", CTYPE_STREAM_MP2, nullptr, 1152, "||"},
+    {"tone.ogg", "-c:a libvorbis", CTYPE_STREAM_OGG, nullptr, 0, kAllTags},
+    {"tone.wav", "-c:a pcm_s16le", CTYPE_STREAM_WAV_PCM, nullptr, 0, kAllTags},
+    {"tone-float.wav", "-c:a pcm_f32le", CTYPE_STREAM_WAV_FLOAT, nullptr, 0, kAllTags},
+    {"tone.aiff", "-c:a pcm_s16be -write_id3v2 1", CTYPE_STREAM_AIFF, nullptr, 0, kAllTags},
+    {"tone.flac", "-c:a flac", CTYPE_STREAM_FLAC, "bassflac.so", 0, kAllTags},
+    {"tone.m4a", "-c:a aac -b:a 128k", CTYPE_STREAM_MP4, "bass_aac.so", 1024, kAllTags},
+    {"tone.aac", "-c:a aac -b:a 128k -f adts", CTYPE_STREAM_AAC, "bass_aac.so", 44100 / 10, "||"},
+    {"tone.wma", "-c:a wmav2 -b:a 128k", CTYPE_STREAM_WMA, "basswma.so", 4096, "Tone 1000|Tavrino Tests|"},
+};
+
+// Every format opens with its add-on loaded, reports its type, owner, rate and length, and tags.
+TEST_F(FileStreams, EveryFormatOpensWithItsTypeLengthAndTags) {
+    const HPLUGIN aac = load("bass_aac.so"), flac = load("bassflac.so"), wma = load("basswma.so");
+    ASSERT_TRUE(aac && flac && wma) << ErrorGetCode();
+    for (const auto& c : kFormats) {
+        SCOPED_TRACE(c.file);
+        const std::string path = makeTone(c.file, 1000, kToneSeconds, c.codecArgs);
+        const HSTREAM stream = StreamCreateFile(false, path.c_str(), 0, 0, 0);
+        ASSERT_NE(stream, 0u) << ErrorGetCode();
+        CHANNELINFO info{};
+        ASSERT_TRUE(ChannelGetInfo(stream, &info));
+        EXPECT_EQ(info.ctype, c.ctype);
+        EXPECT_EQ(info.freq, 44100u);
+        EXPECT_STREQ(info.filename, path.c_str());
+        const HPLUGIN owner = !c.addon ? 0 : std::string(c.addon) == "bass_aac.so" ? aac
+                                          : std::string(c.addon) == "bassflac.so" ? flac
+                                                                                   : wma;
+        EXPECT_EQ(info.plugin, owner);
+
+        const QWORD bytesPerFrame = info.chans * 2;
+        const QWORD length = ChannelGetLength(stream, POS_BYTE);
+        ASSERT_NE(length, QWORD(-1));
+        EXPECT_NEAR(double(length / bytesPerFrame), kToneSeconds * 44100, c.lengthSlackFrames + 1);
+        EXPECT_NEAR(ChannelBytes2Seconds(stream, length), kToneSeconds, 0.11);
+
+        EXPECT_STREQ(TagsRead(stream, "%TITL|%ARTI|%CMNT"), c.tags);
+        EXPECT_TRUE(StreamFree(stream));
+    }
+}
+
+TEST_F(FileStreams, AddOnFormatsPlayOnlyWhileTheirAddOnIsLoaded) {
+    EXPECT_EQ(load("no-such-addon.so"), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_FILEOPEN);
+
+    const HPLUGIN aac = load("bass_aac.so");
+    ASSERT_NE(aac, 0u);
+    EXPECT_EQ(load("bass_aac.so"), 0u);
+    EXPECT_EQ(ErrorGetCode(), ERROR_ALREADY);
+    const PLUGININFO* info = PluginGetInfo(aac);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->formatc, 2u);
+    EXPECT_EQ(info->formats[0].ctype, CTYPE_STREAM_AAC);
+    EXPECT_STREQ(info->formats[0].name, "Advanced Audio Coding");
+
+    const std::string m4a = makeTone("tone.m4a", 1000, kToneSeconds, "-c:a aac -b:a 128k");
+    const std::string flac = makeTone("tone.flac", 1000, kToneSeconds, "-c:a flac");
+    const std::string wma = makeTone("tone.wma", 1000, kToneSeconds, "-c:a wmav2 -b:a 128k");
+    const std::string mp3 = makeTone("tone.mp3", 1000, kToneSeconds, "-c:a libmp3lame -b:a 128k");
+
+    // FLAC and WMA add-ons are missing: their files do not open, the rest do.
+    for (const auto& missing : {flac, wma}) {
+        EXPECT_EQ(StreamCreateFile(false, missing.c_str(), 0, 0, 0), 0u) << missing;
+        EXPECT_EQ(ErrorGetCode(), ERROR_FILEFORM);
+    }
+    const HSTREAM playing = StreamCreateFile(false, m4a.c_str(), 0, 0, 0);
+    ASSERT_NE(playing, 0u);
+    EXPECT_NE(StreamCreateFile(false, mp3.c_str(), 0, 0, 0), 0u);
+
+    // Unloading every add-on leaves the open stream alone but closes the door for new ones.
+    EXPECT_TRUE(PluginFree(0));
+    EXPECT_EQ(PluginGetInfo(aac), nullptr);
+    EXPECT_EQ(StreamCreateFile(false, m4a.c_str(), 0, 0, 0), 0u);
+    EXPECT_TRUE(ChannelPlay(playing, false));
+    EXPECT_TRUE(audiotest::waitUntilStopped(playing));
+}
+
+// Position follows what the output took, agrees with the length at the natural end, and the
+// channel then reports itself stopped and fires its end sync.
+TEST_F(FileStreams, PlaysToTheNaturalEndWherePositionMeetsLength) {
+    const std::string path = makeTone("tone.mp3", 1000, kToneSeconds, "-c:a libmp3lame -b:a 128k");
+    const HSTREAM stream = StreamCreateFile(false, path.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u);
+    std::atomic<int> ends{0};
+    ASSERT_NE(ChannelSetSync(stream, SYNC_END, 0,
+                             [](HSYNC, DWORD, DWORD, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ends),
+              0u);
+    EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), 0u);
+    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_STOPPED);
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_PLAYING);
+    QWORD last = 0;
+    while (ChannelIsActive(stream) == ACTIVE_PLAYING) {
+        const QWORD now = ChannelGetPosition(stream, POS_BYTE);
+        EXPECT_GE(now, last);
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_STOPPED);
+    const QWORD length = ChannelGetLength(stream, POS_BYTE);
+    EXPECT_NEAR(double(ChannelGetPosition(stream, POS_BYTE)), double(length), 1152 * 4);
+    for (int i = 0; i < 100 && ends == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ends, 1);
+
+    // Playing again after the end starts over.
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    EXPECT_LT(ChannelGetPosition(stream, POS_BYTE), length / 2);
+}
+
+TEST_F(FileStreams, PauseHoldsThePositionAndPlayGoesOn) {
+    const std::string path = makeTone("long.ogg", 1000, 6.0, "-c:a libvorbis");
+    const HSTREAM stream = StreamCreateFile(false, path.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u);
+    EXPECT_FALSE(ChannelPause(stream));
+    EXPECT_EQ(ErrorGetCode(), ERROR_NOPLAY);
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(ChannelPause(stream));
+    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_PAUSED);
+    const QWORD held = ChannelGetPosition(stream, POS_BYTE);
+    EXPECT_GT(held, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), held);
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), held);
+    EXPECT_TRUE(ChannelStop(stream));
+    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_STOPPED);
+}
+
+TEST_F(FileStreams, ByteSecondConversionsUseTheStreamsOwnFormat) {
+    const std::string mono = makeFixture("mono-22k.wav", "sine=frequency=500:sample_rate=22050:duration=1",
+                                         "-ac 1 -c:a pcm_s16le");
+    const HSTREAM stream = StreamCreateFile(false, mono.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(ChannelGetLength(stream, POS_BYTE), 22050u * 2);
+    EXPECT_EQ(ChannelSeconds2Bytes(stream, 0.5), 22050u);
+    EXPECT_DOUBLE_EQ(ChannelBytes2Seconds(stream, 22050), 0.5);
+    EXPECT_TRUE(ChannelSetPosition(stream, ChannelSeconds2Bytes(stream, 0.25), POS_BYTE));
+    EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), 5512u * 2);
+    EXPECT_FALSE(ChannelSetPosition(stream, 10 * 22050 * 2, POS_BYTE));
+    EXPECT_EQ(ErrorGetCode(), ERROR_POSITION);
+}
+
+struct BadFile {
+    const char* what;
+    std::string path;
+    int error;
+};
+
+TEST_F(FileStreams, FilesThatCannotPlayGiveNoHandle) {
+    const std::string mp3 = makeTone("tone.mp3", 1000, kToneSeconds, "-c:a libmp3lame -b:a 128k");
+    const std::string wav = makeTone("tone.wav", 1000, kToneSeconds, "-c:a pcm_s16le");
+    std::string garbage;
+    for (int i = 0; i < 65536; ++i) garbage += char((i * 2654435761u) >> 24);
+    auto prefix = [](const std::string& path, size_t bytes) {
+        std::string all;
+        FILE* f = std::fopen(path.c_str(), "rb");
+        all.resize(bytes);
+        all.resize(std::fread(all.data(), 1, bytes, f));
+        std::fclose(f);
+        return all;
+    };
+    const BadFile cases[] = {
+        {"missing", audiotest::workFolder() + "/no-such-file.mp3", ERROR_FILEOPEN},
+        {"a folder", audiotest::workFolder(), ERROR_FILEOPEN},
+        {"zero length", audiotest::writeFile("empty.mp3", ""), ERROR_FILEFORM},
+        {"garbage", audiotest::writeFile("garbage.mp3", garbage), ERROR_FILEFORM},
+        {"text", audiotest::writeFile("notes.ogg", "just some words, not sound\n"), ERROR_FILEFORM},
+        {"WAV header only", audiotest::writeFile("cut.wav", prefix(wav, 44)), ERROR_FILEFORM},
+        {"MP3 cut in its first frame", audiotest::writeFile("cut.mp3", prefix(mp3, 300)), ERROR_FILEFORM},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StreamCreateFile(false, c.path.c_str(), 0, 0, 0), 0u) << c.what;
+        EXPECT_EQ(ErrorGetCode(), c.error) << c.what;
+    }
+    EXPECT_EQ(StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
+}
+
+// A file cut short in the middle plays what it has and ends normally.
+TEST_F(FileStreams, TruncatedFilesPlayWhatTheyHave) {
+    const std::pair<const char*, const char*> formats[] = {
+        {"noise.mp3", "-c:a libmp3lame"}, {"noise.wav", "-c:a pcm_s16le"}, {"noise.ogg", "-c:a libvorbis"}};
+    for (const auto& [name, codecArgs] : formats) {
+        // Noise, so that half of the file holds sound and not only headers.
+        const std::string whole = makeFixture(name, "anoisesrc=d=3:c=pink:a=0.3", codecArgs);
+        std::string bytes(1 << 20, '\0');
+        FILE* f = std::fopen(whole.c_str(), "rb");
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+        const std::string half = audiotest::writeFile(std::string("half-") + name, bytes.substr(0, bytes.size() / 2));
+        const HSTREAM stream = StreamCreateFile(false, half.c_str(), 0, 0, 0);
+        ASSERT_NE(stream, 0u) << name;
+        ASSERT_TRUE(ChannelPlay(stream, false));
+        EXPECT_TRUE(audiotest::waitUntilStopped(stream)) << name;
+        EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), 0u);
+    }
+}
+
+}  // namespace
