@@ -1,4 +1,5 @@
-// main() for GoogleTest suites that need a QApplication (run under the offscreen platform).
+// main() for GoogleTest suites that need a QApplication (widgets, timers, events), run under
+// the offscreen platform with the folders a desktop session has.
 #include <QApplication>
 #include <QDir>
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
         QFile::setPermissions(QString::fromLocal8Bit(runtime),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    // The data home exists on a desktop; the configuration folder is made one level below it.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    if (!dataHome.isEmpty())
+        QDir().mkpath(QString::fromLocal8Bit(dataHome));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,18 @@
+#include "player/TrackChange.h"
+
+TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playingRow, int rowCount,
+                                        const std::function<int(int)>& drawRow)
+{
+    using Action = TrackChangeDecision::Action;
+    if (flags.nuncaMudar)
+        return {Action::StopByRule};
+    if (rowCount <= 0)
+        return {Action::StopAtEnd};
+    if (flags.repetirSelecionada)
+        return {Action::Play, playingRow};
+    if (flags.aleatorio)
+        return {Action::Play, drawRow(rowCount)};
+    if (playingRow >= rowCount - 1)
+        return flags.repetirTudo ? TrackChangeDecision{Action::Play, 0} : TrackChangeDecision{Action::StopAtEnd};
+    return {Action::Play, playingRow + 1};
+}

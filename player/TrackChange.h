@@ -1,0 +1,26 @@
+#pragma once
+// What plays after a track ends, by the first play flag that is on.
+
+#include <functional>
+
+struct TrackChangeFlags {
+    bool nuncaMudar = false;       // never change track: stop
+    bool repetirSelecionada = false;
+    bool aleatorio = false;
+    bool repetirTudo = true;       // after the last row, start again at the first
+};
+
+struct TrackChangeDecision {
+    enum class Action {
+        StopByRule,    // the never-change rule: a stop as if the user asked
+        StopAtEnd,     // the list ran out
+        Play,          // play `row`
+    };
+    Action action;
+    int row = -1;
+};
+
+// `playingRow` is the row that ended; the end of the list and the next row both count from it,
+// also when the user moved the selection elsewhere meanwhile. `drawRow(n)` gives a row in 0..n-1.
+TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playingRow, int rowCount,
+                                        const std::function<int(int)>& drawRow);

@@ -1,0 +1,95 @@
+// The equalizer window: its file, its controls and what they do to the effects.
+#include "common/OrvUtil3.h"
+#include "player/EffectChain.h"
+#include "player/UnitEQ.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSlider>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString EqFile() { return GetConfigFolder() + QStringLiteral("eq.orv"); }
+
+void WriteEqFile(const QByteArray& text)
+{
+    QFile file(EqFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+class EqualizerWindow : public ::testing::Test {
+protected:
+    void SetUp() override { QFile::remove(EqFile()); }
+    QWidget owner;
+};
+
+}  // namespace
+
+TEST_F(EqualizerWindow, AMissingFileStartsNeutralAndOutOfRangeValuesAreClamped)
+{
+    {
+        TfrmEqualizador eq(&owner);
+        for (QScrollBar* bar : eq.ScrollBars)
+            EXPECT_EQ(bar->value(), 15);
+        EXPECT_EQ(eq.TrackBar4->value(), 20);
+        EXPECT_EQ(eq.Label5->text(), "0");
+    }
+    WriteEqFile("[EQ]\r\neq3=40\r\nEQ4=-3\r\neq5=abc\r\nreverb=10\r\n");
+    TfrmEqualizador eq(&owner);
+    EXPECT_EQ(eq.ScrollBars[2]->value(), 30);
+    EXPECT_EQ(eq.ScrollBars[3]->value(), 0);
+    EXPECT_EQ(eq.ScrollBars[4]->value(), 15);
+    EXPECT_EQ(eq.TrackBar4->value(), 10);
+    EXPECT_EQ(eq.Label5->text(), "10");
+}
+
+TEST_F(EqualizerWindow, PositionsSurviveBetweenRuns)
+{
+    {
+        TfrmEqualizador eq(&owner);
+        eq.ScrollBars[0]->setValue(0);
+        eq.ScrollBars[9]->setValue(30);
+        eq.TrackBar4->setValue(0);
+    }
+    QFile file(EqFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("eq1=0\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("eq10=30\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("reverb=0\r\n")) << text.constData();
+
+    TfrmEqualizador again(&owner);
+    EXPECT_EQ(again.ScrollBars[0]->value(), 0);
+    EXPECT_EQ(again.ScrollBars[9]->value(), 30);
+    EXPECT_EQ(again.TrackBar4->value(), 0);
+    EXPECT_EQ(again.Label5->text(), "20");
+}
+
+TEST_F(EqualizerWindow, RestoringNeutralPositionsResetsEveryControl)
+{
+    TfrmEqualizador eq(&owner);
+    eq.ScrollBars[4]->setValue(3);
+    eq.TrackBar4->setValue(5);
+    eq.linkRestauraClick();
+    for (QScrollBar* bar : eq.ScrollBars)
+        EXPECT_EQ(bar->value(), 15);
+    EXPECT_EQ(eq.TrackBar4->value(), 20);
+    EXPECT_EQ(eq.Label5->text(), "0");
+}
+
+TEST_F(EqualizerWindow, TheCloseButtonOnlyHides)
+{
+    TfrmEqualizador eq(&owner);
+    bool hidden = false;
+    QObject::connect(&eq, &TfrmEqualizador::hidden, [&] { hidden = true; });
+    eq.show();
+    EXPECT_FALSE(eq.close());
+    EXPECT_FALSE(eq.isVisible());
+    EXPECT_TRUE(hidden);
+}

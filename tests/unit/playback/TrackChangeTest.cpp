@@ -1,0 +1,54 @@
+// What plays after a track ends.
+#include "player/TrackChange.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+using Action = TrackChangeDecision::Action;
+}
+
+TEST(TrackChange, TheFirstFlagThatIsOnDecides)
+{
+    const auto drawThree = [](int) { return 3; };
+    const struct {
+        const char* name;
+        TrackChangeFlags flags;
+        int playing, count;
+        Action action;
+        int row;
+    } cases[] = {
+        {"never change wins over all", {true, true, true, true}, 2, 5, Action::StopByRule, -1},
+        {"repeat one wins over random", {false, true, true, true}, 2, 5, Action::Play, 2},
+        {"random", {false, false, true, false}, 4, 5, Action::Play, 3},
+        {"next row", {false, false, false, false}, 1, 5, Action::Play, 2},
+        {"last row wraps with repeat list", {false, false, false, true}, 4, 5, Action::Play, 0},
+        {"last row stops without it", {false, false, false, false}, 4, 5, Action::StopAtEnd, -1},
+        {"one-row list wraps to itself", {false, false, false, true}, 0, 1, Action::Play, 0},
+        {"a list emptied meanwhile stops", {false, false, false, true}, 3, 0, Action::StopAtEnd, -1},
+        {"a playing row past a shrunk list counts as the end", {false, false, false, true}, 7, 5, Action::Play, 0},
+    };
+    for (const auto& c : cases) {
+        const TrackChangeDecision d = EscolheProximaFaixa(c.flags, c.playing, c.count, drawThree);
+        EXPECT_EQ(d.action, c.action) << c.name;
+        if (c.action == Action::Play)
+            EXPECT_EQ(d.row, c.row) << c.name;
+    }
+}
+
+TEST(TrackChange, RandomOrderCanDrawEveryRowTheLastOneIncluded)
+{
+    TrackChangeFlags flags;
+    flags.aleatorio = true;
+    std::set<int> drawn;
+    int next = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto d = EscolheProximaFaixa(flags, 3, 4, [&](int n) {
+            EXPECT_EQ(n, 4) << "the draw spans the whole list";
+            return next++ % n;
+        });
+        drawn.insert(d.row);
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+}
