@@ -1,12 +1,68 @@
 #include "platform/ListBox.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 namespace platform {
+
+namespace {
+
+// Gives every row the list's fixed height and hands drawing to the owner when it asked.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    explicit RowDelegate(ListBox* box) : QStyledItemDelegate(box), box_(box) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), ListBox::RowHeight);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& colours = box_->palette();
+        painter->save();
+        // The row comes prepared: the list's font, and the highlight colours when selected.
+        painter->setFont(box_->font());
+        painter->fillRect(option.rect, selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base));
+        painter->setPen(selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Text));
+        if (box_->drawItem()) {
+            box_->drawItem()(*painter, index.row(), option.rect, selected);
+        } else {
+            painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              index.data().toString());
+        }
+        painter->restore();
+        if ((option.state & QStyle::State_HasFocus) && box_->hasFocus()) {
+            QPen dotted(colours.color(QPalette::Text), 1, Qt::DotLine);
+            painter->save();
+            painter->setPen(dotted);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+
+private:
+    ListBox* box_;
+};
+
+}  // namespace
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListModel(this))
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setItemDelegate(new RowDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
 }
 
 int ListBox::ItemIndex() const
@@ -24,6 +80,77 @@ void ListBox::SetItemIndex(int row)
     const QModelIndex index = model_->index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
+}
+
+int ListBox::ItemAtPos(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.row() : -1;
+}
+
+void ListBox::setDrawItem(DrawItemHandler handler)
+{
+    drawItem_ = std::move(handler);
+    viewport()->update();
+}
+
+void ListBox::setAcceptsOwnDrops(bool accepts) { acceptsOwnDrops_ = accepts; }
+
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    emit mousePressed(event->button(), event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClickedRow();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    emit keyPressed(event->key());
+    QListView::keyPressEvent(event);
+}
+
+void ListBox::enterEvent(QEnterEvent* event)
+{
+    QListView::enterEvent(event);
+    emit pointerEntered();
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->source() == this && acceptsOwnDrops_)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->source() == this && acceptsOwnDrops_)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListBox::dropEvent(QDropEvent* event)
+{
+    if (event->source() != this || !acceptsOwnDrops_) {
+        event->ignore();
+        return;
+    }
+    // The owner moves the row; the drag itself must not remove anything.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit ownDragDropped(event->position().toPoint());
 }
 
 }  // namespace platform

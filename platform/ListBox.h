@@ -1,16 +1,24 @@
 #pragma once
 // A list box as the player's windows use it: its items are the data, with at most one selected
-// row (`ItemIndex`, -1 for none).
+// row (`ItemIndex`, -1 for none), rows of a fixed height, drawn by the owner when it asks to,
+// and rows that can be dragged within the list.
 
 #include "platform/StringListModel.h"
 
 #include <QListView>
+
+#include <functional>
 
 namespace platform {
 
 class ListBox : public QListView {
     Q_OBJECT
 public:
+    static constexpr int RowHeight = 13;
+
+    // Draws one row; the rectangle is the row's, `selected` tells whether it is the selection.
+    using DrawItemHandler = std::function<void(QPainter& painter, int row, const QRect& rect, bool selected)>;
+
     explicit ListBox(QWidget* parent = nullptr);
 
     StringListModel& Items() { return *model_; }
@@ -20,8 +28,39 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int row);
 
+    // The row under a point in the list's own coordinates, or -1 below the last row.
+    int ItemAtPos(const QPoint& point) const;
+
+    // Owner drawing; without a handler rows are the standard ones (text 2 pixels in).
+    void setDrawItem(DrawItemHandler handler);
+    const DrawItemHandler& drawItem() const { return drawItem_; }
+
+    // Whether a row dragged inside this list may be dropped here. Drags from elsewhere never are.
+    void setAcceptsOwnDrops(bool accepts);
+    bool acceptsOwnDrops() const { return acceptsOwnDrops_; }
+
+signals:
+    // Before the list reacts to the press (a right-button press is left entirely to the owner).
+    void mousePressed(Qt::MouseButton button, const QPoint& point);
+    void doubleClickedRow();
+    void keyPressed(int key);
+    void pointerEntered();
+    // A row dragged within this list was dropped at `point`.
+    void ownDragDropped(const QPoint& point);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     StringListModel* model_;
+    DrawItemHandler drawItem_;
+    bool acceptsOwnDrops_ = false;
 };
 
 }  // namespace platform
