@@ -3,6 +3,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "platform/Anchors.h"
+#include "platform/FitLabel.h"
 #include "platform/Glyphs.h"
 #include "platform/ListBox.h"
 #include "platform/PictureBox.h"
@@ -200,10 +201,15 @@ void Tfrorv3::CriaComponentes()
     btEq = botao(panelMusicas, 233, u"Equalizador"_s, false, u"EQ"_s);
     btModo = botao(panelMusicas, 258, u"Modo (Compacto/Normal)"_s, false, u"MD"_s);
     btSmpNoTopo = botao(panelMusicas, 283, u"Sempre no topo"_s, false, glyphs::alwaysOnTop());
-    segcur = rotuloFixo(panelMusicas, QRect(336, 2, 88, 23), Qt::AlignRight | Qt::AlignTop, tahoma(19, true));
-    secmax = rotuloFixo(panelMusicas, QRect(361, 24, 63, 13), Qt::AlignRight | Qt::AlignTop, tahoma(11, true));
+    // The clock: its display font is wide, so a long text is drawn smaller rather than cut.
+    segcur = new platform::FitLabel(panelMusicas);
+    segcur->setGeometry(336, 2, 88, 23);
+    segcur->setFont(tahoma(19, true));
+    secmax = new platform::FitLabel(panelMusicas);
+    secmax->setGeometry(361, 24, 63, 13);
+    secmax->setFont(tahoma(11, true));
     for (QLabel* clock : {segcur, secmax}) {
-        clock->setWordWrap(false);
+        clock->setAlignment(Qt::AlignRight | Qt::AlignTop);
         platform::setAnchors(clock, "top,right");
     }
     segcur->setText(RelogioOciosoPrimeiraParte());
@@ -313,6 +319,12 @@ void Tfrorv3::CriaComponentes()
         bandeja->show();
 
     resize(LarguraDaJanela, AlturaDaJanela);
+
+    // Pictures and checks of the English window can ask for it before any settings exist.
+    if (qEnvironmentVariable("TAVRINO_LANGUAGE") == u"en"_s) {
+        Ingles = true;
+        CarregaLinguagemX();
+    }
 }
 
 void Tfrorv3::CriaTemporizadores()
