@@ -232,6 +232,7 @@ public:
     void DefinePopupMenu(QMenu* menu);
     QMenu* PopupMenu() const { return popupMenu_; }
     void CriaMenus();
+    void MostraItensComAtalho(QMenu* menu);
     QMenu* popupMenu_ = nullptr;
     // Which handler each menu item runs.
     struct LigacaoDeMenu {

@@ -9,6 +9,7 @@
 #include "platform/PictureBox.h"
 #include "platform/SpeedButton.h"
 #include "platform/Splitter.h"
+#include "platform/WindowFont.h"
 #include "player/Texts.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using platform::tahoma;
 
 namespace {
 
@@ -34,14 +36,6 @@ namespace {
 constexpr int LarguraDasPaginas = 432;
 constexpr int LarguraDaJanela = 440;
 constexpr int AlturaDaJanela = 613;
-
-QFont tahoma(int pixelSize, bool bold)
-{
-    QFont font(u"Tahoma"_s);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QFrame* painel(QWidget* parent, int height, int designWidth)
 {

@@ -208,6 +208,9 @@ void Tfrorv3::CriaMenus()
         connect(this->*binding.item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
     connect(menuzinpop, &QMenu::aboutToShow, this, [this] { menuzinpopPopup(); });
+    // Items are hidden only for the menu's sake; a hidden item's shortcut would stop acting, so
+    // every item with a shortcut is shown again once the menu closes.
+    connect(menuzinpop, &QMenu::aboutToHide, this, [this] { MostraItensComAtalho(menuzinpop); });
     connect(menupop, &QMenu::aboutToShow, this, [this] { menupopPopup(); });
     connect(menuTocadas, &QMenu::aboutToShow, this, [this] { menuTocadasPopup(); });
 
@@ -307,6 +310,16 @@ const std::vector<Tfrorv3::LigacaoDeMenu>& Tfrorv3::LigacoesDosMenus()
         {&T::Fecharpaineldeerros1, &T::Fecharpaineldeerros1Click},
     };
     return bindings;
+}
+
+void Tfrorv3::MostraItensComAtalho(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            MostraItensComAtalho(action->menu());
+        else if (!action->shortcuts().isEmpty())
+            action->setVisible(true);
+    }
 }
 
 void Tfrorv3::DefinePopupMenu(QMenu* menu)

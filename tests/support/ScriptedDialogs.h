@@ -7,7 +7,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class ScriptedDialogs final : public platform::Dialogs {
@@ -27,7 +26,11 @@ public:
     std::deque<int> messageAnswers;                  // default IDCANCEL
     std::deque<platform::FileDialogResult> fileAnswers;  // default: cancelled
     std::deque<QString> folderAnswers;               // default: cancelled (empty)
-    std::deque<std::optional<QString>> inputAnswers;  // nullopt or empty queue: cancelled
+    struct InputAnswer {
+        bool ok = false;
+        QString text;
+    };
+    std::deque<InputAnswer> inputAnswers;  // default: cancelled
 
     // Runs while a dialog is "open", before it answers (to act as the dialog's own code would).
     std::function<void(const Question&)> whileOpen;
@@ -85,11 +88,10 @@ public:
         q.text = prompt;
         q.value = value;
         record(q);
-        const std::optional<QString> answer = take(inputAnswers, std::optional<QString>());
-        if (!answer)
-            return false;
-        value = *answer;
-        return true;
+        const InputAnswer answer = take(inputAnswers, InputAnswer{});
+        if (answer.ok)
+            value = answer.text;
+        return answer.ok;
     }
 
     // A confirmed file dialog that chose `file`.
@@ -108,7 +110,7 @@ private:
     {
         if (queue.empty())
             return fallback;
-        T answer = queue.front();
+        T answer = std::move(queue.front());
         queue.pop_front();
         return answer;
     }

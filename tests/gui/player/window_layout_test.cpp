@@ -157,6 +157,17 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
     }
 }
 
+TEST_F(LayoutTest, AnItemHiddenWhileTheMenuWasOpenKeepsItsShortcut)
+{
+    window->btMenuClick();
+    ASSERT_TRUE(waitFor([&] { return window->menuzinpop->isVisible(); }));
+    window->Adicionaraosfavoritos2->setVisible(false);  // as on a page without favourites
+    window->menuzinpop->hide();
+    QSignalSpy triggered(window->Adicionaraosfavoritos2, &QAction::triggered);
+    QTest::keyClick(window->lista, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1);
+}
+
 TEST_F(LayoutTest, RightButtonOpensTheComponentsOwnMenuOrTheMainMenu)
 {
     struct Case {
