@@ -225,6 +225,7 @@ public:
     void CriaTemporizadores();
     // Binds the controls' events to their handlers.
     void LigaComponentes();
+    void NomeiaComponentes();
 
     // ---- menus ----
     // The window's own pop-up menu: the right button and the main menu's shortcuts act through
@@ -233,7 +234,7 @@ public:
     QMenu* PopupMenu() const { return popupMenu_; }
     void CriaMenus();
     void MostraItensComAtalho(QMenu* menu);
-    QMenu* popupMenu_ = nullptr;
+    QMenu* popupMenu_ = nullptr;  // set through DefinePopupMenu
     // Which handler each menu item runs.
     struct LigacaoDeMenu {
         QAction* Tfrorv3::*item;

@@ -72,7 +72,6 @@ private:
 void Tfrorv3::CriaMenus()
 {
     menuzinpop = new QMenu(this);
-    menuzinpop->setObjectName(u"menuzinpop"_s);
     Msicaatual1 = menuzinpop->addMenu(u"Arquivo selecionado"_s);
     Adicionaraosfavoritos1 = item(Msicaatual1, u"Adicionar aos favoritos"_s);
     Abrirpastapai1 = item(Msicaatual1, u"Localizar na pasta"_s);
@@ -164,7 +163,6 @@ void Tfrorv3::CriaMenus()
     Sair2 = item(menuzinpop, u"Sair"_s, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     menupop = new QMenu(this);
-    menupop->setObjectName(u"menupop"_s);
     Mostrarjanela1 = defaultItem(menupop, u"Mostrar janela"_s);
     N5 = menupop->addSeparator();
     Desativartransparncia1 = item(menupop, u"Desativar transparência"_s);

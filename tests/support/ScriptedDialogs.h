@@ -1,43 +1,43 @@
 #pragma once
 // A dialogs service for tests: every question is recorded, and answers come from queues the
-// test fills beforehand. An empty queue answers as a user who cancels would.
+// test fills beforehand. An empty queue answers as a user who cancels would (a message box with
+// only OK answers OK).
 
 #include "platform/Dialogs.h"
+
+#include <QString>
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ScriptedDialogs final : public platform::Dialogs {
 public:
-    struct Question {
+    struct Asked {
         enum class Kind { MessageBox, FileDialog, BrowseFolder, InputText };
         Kind kind = Kind::MessageBox;
-        QWidget* owner = nullptr;
-        QString text;     // message text or input prompt
-        QString caption;  // message caption, input caption or folder title
+        QString caption;  // title of the box or dialog
+        QString text;     // message or prompt
         unsigned flags = 0;
         platform::FileDialogRequest file;
+        QWidget* owner = nullptr;
         QString value;  // the input's initial text
     };
 
     // Answers, first in first out.
-    std::deque<int> messageAnswers;                  // default IDCANCEL
-    std::deque<platform::FileDialogResult> fileAnswers;  // default: cancelled
-    std::deque<QString> folderAnswers;               // default: cancelled (empty)
-    struct InputAnswer {
-        bool ok = false;
-        QString text;
-    };
-    std::deque<InputAnswer> inputAnswers;  // default: cancelled
+    std::deque<int> messageAnswers;
+    std::deque<platform::FileDialogResult> fileAnswers;
+    std::deque<QString> folderAnswers;
+    std::deque<std::optional<QString>> inputAnswers;  // nothing = Cancel
 
     // Runs while a dialog is "open", before it answers (to act as the dialog's own code would).
-    std::function<void(const Question&)> whileOpen;
+    std::function<void(const Asked&)> whileOpen;
 
-    std::vector<Question> asked;
+    std::vector<Asked> asked;
 
-    // Installs a fresh scripted service and returns it; the service owns it from then on.
+    // Installs a fresh scripted service and returns it; the service owns it until `uninstall`.
     static ScriptedDialogs& install()
     {
         auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -45,73 +45,63 @@ public:
         platform::Dialogs::install(std::move(dialogs));
         return ref;
     }
-
-    int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override
-    {
-        Question q;
-        q.kind = Question::Kind::MessageBox;
-        q.owner = owner;
-        q.text = text;
-        q.caption = caption;
-        q.flags = flags;
-        record(q);
-        return take(messageAnswers, int(platform::IDCANCEL));
-    }
-
-    platform::FileDialogResult fileDialog(const platform::FileDialogRequest& request) override
-    {
-        Question q;
-        q.kind = Question::Kind::FileDialog;
-        q.owner = request.owner;
-        q.caption = request.title;
-        q.file = request;
-        record(q);
-        return take(fileAnswers, platform::FileDialogResult{});
-    }
-
-    QString browseFolder(QWidget* owner, const QString& title) override
-    {
-        Question q;
-        q.kind = Question::Kind::BrowseFolder;
-        q.owner = owner;
-        q.caption = title;
-        record(q);
-        return take(folderAnswers, QString());
-    }
-
-    bool inputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value) override
-    {
-        Question q;
-        q.kind = Question::Kind::InputText;
-        q.owner = owner;
-        q.caption = caption;
-        q.text = prompt;
-        q.value = value;
-        record(q);
-        const InputAnswer answer = take(inputAnswers, InputAnswer{});
-        if (answer.ok)
-            value = answer.text;
-        return answer.ok;
-    }
+    static void uninstall() { platform::Dialogs::install(nullptr); }
 
     // A confirmed file dialog that chose `file`.
     static platform::FileDialogResult chose(const QString& file) { return {true, {file}}; }
 
-private:
-    void record(const Question& q)
+    size_t count(Asked::Kind kind) const
     {
-        asked.push_back(q);
+        size_t n = 0;
+        for (const Asked& a : asked)
+            n += a.kind == kind;
+        return n;
+    }
+
+    int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override
+    {
+        record({Asked::Kind::MessageBox, caption, text, flags, {}, owner, {}});
+        if (!messageAnswers.empty())
+            return take(messageAnswers);
+        return (flags & 0xF) == platform::MB_OK ? platform::IDOK : platform::IDCANCEL;
+    }
+
+    platform::FileDialogResult fileDialog(const platform::FileDialogRequest& request) override
+    {
+        record({Asked::Kind::FileDialog, request.title, {}, 0, request, request.owner, {}});
+        return fileAnswers.empty() ? platform::FileDialogResult{} : take(fileAnswers);
+    }
+
+    QString browseFolder(QWidget* owner, const QString& title) override
+    {
+        record({Asked::Kind::BrowseFolder, title, {}, 0, {}, owner, {}});
+        return folderAnswers.empty() ? QString() : take(folderAnswers);
+    }
+
+    bool inputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value) override
+    {
+        record({Asked::Kind::InputText, caption, prompt, 0, {}, owner, value});
+        if (inputAnswers.empty())
+            return false;
+        const std::optional<QString> answer = take(inputAnswers);
+        if (answer)
+            value = *answer;
+        return answer.has_value();
+    }
+
+private:
+    void record(const Asked& question)
+    {
+        asked.push_back(question);
         if (whileOpen)
-            whileOpen(q);
+            whileOpen(question);
     }
 
     template <typename T>
-    static T take(std::deque<T>& queue, T fallback)
+    static T take(std::deque<T>& queue)
     {
-        if (queue.empty())
-            return fallback;
-        T answer = std::move(queue.front());
+        T value = std::move(queue.front());
         queue.pop_front();
-        return answer;
+        return value;
     }
 };

@@ -22,7 +22,7 @@ protected:
     ~MainWindowFixture() override
     {
         window.reset();
-        platform::Dialogs::install(nullptr);
+        ScriptedDialogs::uninstall();
     }
 
     // The rectangle of a component in the window's client coordinates.

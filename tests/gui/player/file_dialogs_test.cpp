@@ -15,7 +15,7 @@ using Kind = platform::FileDialogRequest::Kind;
 class FileDialogs : public ::testing::Test {
 protected:
     ScriptedDialogs& dialogs = ScriptedDialogs::install();
-    ~FileDialogs() override { platform::Dialogs::install(nullptr); }
+    ~FileDialogs() override { ScriptedDialogs::uninstall(); }
 };
 
 TEST_F(FileDialogs, CancelLeavesTheFileNameAsItWas)
@@ -72,7 +72,7 @@ TEST_F(FileDialogs, ConfirmedNameGetsTheDefaultExtensionWhenTypedWithout)
 TEST_F(FileDialogs, FloatingPointModeIsRestoredAfterwards)
 {
     std::fesetround(FE_TONEAREST);
-    dialogs.whileOpen = [](const ScriptedDialogs::Question&) {
+    dialogs.whileOpen = [](const ScriptedDialogs::Asked&) {
         std::fesetround(FE_UPWARD);
         std::feraiseexcept(FE_INEXACT);
     };
@@ -90,7 +90,7 @@ TEST_F(FileDialogs, TheWindowActiveBeforeIsActiveAgain)
     second.show();
     first.activateWindow();
     ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &first; }));
-    dialogs.whileOpen = [&](const ScriptedDialogs::Question&) {
+    dialogs.whileOpen = [&](const ScriptedDialogs::Asked&) {
         second.activateWindow();
         QApplication::setActiveWindow(&second);
     };

@@ -123,7 +123,7 @@ TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)
     window->Portugus1->trigger();
     EXPECT_FALSE(window->Ingles);
     ASSERT_EQ(dialogs.asked.size(), 1u);
-    EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Question::Kind::MessageBox);
+    EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Asked::Kind::MessageBox);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("Reinicie o programa para que a alteração tenha efeito."));
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Linguagem"));
     EXPECT_EQ(dialogs.asked[0].flags, unsigned(platform::MB_ICONINFORMATION));

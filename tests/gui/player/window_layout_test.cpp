@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QContextMenuEvent>
@@ -69,6 +70,21 @@ TEST_F(LayoutTest, ControlsAnchoredRightFollowTheWindowsWidth)
         EXPECT_TRUE(waitFor([&] { return c.control->geometry() == expected; })) << c.control->metaObject()->className();
     }
     EXPECT_EQ(window->btPlay->geometry(), QRect(8, 5, 23, 22));
+}
+
+TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
+{
+    const std::pair<QObject*, const char*> components[] = {
+        {window->barraVolume, "barraVolume"},
+        {window->btRepetir, "btRepetir"},
+        {window->chkNuncaPararGrava, "chkNuncaPararGrava"},
+        {window->timerBusca, "timerBusca"},
+        {window->Suggestabettertranslation1, "Suggestabettertranslation1"},
+        {window->Msicaatual1, "Msicaatual1"},
+        {window->bandeja, "bandeja"},
+    };
+    for (const auto& [component, name] : components)
+        EXPECT_EQ(window->findChild<QObject*>(QLatin1String(name)), component) << name;
 }
 
 TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
