@@ -61,6 +61,10 @@ extern QString TxtArquivoWMA;
 QString EnderecoSuporte();
 QString EnderecoWeb();
 
+// The interface is English. The settings set it at start-up (English on a fresh installation)
+// and save it at shutdown; the language menu changes it.
+extern bool Ingles;
+
 struct TextoNomeado {
     const char* nome;
     QString* variavel;

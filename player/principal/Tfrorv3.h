@@ -133,9 +133,9 @@ public:
     class QTimer* TimerLimpaBandeja = nullptr;
     class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
-    // Tray icon; its balloons stay this long.
+    // Tray icon; its balloons stay this long (ms).
     QSystemTrayIcon* bandeja = nullptr;
-    static constexpr int TempoDoBalao = 5000;
+    static constexpr int TempoDoBalaoDaBandeja = 5000;
     // Main menu and its submenus.
     QMenu* menuzinpop = nullptr;
     QMenu* Msicaatual1 = nullptr;
@@ -243,8 +243,7 @@ public:
     static const std::vector<LigacaoDeMenu>& LigacoesDosMenus();
 
     // ---- language ----
-    // The interface is English; the settings set it at start-up and save it at shutdown.
-    bool Ingles = false;
+    // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
     void CarregaLinguagemX();
     // The English text of each component: its caption or its hint.
     enum class Propriedade { Caption, Hint };

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+bool Ingles = true;
+
 std::vector<Tfrorv3::TextoDeComponente> Tfrorv3::TextosEmIngles() const
 {
     return {

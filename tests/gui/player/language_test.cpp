@@ -21,7 +21,8 @@ class Language : public MainWindowFixture {
 protected:
     Language()
     {
-        // The named texts live for the whole process: each case starts from Portuguese.
+        // The language and the named texts live for the whole process: each case starts Portuguese.
+        Ingles = false;
         for (const TextoNomeado& text : TabelaDeTextos())
             *text.variavel = text.portugues;
     }
@@ -81,7 +82,7 @@ TEST_F(Language, EnglishAtStartUpShowsNoPortugueseTextOfTheTable)
 {
     const std::set<QString> portuguese = portugueseTexts();
     // What the settings do at start-up when the interface is English.
-    window->Ingles = true;
+    Ingles = true;
     window->CarregaLinguagemX();
     expectNothingPortuguese(portuguese);
     EXPECT_EQ(window->status->currentMessage(), QStringLiteral("* Dev Version * Did you find bugs? Write to ") +
@@ -97,7 +98,7 @@ TEST_F(Language, ChoosingEnglishWhileRunningReachesTheNextMessages)
     EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Músicas"));
     window->status->showMessage(QStringLiteral("Artista - Título"));
     window->English1->trigger();
-    EXPECT_TRUE(window->Ingles);
+    EXPECT_TRUE(Ingles);
     EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
     EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
 
@@ -121,7 +122,7 @@ TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)
     const std::set<QString> portuguese = portugueseTexts();
     window->English1->trigger();
     window->Portugus1->trigger();
-    EXPECT_FALSE(window->Ingles);
+    EXPECT_FALSE(Ingles);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Asked::Kind::MessageBox);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("Reinicie o programa para que a alteração tenha efeito."));
