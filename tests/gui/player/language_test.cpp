@@ -19,14 +19,6 @@ namespace {
 
 class Language : public MainWindowFixture {
 protected:
-    Language()
-    {
-        // The language and the named texts live for the whole process: each case starts Portuguese.
-        Ingles = false;
-        for (const TextoNomeado& text : TabelaDeTextos())
-            *text.variavel = text.portugues;
-    }
-
     // Every Portuguese text of the window and of the table that English replaces.
     std::set<QString> portugueseTexts() const
     {

@@ -91,9 +91,11 @@ TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
 {
     const std::pair<QTimer*, int> timers[] = {
         {window->temporiza, 250},         {window->TimerTrocaMusica, 100},   {window->TimerTaGravando, 800},
-        {window->retentaTocarTimer, 1500}, {window->TimerLimpaBandeja, 10000}, {window->timerBusca, 200},
+        {window->retentaTocarTimer, 1500}, {window->TimerLimpaBandeja, 10000},
         {window->TimerVaiCarregarPastas, 1000},
     };
+    // The search timer's interval comes from the settings; it starts disabled all the same.
+    EXPECT_FALSE(window->timerBusca->isActive());
     for (const auto& [timer, interval] : timers) {
         EXPECT_EQ(timer->interval(), interval) << timer->objectName().toStdString();
         EXPECT_FALSE(timer->isActive());
