@@ -14,10 +14,14 @@ OUT=$(cd "$OUT" && pwd)
 WORK=$(mktemp -d)
 trap 'kill "$XVFB" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-DISPLAY_NUMBER=97
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
-sleep 1
+for _ in $(seq 50); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+DISPLAY_NUMBER=$(head -n1 "$WORK/display")
 
 for LANGUAGE in pt en; do
     HOME_DIR="$WORK/$LANGUAGE"
