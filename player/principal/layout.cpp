@@ -177,6 +177,9 @@ void Tfrorv3::CriaComponentes()
     abas->addTab(abaFavoritos, u"Favoritos"_s);
     abas->addTab(abaPastas, u"Pastas monitoradas"_s);
     abas->addTab(abaTocadas, u"Tocadas"_s);
+    // Pages wear the window's face colour, as the seek bar's background does.
+    for (QWidget* page : {abamusica, abaradio, abaFavoritos, abaPastas, abaTocadas})
+        page->setAutoFillBackground(true);
     areas->addWidget(abas, 1);
 
     // Music page: transport buttons, toggles, the clock; the seek bar joins at start-up.
