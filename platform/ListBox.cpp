@@ -27,7 +27,9 @@ public:
         painter->save();
         // The row comes prepared: the list's font, and the highlight colours when selected.
         painter->setFont(box_->font());
-        painter->fillRect(option.rect, selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base));
+        const QColor background = selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base);
+        painter->fillRect(option.rect, background);
+        painter->setBackground(background);
         painter->setPen(selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Text));
         if (box_->drawItem()) {
             box_->drawItem()(*painter, index.row(), option.rect, selected);

@@ -47,7 +47,6 @@ extern QString ArquivoRadios;     // the saved radio list
 extern QString ArquivoFavoritos;  // the saved favourites
 extern QString ArquivoPastas;     // the saved monitored folders
 extern QString ArquivoProcura;    // the saved search suggestions
-extern bool Ingles;
 extern bool NuncaMudarDeMusica;
 extern bool Aleatorio;
 extern bool RepetirTudo;
@@ -87,31 +86,136 @@ public:
     void RestauraETrazParaFrente();
 
     // ---- components (layout) ----
+    // Top panel.
     QFrame* paneltopo = nullptr;
+    QWidget* btMenuImg = nullptr;  // a clickable picture
+    QComboBox* procura = nullptr;
+    class QCheckBox* difmaiuscnabuscas = nullptr;
+    class QSlider* barraVolume = nullptr;
+    // Pages.
     QTabWidget* abas = nullptr;
     QWidget* abamusica = nullptr;
     QWidget* abaradio = nullptr;
     QWidget* abaFavoritos = nullptr;
     QWidget* abaPastas = nullptr;
     QWidget* abaTocadas = nullptr;
+    // Music page.
     QFrame* panelMusicas = nullptr;
+    class QAbstractButton* btPlay = nullptr;
+    class QAbstractButton* btPause = nullptr;
+    class QAbstractButton* btStop = nullptr;
+    class QAbstractButton* btPrev = nullptr;
+    class QAbstractButton* btNext = nullptr;
+    class QAbstractButton* btAdd = nullptr;
+    class QAbstractButton* btRepetirTudo = nullptr;
+    class QAbstractButton* btRepetir = nullptr;
+    class QAbstractButton* btAleatorio = nullptr;
+    class QAbstractButton* btEq = nullptr;
+    class QAbstractButton* btModo = nullptr;
+    class QAbstractButton* btSmpNoTopo = nullptr;
     QLabel* segcur = nullptr;
     QLabel* secmax = nullptr;
-    QComboBox* procura = nullptr;
+    QLabel* panelWait = nullptr;
+    // Radio page.
+    QFrame* painelRadioTopo = nullptr;
+    class QAbstractButton* btRadioPlay = nullptr;
+    class QAbstractButton* btPararRadio = nullptr;
+    class QAbstractButton* btRadioPrev = nullptr;
+    class QAbstractButton* btRadioNext = nullptr;
+    class QAbstractButton* btRadioAdd = nullptr;
+    class QAbstractButton* btGravarRadio = nullptr;
+    QLabel* labelGravando = nullptr;
+    class QCheckBox* chkNuncaPararGrava = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QFrame* painelRadio = nullptr;
+    QLabel* labelservproxy = nullptr;
+    class QLineEdit* ed_ProxyServer = nullptr;
+    QLabel* Label6 = nullptr;
+    class QCheckBox* cbDirectConnection = nullptr;
+    // Monitored-folders page.
+    QFrame* panelPastas = nullptr;
+    class QCheckBox* chkMonitorarPastas = nullptr;
+    class QPushButton* btCarregarPastaAgora = nullptr;
+    class QPushButton* btAddPastaPorCaminho = nullptr;
+    class QPushButton* btProcuraPastaMonitorada = nullptr;
+    // Lists.
     platform::ListBox* lista = nullptr;
     platform::ListBox* listaRadios = nullptr;
     platform::ListBox* listaFavoritos = nullptr;
     platform::ListBox* listaPastas = nullptr;
     platform::ListBox* listaTocadas = nullptr;
     platform::ListBox* resultadoBusca = nullptr;
+    // Bottom stack.
+    QWidget* separadorbusca = nullptr;
     QPlainTextEdit* memolog = nullptr;
     QStatusBar* status = nullptr;
+    // Timers (all disabled at creation).
+    class QTimer* temporiza = nullptr;
+    class QTimer* TimerTrocaMusica = nullptr;
+    class QTimer* TimerTaGravando = nullptr;
+    class QTimer* retentaTocarTimer = nullptr;
+    class QTimer* TimerLimpaBandeja = nullptr;
+    class QTimer* timerBusca = nullptr;
+    class QTimer* TimerVaiCarregarPastas = nullptr;
+    // Tray icon; its balloons stay this long (ms).
     QSystemTrayIcon* bandeja = nullptr;
+    static constexpr int TempoDoBalaoDaBandeja = 5000;
+    // Main menu and its submenus.
     QMenu* menuzinpop = nullptr;
+    QMenu* Msicaatual1 = nullptr;
+    QMenu* Playlistdemsicas1 = nullptr;
+    QMenu* PlaylistdeRdios1 = nullptr;
+    QMenu* Favoritos1 = nullptr;
+    QMenu* Maisopes1 = nullptr;
+    QMenu* Language1 = nullptr;
+    QMenu* SkinMenu = nullptr;
+    QMenu* Modo1 = nullptr;
+    QMenu* ransparncia1 = nullptr;
+    QAction *Adicionarmsicas1 = nullptr, *Adicionarpastacomsubpastas1 = nullptr, *Abrirplaylist1 = nullptr,
+            *sepmusatual = nullptr, *Limparlista1 = nullptr, *N11 = nullptr, *N2 = nullptr, *Sobre1 = nullptr,
+            *VdeosExperimenteoTavrinoMP1 = nullptr, *Suggestabettertranslation1 = nullptr,
+            *Fecharquadrodeerros1 = nullptr, *Sair2 = nullptr;
+    QAction *Adicionaraosfavoritos1 = nullptr, *Abrirpastapai1 = nullptr, *Removerdalista1 = nullptr, *N12 = nullptr,
+            *Adicionartodasasmsicasdapastadele1 = nullptr,
+            *Adicionartodasasmsicasdapastadeleincluindosubpastas1 = nullptr,
+            *Adicionarocaminhodelenalistadepastas1 = nullptr, *N10 = nullptr, *Copiarnomedamsica1 = nullptr,
+            *Copiarcaminhocompleto1 = nullptr;
+    QAction *Salvarplaylist1 = nullptr, *Carregarmsicasdaplaylist1 = nullptr, *Removeritensduplicados1 = nullptr,
+            *ExportarplaylistemHTMLcomcaminhos1 = nullptr, *Removerarquivosinvlidos1 = nullptr,
+            *Irparaposio1 = nullptr, *Reordenarlista1 = nullptr, *menuShuffle = nullptr, *menuigurl = nullptr,
+            *Pesquisarnaplaylistprincipal1 = nullptr;
+    QAction *Salvarplaylist2 = nullptr, *AdicionarUR1 = nullptr, *Reordenarlistaderdiosordemalfabtica1 = nullptr,
+            *Removeritensduplicadosdalistaderdios1 = nullptr;
+    QAction *Adicionaraosfavoritos2 = nullptr, *Adicionaraqueesttocando1 = nullptr,
+            *Salvarlistadefavoritos1 = nullptr, *Carregarlistadefavoritos1 = nullptr,
+            *Adicionartodososfavoritosnaplaylist1 = nullptr;
+    QAction *Configuraesdoprograma1 = nullptr, *N9 = nullptr, *menununcamudarmusica = nullptr,
+            *Limparlistadesugestesdebusca1 = nullptr, *sairnoxmenu = nullptr, *Alternarsemprenotopo1 = nullptr;
+    QAction *English1 = nullptr, *Portugus1 = nullptr;
+    QAction *Selecionarskin1 = nullptr, *Desativarskin1 = nullptr, *Padro2 = nullptr;
+    QAction *Modocompacto1 = nullptr, *Minimizarnabandeja1 = nullptr;
+    QAction *Padro1 = nullptr, *N8 = nullptr, *Muita1 = nullptr, *Mdia1 = nullptr, *Pouca1 = nullptr,
+            *Personalizar1 = nullptr, *N6 = nullptr, *Semtrasparncia1 = nullptr;
+    // Tray menu.
     QMenu* menupop = nullptr;
-    QAction* sairnoxmenu = nullptr;
-    QAction* Sair1 = nullptr;
-    QAction* Sair2 = nullptr;
+    QAction *Mostrarjanela1 = nullptr, *N5 = nullptr, *Desativartransparncia1 = nullptr,
+            *sepTransparencia = nullptr, *PausarContinuar1 = nullptr, *Parar1 = nullptr, *Tocar1 = nullptr,
+            *Msicaanterior1 = nullptr, *Prximamsica1 = nullptr, *N3 = nullptr, *IrparaabaRdios1 = nullptr,
+            *N4 = nullptr, *Sair1 = nullptr;
+    // Menus of single components.
+    QMenu* popFavoritos = nullptr;
+    QAction *ocar1 = nullptr, *Salvarlistadefavoritos2 = nullptr;
+    QMenu* menuTocadas = nullptr;
+    QAction *Tocarselecionada1 = nullptr, *Adicionaraosfavoritos3 = nullptr, *Salvarcomoplaylist1 = nullptr;
+    QMenu* menuPastas = nullptr;
+    QAction *Carregarmsicasdessapasta1 = nullptr, *AbrirnoWindowsExplorer1 = nullptr, *N7 = nullptr,
+            *Adicionarpastaporcaminho1 = nullptr, *Adicionarpasta1 = nullptr;
+    QMenu* menuResultadoBusca = nullptr;
+    QAction *Copiarresultadosdabusca1 = nullptr, *j = nullptr;
+    QMenu* poppainelerro = nullptr;
+    QAction *Copiarmensagemdeerro1 = nullptr, *Fecharpaineldeerros1 = nullptr;
     void CriaComponentes();
 
     // ---- settings and saved lists ----
@@ -138,7 +242,6 @@ public:
     bool SempreNoTopo() const;
     void DefineSempreNoTopo(bool on);
     void MostraConfigNosBotoes();
-    void CarregaLinguagemX();
 
     // ---- lists and the add routine ----
     bool EvitaRepetidos = false;
@@ -190,7 +293,6 @@ public:
     // balloon is cleared 10 seconds after the last one. Without a system tray nothing shows.
     void MostraMsg(const QString& title, const QString& text, int flags);
     void TimerLimpaBandejaTimer();
-    QTimer* TimerLimpaBandeja = nullptr;
     struct Balao {
         QString titulo;
         QString texto;
@@ -198,6 +300,162 @@ public:
     };
     // The balloon on show, empty once cleared.
     Balao BalaoAtual;
+
+    // ---- main window look ----
+    // Where the main menu opens for a click on the menu image: just under the image.
+    QPoint PosicaoDoMenuPrincipal() const;
+    void btMenuClick();
+    void CriaTemporizadores();
+    // Binds the controls' events to their handlers.
+    void LigaComponentes();
+    void NomeiaComponentes();
+
+    // ---- menus ----
+    // The window's own pop-up menu: the right button and the main menu's shortcuts act through
+    // it; null takes it away (the menu image still opens the main menu).
+    void DefinePopupMenu(QMenu* menu);
+    QMenu* PopupMenu() const { return popupMenu_; }
+    void CriaMenus();
+    void MostraItensComAtalho(QMenu* menu);
+    QMenu* popupMenu_ = nullptr;  // set through DefinePopupMenu
+    // Which handler each menu item runs.
+    struct LigacaoDeMenu {
+        QAction* Tfrorv3::*item;
+        void (Tfrorv3::*handler)();
+    };
+    static const std::vector<LigacaoDeMenu>& LigacoesDosMenus();
+
+    // ---- language ----
+    // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
+    void CarregaLinguagemX();
+    // The English text of each component: its caption or its hint.
+    enum class Propriedade { Caption, Hint };
+    struct TextoDeComponente {
+        QObject* componente;
+        Propriedade propriedade;
+        QString ingles;
+    };
+    std::vector<TextoDeComponente> TextosEmIngles() const;
+    QString TextoDe(QObject* component, Propriedade property) const;
+    void DefineTexto(QObject* component, Propriedade property, const QString& text);
+    void English1Click();
+    void Portugus1Click();
+    void Suggestabettertranslation1Click();
+
+    // ---- error list ----
+    // The window is compact: the error panel stays hidden.
+    static inline bool ModoCompacto = false;
+    void Loga(const QString& text);
+    void Copiarmensagemdeerro1Click();
+    void Fecharpaineldeerros1Click();
+    void Fecharquadrodeerros1Click();
+    void ApplicationEvents1Exception();
+
+    // ---- handlers completed by their own features ----
+    // music playback
+    void btPlayClick();
+    void btPauseClick();
+    void btStopClick();
+    void btPrevClick();
+    void btNextClick();
+    void btRepetirTudoClick();
+    void btRepetirClick();
+    void btAleatorioClick();
+    void barraVolumeChange();
+    void temporizaTimer();
+    void TimerTrocaMusicaTimer();
+    // equalizer
+    void btEqClick();
+    // web radio and recording
+    void listaRadiosDblClick();
+    void btPararRadioClick();
+    void btRadioPrevClick();
+    void btRadioNextClick();
+    void cbDirectConnectionClick();
+    void retentaTocarTimerTimer();
+    void btGravarRadioClick();
+    void chkNuncaPararGravaClick();
+    void TimerTaGravandoTimer();
+    // list presentation
+    void menuzinpopPopup();
+    void menupopPopup();
+    void menuTocadasPopup();
+    void listaDblClick();
+    void listaFavoritosDblClick();
+    void listaTocadasDblClick();
+    // playlist files
+    void Abrirplaylist1Click();
+    void Salvarplaylist1Click();
+    void Carregarmsicasdaplaylist1Click();
+    void ExportarplaylistemHTMLcomcaminhos1Click();
+    void Salvarplaylist2Click();
+    void Salvarlistadefavoritos1Click();
+    void Carregarlistadefavoritos1Click();
+    void Salvarcomoplaylist1Click();
+    // folder scans
+    void Adicionarpastacomsubpastas1Click();
+    void Adicionartodasasmsicasdapastadele1Click();
+    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
+    void Adicionarocaminhodelenalistadepastas1Click();
+    void chkMonitorarPastasClick();
+    void btCarregarPastaAgoraClick();
+    void btAddPastaPorCaminhoClick();
+    void btProcuraPastaMonitoradaClick();
+    void listaPastasDblClick();
+    void Carregarmsicasdessapasta1Click();
+    void TimerVaiCarregarPastasTimer();
+    // search
+    void procuraChange();
+    void difmaiuscnabuscasClick();
+    void abasChange();
+    void Pesquisarnaplaylistprincipal1Click();
+    void Limparlistadesugestesdebusca1Click();
+    void resultadoBuscaClick();
+    void resultadoBuscaDblClick();
+    void Copiarresultadosdabusca1Click();
+    void jClick();
+    void timerBuscaTimer();
+    // list editing
+    void Limparlista1Click();
+    void Abrirpastapai1Click();
+    void Removerdalista1Click();
+    void Copiarnomedamsica1Click();
+    void Copiarcaminhocompleto1Click();
+    void Removeritensduplicados1Click();
+    void Removerarquivosinvlidos1Click();
+    void Irparaposio1Click();
+    void Reordenarlista1Click();
+    void menuShuffleClick();
+    void Reordenarlistaderdiosordemalfabtica1Click();
+    void Removeritensduplicadosdalistaderdios1Click();
+    void AbrirnoWindowsExplorer1Click();
+    // skins
+    void Selecionarskin1Click();
+    void Desativarskin1Click();
+    void Padro2Click();
+    // window modes, tray and transparency
+    void btModoClick();
+    void btSmpNoTopoClick();
+    void segmacClick();
+    void menuigurlClick();
+    void menununcamudarmusicaClick();
+    void Alternarsemprenotopo1Click();
+    void Modocompacto1Click();
+    void Minimizarnabandeja1Click();
+    void Padro1Click();
+    void Muita1Click();
+    void Mdia1Click();
+    void Pouca1Click();
+    void Personalizar1Click();
+    void Semtrasparncia1Click();
+    void Mostrarjanela1Click();
+    void Desativartransparncia1Click();
+    void IrparaabaRdios1Click();
+    void bandejaClick();
+    // about and options
+    void btHelpClick();
+    void VdeosExperimenteoTavrinoMP1Click();
+    void Configuraesdoprograma1Click();
 
 signals:
     // Every path handed to the add routine, before it is routed (observers such as tests).

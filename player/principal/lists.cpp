@@ -1,6 +1,8 @@
 // The lists and the add routine: the one duplicate rule and every way an entry arrives.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/Texts.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -14,8 +16,6 @@
 #include <QUrl>
 
 // Named texts of the interface.
-extern QString TxtAdicionarMusicas;
-extern QString TxtFiltroMusicas;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/Texts.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -29,7 +31,6 @@ QString ArquivoRadios;
 QString ArquivoFavoritos;
 QString ArquivoPastas;
 QString ArquivoProcura;
-bool Ingles = true;
 bool NuncaMudarDeMusica = false;
 bool Aleatorio = false;
 bool RepetirTudo = true;

@@ -1,5 +1,6 @@
 // The add routine and the commands that feed the lists, on the real window.
 #include "ConfigFolderFixture.h"
+#include "player/Texts.h"
 
 #include "platform/ListBox.h"
 
@@ -129,8 +130,9 @@ TEST_F(AddRoutine, DropAsksPlaylistsToOfferClearingWhileTheAddDialogAppends)
     EXPECT_EQ(window->AbaMostrada(), 0);
     const auto& request = dialogs->asked.back().file;
     EXPECT_EQ(request.kind, platform::FileDialogRequest::Kind::OpenMany);
-    EXPECT_EQ(request.title, QStringLiteral("Adicionar músicas na playlist"));
-    EXPECT_EQ(request.filters.first(), QStringLiteral("Músicas mais comuns (*.mp3 *.wma *.wav *.wave *.aac *.m4a *.ogg *.flac)"));
+    EXPECT_EQ(request.title, TxtAdicionarMusicas);
+    EXPECT_TRUE(request.filters.first().endsWith(QStringLiteral("(*.mp3 *.wma *.wav *.wave *.aac *.m4a *.ogg *.flac)")))
+        << request.filters.first().toStdString();
 
     // A cancelled dialog changes nothing, not even the page.
     window->MostraAba(2);

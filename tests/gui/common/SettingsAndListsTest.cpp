@@ -3,6 +3,7 @@
 
 #include "platform/ListBox.h"
 #include "player/DefaultRadios.h"
+#include "player/Texts.h"
 
 #include <QComboBox>
 #include <QTabWidget>

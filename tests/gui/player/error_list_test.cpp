@@ -1,0 +1,114 @@
+// The error panel: heading, time lines, entries, closing, compact mode and copying.
+#include "MainWindowFixture.h"
+
+#include "player/Texts.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTime>
+
+namespace {
+
+class ErrorList : public MainWindowFixture {
+protected:
+    ~ErrorList() override { Tfrorv3::ModoCompacto = false; }
+
+    QStringList lines() const { return window->memolog->toPlainText().split(QLatin1Char('\n')); }
+
+    // Adds an entry and checks its time line against the clock around the call.
+    void logAndCheckTime(const QString& text)
+    {
+        const QTime before = QTime::currentTime();
+        window->Loga(text);
+        const QTime after = QTime::currentTime();
+        const QStringList all = lines();
+        const qsizetype textLines = text.count(QStringLiteral("\r\n")) + 1;
+        const QString timeLine = all.value(all.size() - textLines - 1);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^----- (\\d\\d:\\d\\d:\\d\\d) -----$")).match(timeLine);
+        ASSERT_TRUE(match.hasMatch()) << timeLine.toStdString();
+        const QTime stamp = QTime::fromString(match.captured(1), QStringLiteral("hh:mm:ss"));
+        EXPECT_GE(stamp.secsTo(after), 0);
+        EXPECT_LE(stamp.secsTo(before.addMSecs(-before.msec())), 0);
+    }
+
+    static QString timeLinePattern() { return QStringLiteral("----- ??:??:?? -----"); }
+
+    // The panel's lines with every time line masked.
+    QStringList masked() const
+    {
+        QStringList all = lines();
+        for (QString& line : all)
+            line.replace(QRegularExpression(QStringLiteral("^----- \\d\\d:\\d\\d:\\d\\d -----$")), timeLinePattern());
+        return all;
+    }
+};
+
+TEST_F(ErrorList, FirstAndSecondEntry)
+{
+    logAndCheckTime(QStringLiteral("primeiro"));
+    EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
+                                     QStringLiteral("primeiro")}));
+    EXPECT_TRUE(window->memolog->isVisible());
+
+    logAndCheckTime(QStringLiteral("Não foi possível tocar o arquivo:\r\n/m/a.mp3\r\nPulando para próxima música."));
+    EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
+                                     QStringLiteral("primeiro"), QString(), timeLinePattern(),
+                                     QStringLiteral("Não foi possível tocar o arquivo:"), QStringLiteral("/m/a.mp3"),
+                                     QStringLiteral("Pulando para próxima música.")}));
+    // The newest entry is the one in view.
+    EXPECT_TRUE(window->memolog->textCursor().atEnd());
+}
+
+TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
+{
+    for (QAction* close : {window->Fecharpaineldeerros1, window->Fecharquadrodeerros1}) {
+        window->Loga(QStringLiteral("um"));
+        window->Loga(QStringLiteral("dois"));
+        close->trigger();
+        EXPECT_FALSE(window->memolog->isVisible());
+        EXPECT_TRUE(window->memolog->toPlainText().isEmpty());
+        window->Loga(QStringLiteral("três"));
+        EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
+                                         QStringLiteral("três")}));
+        close->trigger();
+    }
+}
+
+TEST_F(ErrorList, CompactModeCollectsWithoutShowingUntilTheNextEntryInNormalMode)
+{
+    window->Loga(QStringLiteral("visível"));
+    Tfrorv3::ModoCompacto = true;
+    window->Loga(QStringLiteral("escondido"));
+    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
+                                     QStringLiteral("visível"), QString(), timeLinePattern(),
+                                     QStringLiteral("escondido")}));
+    Tfrorv3::ModoCompacto = false;
+    EXPECT_FALSE(window->memolog->isVisible());
+    window->Loga(QStringLiteral("de novo"));
+    EXPECT_TRUE(window->memolog->isVisible());
+    EXPECT_EQ(masked().size(), 10);
+}
+
+TEST_F(ErrorList, PanelKeepsItsColoursUnderSkinsAndCopiesEverything)
+{
+    EXPECT_EQ(window->memolog->property("tag").toInt(), 9999);
+    EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    EXPECT_EQ(window->memolog->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_TRUE(window->memolog->isReadOnly());
+    EXPECT_EQ(window->memolog->height(), 98);
+
+    window->Loga(QStringLiteral("um"));
+    window->Loga(QStringLiteral("dois"));
+    window->Copiarmensagemdeerro1->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), window->memolog->toPlainText());
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Lista de erros\n")));
+    EXPECT_EQ(window->memolog->textCursor().selectedText().size(), window->memolog->toPlainText().size());
+}
+
+}  // namespace
+
+TAVRINO_GUI_TEST_MAIN

@@ -1,0 +1,144 @@
+// The interface language: English at start-up, a switch to English while running, and the
+// switch back that waits for the next start.
+#include "MainWindowFixture.h"
+
+#include "player/BrowseFunc.h"
+#include "player/Texts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <set>
+
+namespace {
+
+class Language : public MainWindowFixture {
+protected:
+    // Every Portuguese text of the window and of the table that English replaces.
+    std::set<QString> portugueseTexts() const
+    {
+        std::set<QString> texts;
+        for (const Tfrorv3::TextoDeComponente& c : window->TextosEmIngles()) {
+            const QString current = window->TextoDe(c.componente, c.propriedade);
+            if (current != c.ingles)
+                texts.insert(current);
+        }
+        for (const TextoNomeado& text : TabelaDeTextos())
+            if (text.portugues != text.ingles)
+                texts.insert(text.portugues);
+        return texts;
+    }
+
+    // Every text the window can show: captions, hints, menu items, page names, the status bar.
+    std::vector<QString> shownTexts() const
+    {
+        std::vector<QString> texts;
+        // The equalizer window keeps its Portuguese texts in both languages.
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->window() == window.get())
+                texts.insert(texts.end(), {button->text(), button->toolTip()});
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->window() == window.get())
+                texts.push_back(label->text());
+        // Items of the components' own menus that read Portuguese in both languages.
+        const std::set<QAction*> alwaysPortuguese = {
+            window->Limparlistadesugestesdebusca1, window->j, window->Tocarselecionada1,
+            window->Adicionaraosfavoritos3, window->Salvarcomoplaylist1, window->Carregarmsicasdessapasta1,
+            window->AbrirnoWindowsExplorer1, window->Adicionarpastaporcaminho1, window->Adicionarpasta1,
+            window->ocar1, window->Salvarlistadefavoritos2,
+        };
+        for (QMenu* menu : window->findChildren<QMenu*>()) {
+            texts.push_back(menu->title());
+            for (QAction* action : menu->actions())
+                if (!alwaysPortuguese.count(action))
+                    texts.push_back(action->text());
+        }
+        for (int i = 0; i < window->abas->count(); ++i)
+            texts.push_back(window->abas->tabText(i));
+        texts.push_back(window->status->currentMessage());
+        return texts;
+    }
+
+    void expectNothingPortuguese(const std::set<QString>& portuguese) const
+    {
+        for (const QString& text : shownTexts())
+            EXPECT_EQ(portuguese.count(text), 0u) << text.toStdString();
+        for (const TextoNomeado& text : TabelaDeTextos())
+            EXPECT_EQ(*text.variavel, text.ingles) << text.nome;
+    }
+};
+
+TEST_F(Language, EnglishAtStartUpShowsNoPortugueseTextOfTheTable)
+{
+    const std::set<QString> portuguese = portugueseTexts();
+    // What the settings do at start-up when the interface is English.
+    Ingles = true;
+    window->CarregaLinguagemX();
+    expectNothingPortuguese(portuguese);
+    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("* Dev Version * Did you find bugs? Write to ") +
+                                                     EnderecoSuporte());
+    // Texts that read the same in both languages stay.
+    EXPECT_EQ(window->btRepetir->text(), QStringLiteral("RS"));
+    EXPECT_EQ(window->Limparlistadesugestesdebusca1->text(), QStringLiteral("Limpar lista de sugestões de busca"));
+    EXPECT_EQ(window->Language1->title(), QStringLiteral("Language"));
+}
+
+TEST_F(Language, ChoosingEnglishWhileRunningReachesTheNextMessages)
+{
+    EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Músicas"));
+    window->status->showMessage(QStringLiteral("Artista - Título"));
+    window->English1->trigger();
+    EXPECT_TRUE(Ingles);
+    EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
+    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+
+    window->Loga(QStringLiteral("x"));
+    EXPECT_TRUE(window->memolog->toPlainText().startsWith(QStringLiteral("Error list\n")));
+    QString name;
+    ShowSaveDialog(TxtSalvarPlaylist, name, QString(), TxtFiltroPlaylistMusica, QStringLiteral(".orv3"), window.get());
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().file.title, QStringLiteral("Save playlist"));
+    EXPECT_EQ(dialogs.asked.back().file.filters.first(), QStringLiteral("Tavrino Playlists (*.orv3)"));
+
+    // A second choice only puts the idle text back into the status bar.
+    window->status->showMessage(QStringLiteral("Artista - Título"));
+    window->English1->trigger();
+    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+    EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
+}
+
+TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)
+{
+    const std::set<QString> portuguese = portugueseTexts();
+    window->English1->trigger();
+    window->Portugus1->trigger();
+    EXPECT_FALSE(Ingles);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Asked::Kind::MessageBox);
+    EXPECT_EQ(dialogs.asked[0].text, QStringLiteral("Reinicie o programa para que a alteração tenha efeito."));
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Linguagem"));
+    EXPECT_EQ(dialogs.asked[0].flags, unsigned(platform::MB_ICONINFORMATION));
+    expectNothingPortuguese(portuguese);
+}
+
+TEST_F(Language, SuggestATranslationNamesTheSupportAddress)
+{
+    window->Suggestabettertranslation1->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Suggest a better translation"));
+    EXPECT_EQ(dialogs.asked[0].text,
+              QStringLiteral("Tavrino needs your help to be more natural. Please inform us about translating errors or "
+                             "inconsistences, write to ") +
+                  EnderecoSuporte() +
+                  QStringLiteral(" with information about what menu/button/item is wrong and how text can be "
+                                 "better. Thank you :)"));
+}
+
+}  // namespace
+
+TAVRINO_GUI_TEST_MAIN
