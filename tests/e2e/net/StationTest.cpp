@@ -180,6 +180,23 @@ TEST_F(NetStream, AnAddressThatCannotBeOpenedFailsWithACode) {
     }
 }
 
+TEST_F(NetStream, HttpsStationWithAnUntrustedCertificateIsRefused) {
+    if (!nettest::haveProgram("openssl")) GTEST_SKIP() << "openssl is not installed";
+    const std::string folder = audiotest::workFolder() + "/tls";
+    std::filesystem::create_directories(folder);
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                             "-addext subjectAltName=IP:127.0.0.1 -keyout " + folder + "/key.pem -out " + folder +
+                             "/cert.pem >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    uint16_t port = nettest::freePort();
+    nettest::ChildProcess tls({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(port),
+                               "-cert", folder + "/cert.pem", "-key", folder + "/key.pem"},
+                              folder + "/s_server.log");
+    ASSERT_TRUE(nettest::waitForListener(port, 15s));
+    EXPECT_EQ(open("https://127.0.0.1:" + std::to_string(port) + "/"), 0u);
+    EXPECT_EQ(audio::ErrorGetCode(), audio::ERROR_FILEOPEN);
+}
+
 class Playlists : public NetStream {
 protected:
     LoopbackServer server{[this](Peer& p) {
