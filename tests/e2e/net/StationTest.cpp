@@ -167,6 +167,46 @@ TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCall
     }
 }
 
+TEST_F(NetStream, PreBufferingHoldsTheOpeningUntilTheShareIsDownloaded) {
+    StationScript steady = mp3Station();
+    steady.chunk = 4000;
+    steady.gap = 20ms;
+    LoopbackServer server(nettest::station(steady));
+    audio::SetConfig(audio::CONFIG_NET_PREBUF, 100);
+    CallbackLog log;
+    audio::HSTREAM stream = open(server.url("/live"), &log);
+    size_t downloaded = log.data().size();
+    ASSERT_NE(stream, 0u) << audio::ErrorGetCode();
+    EXPECT_GE(downloaded, 5000u * 128 / 8);  // the whole buffer: five seconds at 128 kbit/s
+    audio::StreamFree(stream);
+}
+
+TEST_F(NetStream, TheCallbackMayFreeItsOwnStream) {
+    StationScript endless = mp3Station();
+    endless.chunk = 2000;
+    endless.gap = 10ms;
+    endless.holdOpenAtEnd = true;
+    LoopbackServer server(nettest::station(endless));
+    static std::atomic<audio::HSTREAM> handle;
+    static std::atomic<int> freed, callsAfter;
+    handle = 0;
+    freed = 0;
+    callsAfter = 0;
+    auto proc = [](const void*, audio::DWORD, void*) {
+        if (freed) ++callsAfter;
+        if (audio::HSTREAM h = handle.exchange(0)) freed = audio::StreamFree(h) ? 1 : -1;
+    };
+    audio::HSTREAM stream = audio::StreamCreateURL(server.url("/live").c_str(), 0, 0, proc, nullptr);
+    ASSERT_NE(stream, 0u) << audio::ErrorGetCode();
+    handle = stream;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!freed && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(freed.load(), 1);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(callsAfter.load(), 0);
+    EXPECT_EQ(audio::ChannelIsActive(stream), audio::ACTIVE_STOPPED);
+}
+
 TEST_F(NetStream, AnAddressThatCannotBeOpenedFailsWithACode) {
     uint16_t closed = nettest::freePort();
     struct Case {
