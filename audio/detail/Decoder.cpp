@@ -104,12 +104,25 @@ int Decoder::openInput() {
     const AVInputFormat* forced = formatForContentType(hint);
     if (avformat_open_input(&container_, forced ? "" : hint.c_str(), forced, nullptr) < 0)
         return ERROR_FILEFORM;  // FFmpeg has freed the context
-    if (avformat_find_stream_info(container_, nullptr) < 0) return ERROR_FILEFORM;
+    // Reading ahead to analyse the streams tells lengths of files; a live stream whose header
+    // already says enough starts at once instead of waiting for seconds of data.
+    if ((source.seekable() || !headerTellsEnough()) && avformat_find_stream_info(container_, nullptr) < 0)
+        return ERROR_FILEFORM;
     streamIndex_ = av_find_best_stream(container_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex_ < 0) return ERROR_FILEFORM;
     for (unsigned i = 0; i < container_->nb_streams; ++i)
         if (int(i) != streamIndex_) container_->streams[i]->discard = AVDISCARD_ALL;
     return ERROR_OK;
+}
+
+bool Decoder::headerTellsEnough() const {
+    for (unsigned i = 0; i < container_->nb_streams; ++i) {
+        const AVCodecParameters* par = container_->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->codec_id != AV_CODEC_ID_NONE && par->sample_rate > 0 &&
+            par->ch_layout.nb_channels > 0)
+            return true;
+    }
+    return false;
 }
 
 int Decoder::openCodec() {
