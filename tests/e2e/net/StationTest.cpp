@@ -45,6 +45,15 @@ StationScript mp3Station(size_t bytes = SIZE_MAX) {
     return s;
 }
 
+// The MP3 station sent in chunks with a pause between them; `endless` keeps the connection open.
+StationScript pacedStation(size_t chunk, std::chrono::milliseconds gap, bool endless) {
+    StationScript s = mp3Station();
+    s.chunk = chunk;
+    s.gap = gap;
+    s.holdOpenAtEnd = endless;
+    return s;
+}
+
 // Polls a channel state until it is reached; bounded.
 bool waitForState(audio::DWORD handle, audio::DWORD state, std::chrono::seconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -151,11 +160,7 @@ TEST_F(NetStream, ChannelStallsWhileTheServerPausesAndResumes) {
 }
 
 TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCallbacks) {
-    StationScript slow = mp3Station();
-    slow.chunk = 1000;
-    slow.gap = 20ms;
-    slow.holdOpenAtEnd = true;
-    LoopbackServer server(nettest::station(slow));
+    LoopbackServer server(nettest::station(pacedStation(1000, 20ms, true)));
     for (int round = 0; round < 3; ++round) {
         CallbackLog log;
         audio::HSTREAM stream = open(server.url("/live"), &log);
@@ -168,10 +173,7 @@ TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCall
 }
 
 TEST_F(NetStream, PreBufferingHoldsTheOpeningUntilTheShareIsDownloaded) {
-    StationScript steady = mp3Station();
-    steady.chunk = 4000;
-    steady.gap = 20ms;
-    LoopbackServer server(nettest::station(steady));
+    LoopbackServer server(nettest::station(pacedStation(4000, 20ms, false)));
     audio::SetConfig(audio::CONFIG_NET_PREBUF, 100);
     CallbackLog log;
     audio::HSTREAM stream = open(server.url("/live"), &log);
@@ -182,11 +184,7 @@ TEST_F(NetStream, PreBufferingHoldsTheOpeningUntilTheShareIsDownloaded) {
 }
 
 TEST_F(NetStream, TheCallbackMayFreeItsOwnStream) {
-    StationScript endless = mp3Station();
-    endless.chunk = 2000;
-    endless.gap = 10ms;
-    endless.holdOpenAtEnd = true;
-    LoopbackServer server(nettest::station(endless));
+    LoopbackServer server(nettest::station(pacedStation(2000, 10ms, true)));
     static std::atomic<audio::HSTREAM> handle;
     static std::atomic<int> freed, callsAfter;
     handle = 0;
