@@ -3,7 +3,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -238,8 +237,11 @@ bool Decoder::matchResampler() {
                             static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0) {
         return false;
     }
-    // Mono goes to both speakers at full level, not at the -3 dB of a surround centre channel.
-    if (frame_->ch_layout.nb_channels == 1) av_opt_set_double(resampler_, "center_mix_level", 1.0, 0);
+    // Mono goes to both speakers at full level, not at the -3 dB libswresample gives a centre.
+    if (frame_->ch_layout.nb_channels == 1) {
+        const double bothSpeakers[2] = {1.0, 1.0};
+        swr_set_matrix(resampler_, bothSpeakers, 1);
+    }
     if (swr_init(resampler_) < 0) {
         swr_free(&resampler_);
         return false;
