@@ -3,7 +3,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -104,12 +103,25 @@ int Decoder::openInput() {
     const AVInputFormat* forced = formatForContentType(hint);
     if (avformat_open_input(&container_, forced ? "" : hint.c_str(), forced, nullptr) < 0)
         return ERROR_FILEFORM;  // FFmpeg has freed the context
-    if (avformat_find_stream_info(container_, nullptr) < 0) return ERROR_FILEFORM;
+    // Reading ahead to analyse the streams tells lengths of files; a live stream whose header
+    // already says enough starts at once instead of waiting for seconds of data.
+    if ((source.seekable() || !headerTellsEnough()) && avformat_find_stream_info(container_, nullptr) < 0)
+        return ERROR_FILEFORM;
     streamIndex_ = av_find_best_stream(container_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (streamIndex_ < 0) return ERROR_FILEFORM;
     for (unsigned i = 0; i < container_->nb_streams; ++i)
         if (int(i) != streamIndex_) container_->streams[i]->discard = AVDISCARD_ALL;
     return ERROR_OK;
+}
+
+bool Decoder::headerTellsEnough() const {
+    for (unsigned i = 0; i < container_->nb_streams; ++i) {
+        const AVCodecParameters* par = container_->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->codec_id != AV_CODEC_ID_NONE && par->sample_rate > 0 &&
+            par->ch_layout.nb_channels > 0)
+            return true;
+    }
+    return false;
 }
 
 int Decoder::openCodec() {
@@ -225,8 +237,11 @@ bool Decoder::matchResampler() {
                             static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0) {
         return false;
     }
-    // Mono goes to both speakers at full level, not at the -3 dB of a surround centre channel.
-    if (frame_->ch_layout.nb_channels == 1) av_opt_set_double(resampler_, "center_mix_level", 1.0, 0);
+    // Mono goes to both speakers at full level, not at the -3 dB libswresample gives a centre.
+    if (frame_->ch_layout.nb_channels == 1) {
+        const double bothSpeakers[2] = {1.0, 1.0};
+        swr_set_matrix(resampler_, bothSpeakers, 1);
+    }
     if (swr_init(resampler_) < 0) {
         swr_free(&resampler_);
         return false;

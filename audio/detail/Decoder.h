@@ -56,6 +56,7 @@ private:
     explicit Decoder(InputSource& source, int outputRate);
     int openInput();
     int openCodec();
+    bool headerTellsEnough() const;
     bool receiveFrame();
     int64_t mp3Padding();
     bool matchResampler();

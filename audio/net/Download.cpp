@@ -24,10 +24,12 @@ uint64_t bitRateKbps(const ResponseHeaders& headers) {
     return kbps >= 8 && kbps <= 10000 ? kbps : kFallbackKbps;
 }
 
-std::string lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
-    return text;
+// "Audio/MPEG; charset=x" gives "audio/mpeg".
+std::string bareMediaType(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+    return type;
 }
 
 }  // namespace
@@ -44,10 +46,8 @@ void Download::headersComplete(const ResponseHeaders& headers) {
         headersSeen_ = true;
         httpTags_ = headers.httpLines();
         icyTags_ = headers.icyLines();
-        std::string type = headers.value("content-type").value_or("");
-        contentType_ = lower(type.substr(0, type.find(';')));
-        playlist = request_.followPlaylists &&
-                   looksLikePlaylist(headers.value("content-type").value_or(""), request_.address);
+        contentType_ = bareMediaType(headers.value("content-type").value_or(""));
+        playlist = request_.followPlaylists && looksLikePlaylist(contentType_, request_.address);
     }
     if (playlist) {
         playlistMode_ = true;

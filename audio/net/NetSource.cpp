@@ -28,7 +28,9 @@ NetSource::~NetSource() {
     // the thread then finishes on its own.
     bool callbackDone = download_->stop(kCallbackPatience);
     if (thread_.joinable()) {
-        if (callbackDone && download_->waitThreadExit(kExitPatience)) thread_.join();
+        // Freed from inside one of its own callbacks: the thread is us, and leaves on its own.
+        bool self = thread_.get_id() == std::this_thread::get_id();
+        if (!self && callbackDone && download_->waitThreadExit(kExitPatience)) thread_.join();
         else thread_.detach();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::string& log
         }
         if (null >= 0) dup2(null, 0);
         setpgid(0, 0);
+        // Gone with the test even when the test is killed (a peer that changes its user loses this).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         execvp(args[0], args.data());
         _exit(127);
     }

@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                       p.send(wire);
                   },
                   true},
+        FaultCase{"goes_silent_mid_stream",
+                  [](Peer& p) {
+                      p.readHead();
+                      p.send("ICY 200 OK\r\nicy-metaint: 1000\r\n\r\n" + nettest::patternBytes(700, 9));
+                      p.holdOpen();
+                  },
+                  true},
         FaultCase{"closes_right_after_the_headers",
                   [](Peer& p) {
                       p.readHead();

@@ -45,6 +45,15 @@ StationScript mp3Station(size_t bytes = SIZE_MAX) {
     return s;
 }
 
+// The MP3 station sent in chunks with a pause between them; `endless` keeps the connection open.
+StationScript pacedStation(size_t chunk, std::chrono::milliseconds gap, bool endless) {
+    StationScript s = mp3Station();
+    s.chunk = chunk;
+    s.gap = gap;
+    s.holdOpenAtEnd = endless;
+    return s;
+}
+
 // Polls a channel state until it is reached; bounded.
 bool waitForState(audio::DWORD handle, audio::DWORD state, std::chrono::seconds limit) {
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -151,11 +160,7 @@ TEST_F(NetStream, ChannelStallsWhileTheServerPausesAndResumes) {
 }
 
 TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCallbacks) {
-    StationScript slow = mp3Station();
-    slow.chunk = 1000;
-    slow.gap = 20ms;
-    slow.holdOpenAtEnd = true;
-    LoopbackServer server(nettest::station(slow));
+    LoopbackServer server(nettest::station(pacedStation(1000, 20ms, true)));
     for (int round = 0; round < 3; ++round) {
         CallbackLog log;
         audio::HSTREAM stream = open(server.url("/live"), &log);
@@ -165,6 +170,39 @@ TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCall
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(log.lateCalls(), 0);
     }
+}
+
+TEST_F(NetStream, PreBufferingHoldsTheOpeningUntilTheShareIsDownloaded) {
+    LoopbackServer server(nettest::station(pacedStation(4000, 20ms, false)));
+    audio::SetConfig(audio::CONFIG_NET_PREBUF, 100);
+    CallbackLog log;
+    audio::HSTREAM stream = open(server.url("/live"), &log);
+    size_t downloaded = log.data().size();
+    ASSERT_NE(stream, 0u) << audio::ErrorGetCode();
+    EXPECT_GE(downloaded, 5000u * 128 / 8);  // the whole buffer: five seconds at 128 kbit/s
+    audio::StreamFree(stream);
+}
+
+TEST_F(NetStream, TheCallbackMayFreeItsOwnStream) {
+    LoopbackServer server(nettest::station(pacedStation(2000, 10ms, true)));
+    static std::atomic<audio::HSTREAM> handle;
+    static std::atomic<int> freed, callsAfter;
+    handle = 0;
+    freed = 0;
+    callsAfter = 0;
+    auto proc = [](const void*, audio::DWORD, void*) {
+        if (freed) ++callsAfter;
+        if (audio::HSTREAM h = handle.exchange(0)) freed = audio::StreamFree(h) ? 1 : -1;
+    };
+    audio::HSTREAM stream = audio::StreamCreateURL(server.url("/live").c_str(), 0, 0, proc, nullptr);
+    ASSERT_NE(stream, 0u) << audio::ErrorGetCode();
+    handle = stream;
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!freed && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(freed.load(), 1);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(callsAfter.load(), 0);
+    EXPECT_EQ(audio::ChannelIsActive(stream), audio::ACTIVE_STOPPED);
 }
 
 TEST_F(NetStream, AnAddressThatCannotBeOpenedFailsWithACode) {
@@ -178,6 +216,23 @@ TEST_F(NetStream, AnAddressThatCannotBeOpenedFailsWithACode) {
         EXPECT_EQ(open(c.url), 0u) << c.url;
         EXPECT_NE(audio::ErrorGetCode(), audio::ERROR_OK) << c.url;
     }
+}
+
+TEST_F(NetStream, HttpsStationWithAnUntrustedCertificateIsRefused) {
+    if (!nettest::haveProgram("openssl")) GTEST_SKIP() << "openssl is not installed";
+    const std::string folder = audiotest::workFolder() + "/tls";
+    std::filesystem::create_directories(folder);
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                             "-addext subjectAltName=IP:127.0.0.1 -keyout " + folder + "/key.pem -out " + folder +
+                             "/cert.pem >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    uint16_t port = nettest::freePort();
+    nettest::ChildProcess tls({"openssl", "s_server", "-quiet", "-www", "-accept", "127.0.0.1:" + std::to_string(port),
+                               "-cert", folder + "/cert.pem", "-key", folder + "/key.pem"},
+                              folder + "/s_server.log");
+    ASSERT_TRUE(nettest::waitForListener(port, 15s));
+    EXPECT_EQ(open("https://127.0.0.1:" + std::to_string(port) + "/"), 0u);
+    EXPECT_EQ(audio::ErrorGetCode(), audio::ERROR_FILEOPEN);
 }
 
 class Playlists : public NetStream {

@@ -63,21 +63,34 @@ Samples readWav(const std::string& path) {
     Samples s;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0) return s;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return s;
     auto u32 = [&](size_t at) {
         uint32_t v;
         std::memcpy(&v, bytes.data() + at, 4);
         return v;
     };
-    s.rate = int(u32(24));
-    const uint32_t declared = u32(40);
-    const size_t available = bytes.size() - 44;
-    EXPECT_EQ(declared, available) << "the WAV header must tell the real data size";
-    const size_t frames = std::min<size_t>(declared, available) / 4;
-    s.left.resize(frames);
-    for (size_t i = 0; i < frames; ++i) {
+    // Walk the chunks: other writers put more than "fmt " before "data".
+    for (size_t at = 12; at + 8 <= bytes.size(); at += 8 + ((u32(at + 4) + 1) & ~1u)) {
+        const std::string id = bytes.substr(at, 4);
+        if (id == "fmt ") s.rate = int(u32(at + 12));
+        if (id != "data") continue;
+        const uint32_t declared = u32(at + 4);
+        const size_t available = bytes.size() - at - 8;
+        EXPECT_EQ(declared, available) << "the WAV header must tell the real data size";
+        const int rate = s.rate;
+        s = fromStereo16(bytes.substr(at + 8, std::min<size_t>(declared, available)), rate);
+        break;
+    }
+    return s;
+}
+
+Samples fromStereo16(const std::string& bytes, int rate) {
+    Samples s;
+    s.rate = rate;
+    s.left.resize(bytes.size() / 4);
+    for (size_t i = 0; i < s.left.size(); ++i) {
         int16_t v;
-        std::memcpy(&v, bytes.data() + 44 + i * 4, 2);
+        std::memcpy(&v, bytes.data() + i * 4, 2);
         s.left[i] = float(v) / 32768.0f;
     }
     return s;

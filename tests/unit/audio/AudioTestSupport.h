@@ -29,6 +29,8 @@ struct Samples {
     double seconds() const { return double(left.size()) / rate; }
 };
 Samples readWav(const std::string& path);
+// Raw interleaved 16-bit little-endian stereo.
+Samples fromStereo16(const std::string& bytes, int rate);
 
 // Amplitude of `hz` in samples [from, from + count) (Goertzel), as a sine's peak value.
 double toneAmplitude(const Samples& s, double hz, double fromSeconds, double lengthSeconds);

@@ -113,6 +113,8 @@ TEST_F(SoundOutput, VolumeScalesTheOutput) {
     const std::string tone = audiotest::makeTone("tone-500.wav", 500, 1.0, "-c:a pcm_s16le");
     const Samples full = render(tone);
     const Samples half = render(tone, [](HSTREAM) { ASSERT_TRUE(SetVolume(0.5f)); });
+    // The mono file's tone (amplitude 1/8) comes out of both speakers at its own level.
+    EXPECT_NEAR(audiotest::toneAmplitude(full, 500, 0.2, 0.5), 0.125, 0.002);
     EXPECT_NEAR(audiotest::toneAmplitude(half, 500, 0.2, 0.5) / audiotest::toneAmplitude(full, 500, 0.2, 0.5), 0.5,
                 0.01);
 }

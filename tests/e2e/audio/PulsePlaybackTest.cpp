@@ -1,0 +1,137 @@
+// Sound really reaching a sound server: a private PulseAudio with a null sink, whose monitor is
+// recorded while the library plays a 440 Hz file through the default device.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "AudioTestSupport.h"
+#include "audio/Audio.h"
+
+using namespace audio;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool installed(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A PulseAudio daemon of the test's own, in a private runtime folder; stopped by its pid file.
+class PrivateSoundServer {
+public:
+    explicit PrivateSoundServer(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        const std::string command = "XDG_RUNTIME_DIR=" + folder_ + " HOME=" + folder_ +
+                                    " pulseaudio -D --exit-idle-time=-1 --disallow-exit -n"
+                                    " --load='module-null-sink sink_name=nullsink rate=44100'"
+                                    " --load='module-native-protocol-unix auth-anonymous=1 socket=" +
+                                    folder_ + "/native' >" + folder_ + "/daemon.log 2>&1";
+        started_ = std::system(command.c_str()) == 0;
+        for (int i = 0; started_ && i < 200 && !fs::exists(folder_ + "/native"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        started_ = started_ && fs::exists(folder_ + "/native");
+    }
+    ~PrivateSoundServer() {
+        std::ifstream pidFile(folder_ + "/pulse/pid");
+        pid_t pid = 0;
+        if (pidFile >> pid && pid > 0) {
+            ::kill(pid, SIGTERM);
+            for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    bool started() const { return started_; }
+    std::string address() const { return "unix:" + folder_ + "/native"; }
+
+private:
+    std::string folder_;
+    bool started_ = false;
+};
+
+// parec writing the monitor of the null sink as raw 16-bit stereo into a file.
+class MonitorRecorder {
+public:
+    MonitorRecorder(const std::string& server, const std::string& file) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("PULSE_SERVER", server.c_str(), 1);
+            if (!std::freopen(file.c_str(), "wb", stdout)) ::_exit(127);
+            ::execlp("parec", "parec", "-d", "nullsink.monitor", "--format=s16le", "--channels=2", "--rate=44100",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~MonitorRecorder() { stop(); }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// Where the loudest second of the recording starts.
+double loudestSecond(const audiotest::Samples& s) {
+    double bestRms = 0, bestStart = 0;
+    for (double t = 0; t + 1.0 <= s.seconds(); t += 0.1) {
+        const double r = audiotest::rms(s, t, 1.0);
+        if (r > bestRms) bestRms = r, bestStart = t;
+    }
+    return bestStart;
+}
+
+// Frequency from the rate of upward zero crossings over one second.
+double frequencyAt(const audiotest::Samples& s, double start) {
+    const size_t begin = size_t(start * s.rate), end = begin + size_t(s.rate);
+    int crossings = 0;
+    for (size_t i = begin + 1; i < end && i < s.left.size(); ++i)
+        if (s.left[i - 1] < 0 && s.left[i] >= 0) ++crossings;
+    return crossings;
+}
+
+TEST(PulsePlayback, ToneReachesTheSoundServer) {
+    if (!installed("pulseaudio") || !installed("parec")) GTEST_SKIP() << "pulseaudio is not installed";
+    const std::string folder = audiotest::workFolder() + "/pulse";
+    PrivateSoundServer server(folder);
+    ASSERT_TRUE(server.started()) << "see " << folder << "/daemon.log";
+    ::setenv("PULSE_SERVER", server.address().c_str(), 1);
+    ::unsetenv("TAVRINO_AUDIO_OUTPUT");
+    ::unsetenv("TAVRINO_AUDIO_SPEED");
+
+    const std::string tone = audiotest::makeTone("a440.mp3", 440, 2.0, "-c:a libmp3lame -b:a 128k");
+    const std::string recording = folder + "/monitor.raw";
+    ASSERT_TRUE(Init(-1, 44100, 0, nullptr, nullptr)) << ErrorGetCode();
+    {
+        MonitorRecorder recorder(server.address(), recording);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the recorder connect
+        const HSTREAM stream = StreamCreateFile(false, tone.c_str(), 0, 0, 0);
+        ASSERT_NE(stream, 0u) << ErrorGetCode();
+        ASSERT_TRUE(ChannelPlay(stream, false));
+        EXPECT_TRUE(audiotest::waitUntilStopped(stream, 20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the server's buffer drains
+        recorder.stop();
+    }
+    EXPECT_TRUE(Free());
+
+    std::ifstream in(recording, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const audiotest::Samples heard = audiotest::fromStereo16(bytes, 44100);
+    ASSERT_GT(heard.seconds(), 1.5);
+    const double start = loudestSecond(heard);
+    EXPECT_NEAR(frequencyAt(heard, start), 440, 3);
+    EXPECT_NEAR(audiotest::toneAmplitude(heard, 440, start, 1.0), 0.125, 0.01) << "the tone at its own level";
+}
+
+}  // namespace
