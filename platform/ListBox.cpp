@@ -108,13 +108,6 @@ void ListBox::mousePressEvent(QMouseEvent* event)
     QListView::mousePressEvent(event);
 }
 
-void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QListView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit doubleClickedRow();
-}
-
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event->key());

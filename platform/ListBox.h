@@ -42,7 +42,6 @@ public:
 signals:
     // Before the list reacts to the press (a right-button press is left entirely to the owner).
     void mousePressed(Qt::MouseButton button, const QPoint& point);
-    void doubleClickedRow();
     void keyPressed(int key);
     void pointerEntered();
     // A row dragged within this list was dropped at `point`.
@@ -50,7 +49,6 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -5,6 +5,9 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <atomic>
+#include <optional>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +20,8 @@ class QComboBox;
 class QPlainTextEdit;
 class QStatusBar;
 class QFrame;
+class QAbstractButton;
+class QPainter;
 class QTimer;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -271,7 +276,75 @@ Q_SIGNALS:
 public:
 
     // ---- playback ----
+    void VaiTocar(const QString& arquivo);
+    void ParaMusica(bool mandou);
+    void TocaProxima();
+    int EmSegundos(int selector, uint32_t stream) const;
     void kivTracker1ChangedValue(TkivTracker* sender, int value);
+    void btPlayClick();
+    void btPauseClick();
+    void btStopClick();
+    void btPrevClick();
+    void btNextClick();
+    void btRepetirTudoClick();
+    void btRepetirClick();
+    void btAleatorioClick();
+    void barraVolumeChange();
+    void temporizaTimer();
+    void TimerTrocaMusicaTimer();
+    void FormKeyDown(int key);
+    // Media keys, numbered as the desktop's application commands; answers 1 when handled.
+    static constexpr int APPCOMMAND_MEDIA_NEXTTRACK = 11;
+    static constexpr int APPCOMMAND_MEDIA_PREVIOUSTRACK = 12;
+    static constexpr int APPCOMMAND_MEDIA_STOP = 13;
+    static constexpr int APPCOMMAND_MEDIA_PLAY_PAUSE = 14;
+    static int ComandoDeMidia(int qtKey);
+    int WMAppCommand(int command);
+    void InstalaTeclado();
+    // Repaints a list before returning, so a moved playing mark shows at once.
+    void RepintaAgora(platform::ListBox* list);
+    void DefineTituloDaAplicacao(const QString& title);
+    void MostraTitulosDaFaixa();
+    bool SelecionaProxima();
+    enum class ResultadoDoInicio { Tocando, Pulou, Terminou };
+    ResultadoDoInicio IniciaFaixa(const QString& arquivo);
+    bool iniciandoFaixa_ = false;
+    std::optional<QString> pedidoDuranteInicio_;
+
+    // ---- equalizer and effects ----
+    void AnexaEfeitos(uint32_t stream);
+    void AplicaEqualizador();
+    void btEqClick();
+    // Set while the window is being destroyed: workers then hand nothing over.
+    std::atomic<bool> Destruindo{false};
+
+    // ---- web radio (what playback needs of it) ----
+    void ParaRadio();
+    void TocaRadioSelecionada();
+    void listaRadiosDblClick();
+    bool Gravando = false;  // a radio recording runs
+
+    // ---- list presentation ----
+    QPoint PontoInicioArraste;
+    void LigaListas();
+    void DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, const QRect& rect);
+    void ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y);
+    void TeclaNaLista(platform::ListBox* list, int key);
+    void SoltaNaLista(platform::ListBox* list, const QPoint& point);
+    void TocaEntradaDe(platform::ListBox* source);
+    void DeletaSelecionado(platform::ListBox* list);
+    void Removerdalista1Click();
+    void listaDblClick();
+    void listaFavoritosDblClick();
+    void listaTocadasDblClick();
+    void menuzinpopPopup();
+    void menupopPopup();
+    void menuTocadasPopup();
+    // A toggle button shows its on state with a bold caption.
+    static void DefineNegrito(QAbstractButton* button, bool on);
+
+    // ---- search (what the keys need of it) ----
+    void VaiPraBusca();
 
     // ---- playlists ----
     bool EhPlaylist(const QString& path) const;
@@ -352,22 +425,7 @@ public:
     void ApplicationEvents1Exception();
 
     // ---- handlers completed by their own features ----
-    // music playback
-    void btPlayClick();
-    void btPauseClick();
-    void btStopClick();
-    void btPrevClick();
-    void btNextClick();
-    void btRepetirTudoClick();
-    void btRepetirClick();
-    void btAleatorioClick();
-    void barraVolumeChange();
-    void temporizaTimer();
-    void TimerTrocaMusicaTimer();
-    // equalizer
-    void btEqClick();
     // web radio and recording
-    void listaRadiosDblClick();
     void btPararRadioClick();
     void btRadioPrevClick();
     void btRadioNextClick();
@@ -376,13 +434,6 @@ public:
     void btGravarRadioClick();
     void chkNuncaPararGravaClick();
     void TimerTaGravandoTimer();
-    // list presentation
-    void menuzinpopPopup();
-    void menupopPopup();
-    void menuTocadasPopup();
-    void listaDblClick();
-    void listaFavoritosDblClick();
-    void listaTocadasDblClick();
     // playlist files
     void Abrirplaylist1Click();
     void Salvarplaylist1Click();
@@ -418,7 +469,6 @@ public:
     // list editing
     void Limparlista1Click();
     void Abrirpastapai1Click();
-    void Removerdalista1Click();
     void Copiarnomedamsica1Click();
     void Copiarcaminhocompleto1Click();
     void Removeritensduplicados1Click();
@@ -460,6 +510,8 @@ public:
 signals:
     // Every path handed to the add routine, before it is routed (observers such as tests).
     void addMusicaRequested(const QString& path, int mode);
+    // The selected station was asked to play (the radio's connection is a feature of its own).
+    void radioRequested(int row);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

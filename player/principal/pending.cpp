@@ -2,24 +2,7 @@
 // completed by its own feature, in that feature's file.
 #include "player/principal/Tfrorv3.h"
 
-// music playback
-void Tfrorv3::btPlayClick() {}
-void Tfrorv3::btPauseClick() {}
-void Tfrorv3::btStopClick() {}
-void Tfrorv3::btPrevClick() {}
-void Tfrorv3::btNextClick() {}
-void Tfrorv3::btRepetirTudoClick() {}
-void Tfrorv3::btRepetirClick() {}
-void Tfrorv3::btAleatorioClick() {}
-void Tfrorv3::barraVolumeChange() {}
-void Tfrorv3::temporizaTimer() {}
-void Tfrorv3::TimerTrocaMusicaTimer() {}
-
-// equalizer
-void Tfrorv3::btEqClick() {}
-
 // web radio and recording
-void Tfrorv3::listaRadiosDblClick() {}
 void Tfrorv3::btPararRadioClick() {}
 void Tfrorv3::btRadioPrevClick() {}
 void Tfrorv3::btRadioNextClick() {}
@@ -28,14 +11,6 @@ void Tfrorv3::retentaTocarTimerTimer() {}
 void Tfrorv3::btGravarRadioClick() {}
 void Tfrorv3::chkNuncaPararGravaClick() {}
 void Tfrorv3::TimerTaGravandoTimer() {}
-
-// list presentation
-void Tfrorv3::menuzinpopPopup() {}
-void Tfrorv3::menupopPopup() {}
-void Tfrorv3::menuTocadasPopup() {}
-void Tfrorv3::listaDblClick() {}
-void Tfrorv3::listaFavoritosDblClick() {}
-void Tfrorv3::listaTocadasDblClick() {}
 
 // playlist files
 void Tfrorv3::Abrirplaylist1Click() {}
@@ -62,6 +37,7 @@ void Tfrorv3::TimerVaiCarregarPastasTimer() {}
 
 // search
 void Tfrorv3::procuraChange() {}
+void Tfrorv3::VaiPraBusca() {}
 void Tfrorv3::difmaiuscnabuscasClick() {}
 void Tfrorv3::abasChange() {}
 void Tfrorv3::Pesquisarnaplaylistprincipal1Click() {}
@@ -75,7 +51,6 @@ void Tfrorv3::timerBuscaTimer() {}
 // list editing
 void Tfrorv3::Limparlista1Click() {}
 void Tfrorv3::Abrirpastapai1Click() {}
-void Tfrorv3::Removerdalista1Click() {}
 void Tfrorv3::Copiarnomedamsica1Click() {}
 void Tfrorv3::Copiarcaminhocompleto1Click() {}
 void Tfrorv3::Removeritensduplicados1Click() {}

@@ -47,6 +47,8 @@ Tfrorv3::Tfrorv3()
     frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    LigaListas();
+    InstalaTeclado();
     // Second starts reach the window from now on.
     handOver_ = new platform::HandOverServer(
         [this](uint32_t tag, const std::vector<uint8_t>& block) { return WMCopyData(tag, block); },
@@ -61,6 +63,7 @@ Tfrorv3::Tfrorv3()
 
 Tfrorv3::~Tfrorv3()
 {
+    Destruindo = true;
     handOver_->close();
     try {
         FormDestroy();
@@ -144,6 +147,7 @@ void Tfrorv3::FormCreate()
     move(112, 96);
 
     frmEqualizador = new TfrmEqualizador(this);
+    connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
     CarregaSkin(ArquivoSkin);
 

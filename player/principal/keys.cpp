@@ -1,0 +1,112 @@
+// Keys the window sees before the focused control, and the keyboard's media keys.
+#include "player/principal/Tfrorv3.h"
+
+#include "audio/Audio.h"
+#include "platform/ListBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+// Hands every key pressed in the window to the window first; the key still goes on to the
+// control that has the focus.
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(Tfrorv3* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A key travels from the focused control up to its parents; look at it once.
+        if (!widget || widget->window() != window_ || widget != QApplication::focusWidget())
+            if (!(widget == window_ && !QApplication::focusWidget()))
+                return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (const int command = Tfrorv3::ComandoDeMidia(key->key())) {
+            window_->WMAppCommand(command);
+            return true;  // media keys never go further
+        }
+        window_->FormKeyDown(key->key());
+        return false;
+    }
+
+private:
+    Tfrorv3* window_;
+};
+
+}  // namespace
+
+void Tfrorv3::InstalaTeclado() { qApp->installEventFilter(new KeyPreview(this)); }
+
+int Tfrorv3::ComandoDeMidia(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_MediaNext: return APPCOMMAND_MEDIA_NEXTTRACK;
+    case Qt::Key_MediaPrevious: return APPCOMMAND_MEDIA_PREVIOUSTRACK;
+    case Qt::Key_MediaStop: return APPCOMMAND_MEDIA_STOP;
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaPause:
+    case Qt::Key_MediaTogglePlayPause: return APPCOMMAND_MEDIA_PLAY_PAUSE;
+    default: return 0;
+    }
+}
+
+void Tfrorv3::FormKeyDown(int key)
+{
+    if (Gravando)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
+    if (key == Qt::Key_Escape && inSearch) {
+        procura->setEditText(QString());
+        procuraChange();
+    }
+    if (inSearch || (focus && focus == ed_ProxyServer))
+        return;
+    if (key == Qt::Key_Space)
+        btPause->click();
+    if (key == Qt::Key_Escape) {
+        ParaMusica(true);
+        ParaRadio();
+    }
+    if (ModoCompacto)
+        return;
+    if (key == Qt::Key_J || key == Qt::Key_W)
+        VaiPraBusca();
+    if (key == Qt::Key_F) {
+        if (abas->currentWidget() == abamusica)
+            lista->SetItemIndex(MusicaQTaTocando);
+        else if (abas->currentWidget() == abaradio)
+            listaRadios->SetItemIndex(RadioQTaTocando);
+    }
+}
+
+int Tfrorv3::WMAppCommand(int command)
+{
+    const bool musicPage = abas->currentWidget() == abamusica;
+    switch (command) {
+    case APPCOMMAND_MEDIA_NEXTTRACK: TocaProxima(); return 1;
+    case APPCOMMAND_MEDIA_PREVIOUSTRACK: btPrev->click(); return 1;
+    case APPCOMMAND_MEDIA_STOP:
+        if (musicPage)
+            btStop->click();
+        return 1;
+    case APPCOMMAND_MEDIA_PLAY_PAUSE:
+        if (musicPage) {
+            const audio::QWORD position = audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE);
+            if (position != audio::QWORD(-1) && position > 0)
+                btPause->click();
+            else
+                btPlay->click();
+        }
+        return 1;
+    default: return 0;
+    }
+}

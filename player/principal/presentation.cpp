@@ -1,0 +1,195 @@
+// How the lists draw their rows and answer presses, keys, drags and the pointer; which items the
+// pop-up menus show when they open.
+#include "player/principal/Tfrorv3.h"
+
+#include "common/OrvUtil3.h"
+#include "platform/ListBox.h"
+#include "player/Texts.h"
+#include "player/principal/RowText.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+QColor CorFundoTocando = Qt::black;
+QColor CorTextoTocando = Qt::yellow;
+
+void Tfrorv3::LigaListas()
+{
+    struct Ligacao {
+        platform::ListBox* list;
+        bool numbered;
+        bool acceptsOwnDrops;
+        bool remembersPress;
+    };
+    const Ligacao lists[] = {
+        {lista, true, true, true},          {listaRadios, true, true, true},
+        {listaFavoritos, true, true, true}, {listaPastas, false, false, false},
+        {listaTocadas, true, false, false},
+    };
+    for (const Ligacao& l : lists) {
+        platform::ListBox* list = l.list;
+        list->setAcceptsOwnDrops(l.acceptsOwnDrops);
+        if (l.numbered)
+            list->setDrawItem([this, list](QPainter& p, int row, const QRect& rect, bool) {
+                DesenhaLinha(list, p, row, rect);
+            });
+        connect(list, &platform::ListBox::mousePressed, this, [this, list, l](Qt::MouseButton button, QPoint point) {
+            if (l.remembersPress)
+                PontoInicioArraste = point;
+            if (button == Qt::RightButton)
+                ProcessaBtDireitoNaLista(list, point.x(), point.y());
+        });
+        connect(list, &platform::ListBox::pointerEntered, this, [list] { list->setFocus(Qt::MouseFocusReason); });
+        connect(list, &platform::ListBox::keyPressed, this, [this, list](int key) { TeclaNaLista(list, key); });
+        connect(list, &platform::ListBox::ownDragDropped, this, [this, list](QPoint point) { SoltaNaLista(list, point); });
+    }
+}
+
+void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, const QRect& rect)
+{
+    const QString entry = list->Items().at(row);
+    const bool radio = list == listaRadios;
+    const bool playing = (list == lista && row == MusicaQTaTocando) || (radio && row == RadioQTaTocando);
+    DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
+                         CorDaLinha{CorFundoTocando, CorTextoTocando});
+}
+
+void Tfrorv3::ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y)
+{
+    const int before = list->ItemIndex();
+    try {
+        list->SetItemIndex(list->ItemAtPos(QPoint(x, y)));
+    } catch (...) {
+        list->SetItemIndex(before);
+    }
+}
+
+void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool del = key == Qt::Key_Delete;
+    if (!enter && !del)
+        return;
+    if (list == lista) {
+        if (enter) {
+            listaDblClick();
+            lista->setFocus();
+        } else {
+            Removerdalista1Click();
+        }
+    } else if (list == listaRadios) {
+        enter ? TocaRadioSelecionada() : DeletaSelecionado(listaRadios);
+    } else if (list == listaFavoritos) {
+        enter ? listaFavoritosDblClick() : DeletaSelecionado(listaFavoritos);
+    } else if (list == listaPastas) {
+        enter ? btCarregarPastaAgoraClick() : DeletaSelecionado(listaPastas);
+    } else if (list == listaTocadas) {
+        enter ? listaTocadasDblClick() : DeletaSelecionado(listaTocadas);
+    }
+}
+
+void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
+{
+    int* playing = list == lista ? &MusicaQTaTocando : list == listaRadios ? &RadioQTaTocando : nullptr;
+    const bool draggedThePlayingRow = playing && list->ItemIndex() == *playing;
+    const int source = list->ItemAtPos(PontoInicioArraste);
+    const int target = list->ItemAtPos(point);
+    if (source < 0)
+        return;
+    if (source != target) {
+        const QString entry = list->Items().at(source);
+        list->Items().remove(source);
+        if (target < 0)
+            list->Items().add(entry);
+        else
+            list->Items().insert(target, entry);
+    }
+    // A drop below the last row leaves the moved entry, now the last row, selected.
+    list->SetItemIndex(target < 0 ? list->Count() - 1 : target);
+    if (draggedThePlayingRow)
+        *playing = list->ItemIndex();
+    RepintaAgora(list);
+}
+
+void Tfrorv3::listaDblClick()
+{
+    const int row = lista->ItemIndex();
+    if (row >= 0)
+        VaiTocar(lista->Items().at(row));
+}
+
+void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
+{
+    const int row = source->ItemIndex();
+    if (row < 0)
+        return;
+    const QString entry = source->Items().at(row);
+    if (IsURL(entry)) {
+        try {
+            const int radioRow = listaRadios->Items().indexOfCaseless(entry);
+            listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
+        } catch (...) {
+        }
+        TocaRadioSelecionada();
+        return;
+    }
+    const int musicRow = lista->Items().indexOfCaseless(entry);
+    lista->SetItemIndex(musicRow >= 0 ? musicRow : lista->Items().add(entry));
+    VaiTocar(lista->Items().at(lista->ItemIndex()));
+}
+
+void Tfrorv3::listaFavoritosDblClick() { TocaEntradaDe(listaFavoritos); }
+
+void Tfrorv3::listaTocadasDblClick() { TocaEntradaDe(listaTocadas); }
+
+void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
+{
+    try {
+        const int row = list->ItemIndex();
+        if (row < 0)
+            return;
+        if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
+            ParaMusica(true);
+        if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
+            ParaRadio();
+        list->Items().remove(row);
+        list->SetItemIndex(row == 0 ? 0 : row - 1);
+    } catch (...) {
+    }
+}
+
+void Tfrorv3::Removerdalista1Click() { DeletaSelecionado(lista); }
+
+void Tfrorv3::menuzinpopPopup()
+{
+    const bool musicPage = abas->currentWidget() == abamusica;
+    const bool radioPage = abas->currentWidget() == abaradio;
+    const bool selectedFile = musicPage && lista->ItemIndex() >= 0;
+    Msicaatual1->menuAction()->setVisible(selectedFile);
+    sepmusatual->setVisible(selectedFile);
+    menuzinpop->setDefaultAction(focusWidget() == lista ? Msicaatual1->menuAction() : nullptr);
+    Fecharquadrodeerros1->setVisible(memolog->isVisible());
+    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || RadioQTaTocando != -1));
+    Adicionaraosfavoritos2->setVisible(musicPage || radioPage);
+    English1->setChecked(Ingles);
+    Portugus1->setChecked(!Ingles);
+}
+
+void Tfrorv3::menuTocadasPopup()
+{
+    const bool selected = listaTocadas->ItemIndex() >= 0;
+    Tocarselecionada1->setVisible(selected);
+    Adicionaraosfavoritos3->setVisible(selected);
+    Salvarcomoplaylist1->setVisible(true);
+}
+
+void Tfrorv3::menupopPopup()
+{
+    const bool almostInvisible = AlphaBlendValue < 30;
+    Desativartransparncia1->setVisible(almostInvisible);
+    sepTransparencia->setVisible(almostInvisible);
+}

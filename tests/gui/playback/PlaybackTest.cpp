@@ -1,0 +1,364 @@
+// Music playback on the real window: the null output runs a fast clock, so tracks of half a
+// second end quickly; sound is checked in the WAV output where it matters.
+#include "AudioTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "common/OrvUtil3.h"
+#include "platform/ListBox.h"
+#include "player/Texts.h"
+#include "player/kivTracker.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const char* name, int hz, double seconds = 0.5)
+{
+    return QString::fromStdString(audiotest::makeTone(name, hz, seconds, "-c:a libmp3lame -b:a 128k"));
+}
+
+class Playback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(GetConfigFolder()).removeRecursively();
+        GetConfigFolder();
+        dialogs = &ScriptedDialogs::install();
+        NomeDoPrograma = QStringLiteral("Orv Tavrino");
+        NuncaMudarDeMusica = false;
+        RepetirSelecionada = false;
+        Aleatorio = false;
+        RepetirTudo = true;
+        IgnorarURLs = true;
+        MusicaQTaTocando = -1;
+        RadioQTaTocando = -1;
+        window = std::make_unique<Tfrorv3>();
+        window->lista->Items().clear();
+        window->listaTocadas->Items().clear();
+        NuncaMudarDeMusica = false;
+        RepetirSelecionada = false;
+        Aleatorio = false;
+        RepetirTudo = true;
+        IgnorarURLs = true;
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ScriptedDialogs::uninstall();
+    }
+
+    void fill(const QStringList& entries) { window->lista->Items().setItems(entries); }
+
+    // Double-clicks a row as the user would and lets the start run.
+    void doubleClick(int row)
+    {
+        platform::ListBox* list = window->lista;
+        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    bool waitForPlaying(int row, int ms = 5000)
+    {
+        return QTest::qWaitFor([&] { return MusicaQTaTocando == row && window->temporiza->isActive(); }, ms);
+    }
+
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<Tfrorv3> window;
+};
+
+}  // namespace
+
+TEST_F(Playback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
+{
+    const QString a = Fixture("a440.mp3", 440, 1.2);
+    const QString b = Fixture("b660.mp3", 660);
+    fill({b, a});
+    doubleClick(1);
+    ASSERT_TRUE(waitForPlaying(1));
+    const QString name = GetDisplayName(a);
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + " - (2) " + name);
+    EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
+    EXPECT_EQ(window->status->currentMessage(), "Tone 440 - Tavrino Tests - made by ffmpeg");
+    EXPECT_EQ(window->secmax->text(), "00:01");
+    EXPECT_EQ(kivTracker1->Maximum(), 1);
+
+    window->btStopClick();
+    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+    EXPECT_EQ(window->secmax->text(), RelogioOciosoSegundaParte());
+    EXPECT_EQ(kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
+}
+
+TEST_F(Playback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
+{
+    const QString a = Fixture("same.mp3", 440);
+    fill({"/elsewhere/x.mp3", a, a.toUpper() == a ? a : a.toUpper(), a});
+    window->lista->SetItemIndex(3);
+    window->VaiTocar(window->lista->Items().at(3));
+    EXPECT_EQ(MusicaQTaTocando, 1);
+}
+
+TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
+{
+    const QStringList tracks = {Fixture("t0.mp3", 300), Fixture("t1.mp3", 400), Fixture("t2.mp3", 500)};
+    const struct {
+        const char* name;
+        bool never, repeatOne, repeatList;
+        int start;
+        int expectedNext;  // -1: playback stops and the displays go idle
+    } cases[] = {
+        {"next row", false, false, true, 0, 1},
+        {"wraps to the first with repeat list", false, false, true, 2, 0},
+        {"stops at the end without it", false, false, false, 2, -1},
+        {"repeat one plays the same row again", false, true, true, 1, 1},
+        {"never change stops", true, true, true, 0, -1},
+    };
+    for (const auto& c : cases) {
+        fill(tracks);
+        window->listaTocadas->Items().clear();
+        NuncaMudarDeMusica = c.never;
+        RepetirSelecionada = c.repeatOne;
+        RepetirTudo = c.repeatList;
+        window->lista->SetItemIndex(c.start);
+        window->VaiTocar(tracks[c.start]);
+        ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
+        // The track plays to its end, then the change timer acts.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() > 0; }, 10000)) << c.name;
+        EXPECT_EQ(window->listaTocadas->Items().items(), QStringList{tracks[c.start]}) << c.name;
+        if (c.expectedNext < 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return MusicaQTaTocando == -1; }, 3000)) << c.name;
+            EXPECT_EQ(window->windowTitle(), NomeDoPrograma) << c.name;
+        } else {
+            EXPECT_TRUE(waitForPlaying(c.expectedNext, 3000)) << c.name;
+            EXPECT_EQ(window->lista->ItemIndex(), c.expectedNext) << c.name;
+        }
+        window->btStopClick();
+    }
+}
+
+TEST_F(Playback, RandomOrderCanPickTheRowThatJustEnded)
+{
+    const QString only = Fixture("only.mp3", 350);
+    fill({only});
+    Aleatorio = true;
+    RepetirTudo = false;
+    window->VaiTocar(only);
+    ASSERT_TRUE(waitForPlaying(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() == 1; }, 10000));
+    // With one row, random order has nothing else to draw: the same row starts again.
+    EXPECT_TRUE(waitForPlaying(0, 3000));
+    window->btStopClick();
+}
+
+TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
+{
+    const QString good = Fixture("good.mp3", 440);
+    const QString missing = QDir::tempPath() + "/certainly-missing-file.mp3";
+    const QString wma = QString::fromStdString(audiotest::writeFile("broken.wma", "not really a media file"));
+    const QString text = QString::fromStdString(audiotest::writeFile("notes.mp3", "plain text, not audio"));
+    fill({missing, wma, text, good});
+    window->lista->SetItemIndex(0);
+    window->VaiTocar(missing);
+    ASSERT_TRUE(waitForPlaying(3));
+    const QString log = window->memolog->toPlainText();
+    EXPECT_TRUE(window->memolog->isVisible());
+    EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + missing + "\n" + TxtPulando + "\n" + TxtArquivoNaoExiste))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + wma + "\n" + TxtPulando + "\n" + TxtArquivoWMA)) << log.toStdString();
+    EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + text + "\n" + TxtPulando)) << log.toStdString();
+    EXPECT_FALSE(log.contains(text + "\n" + TxtPulando + "\n" + TxtArquivoNaoExiste));
+    window->btStopClick();
+}
+
+TEST_F(Playback, AListWhereNothingPlaysEndsIdleAfterOnePass)
+{
+    fill({"/nope/a.mp3", "/nope/b.mp3", "/nope/c.mp3"});
+    window->lista->SetItemIndex(1);
+    window->VaiTocar("/nope/b.mp3");
+    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_FALSE(window->temporiza->isActive());
+    EXPECT_EQ(window->memolog->toPlainText().count(TxtArquivoNaoExiste), 3);
+}
+
+TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
+{
+    const QString address = "http://radio.example/live";
+    fill({address});
+    QSignalSpy radio(window.get(), &Tfrorv3::radioRequested);
+
+    window->VaiTocar(address);
+    EXPECT_TRUE(radio.isEmpty());
+    EXPECT_FALSE(window->listaRadios->Items().containsCaseless(address));
+    EXPECT_FALSE(window->memolog->isVisible()) << "a skipped address is not logged";
+
+    IgnorarURLs = false;
+    const int before = window->listaRadios->Count();
+    window->VaiTocar(address);
+    ASSERT_EQ(radio.size(), 1);
+    EXPECT_EQ(window->listaRadios->Count(), before + 1);
+    EXPECT_EQ(window->listaRadios->ItemIndex(), before);
+    EXPECT_EQ(ChannelMP3, 0u);
+}
+
+TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
+{
+    const QString a = Fixture("long.mp3", 440, 20);
+    fill({Fixture("short.mp3", 300), a});
+    window->lista->SetItemIndex(1);
+    window->VaiTocar(a);
+    ASSERT_TRUE(waitForPlaying(1));
+    window->lista->setFocus();
+
+    QTest::keyClick(window->lista, Qt::Key_Space);
+    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED);
+    QTest::keyClick(window->lista, Qt::Key_Space);
+    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+
+    window->lista->SetItemIndex(0);
+    QTest::keyClick(window->lista, Qt::Key_F);
+    EXPECT_EQ(window->lista->ItemIndex(), 1);
+
+    window->procura->setFocus();
+    window->procura->setEditText("abc");
+    QTest::keyClick(window->procura, Qt::Key_Space);
+    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
+    QTest::keyClick(window->procura, Qt::Key_Escape);
+    EXPECT_EQ(window->procura->currentText(), "");
+    EXPECT_EQ(MusicaQTaTocando, 1) << "Esc in the search box only empties it";
+
+    window->lista->setFocus();
+    QTest::keyClick(window->lista, Qt::Key_Escape);
+    EXPECT_EQ(MusicaQTaTocando, -1);
+    QTest::keyClick(window->lista, Qt::Key_F);
+    EXPECT_EQ(window->lista->ItemIndex(), -1) << "F with nothing loaded clears the selection";
+}
+
+TEST_F(Playback, MediaKeysActAsTheirTableSays)
+{
+    const QStringList tracks = {Fixture("m0.mp3", 300, 20), Fixture("m1.mp3", 400, 20)};
+    fill(tracks);
+    const struct {
+        const char* name;
+        int page;
+        int command;
+        int reply;
+        int playingAfter;
+    } cases[] = {
+        {"play/pause with nothing loaded plays the selected row", 0, Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE, 1, 0},
+        {"next acts from any page", 1, Tfrorv3::APPCOMMAND_MEDIA_NEXTTRACK, 1, 1},
+        {"stop does nothing on the radio page", 1, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, 1},
+        {"previous acts from any page", 2, Tfrorv3::APPCOMMAND_MEDIA_PREVIOUSTRACK, 1, 0},
+        {"stop on the music page", 0, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, -1},
+        {"another command is not handled", 0, 8, 0, -1},
+    };
+    window->lista->SetItemIndex(0);
+    for (const auto& c : cases) {
+        window->abas->setCurrentIndex(c.page);
+        EXPECT_EQ(window->WMAppCommand(c.command), c.reply) << c.name;
+        EXPECT_EQ(MusicaQTaTocando, c.playingAfter) << c.name;
+    }
+    window->abas->setCurrentIndex(0);
+    window->VaiTocar(tracks[0]);
+    ASSERT_TRUE(QTest::qWaitFor([] { return audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE) > 0; }, 3000));
+    window->WMAppCommand(Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE);
+    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED) << "past its first byte the key pauses";
+    window->btStopClick();
+}
+
+TEST_F(Playback, TogglesShowTheirStateInBold)
+{
+    const struct {
+        QAbstractButton* Tfrorv3::*button;
+        void (Tfrorv3::*click)();
+        bool* flag;
+    } toggles[] = {
+        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &RepetirSelecionada},
+        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &RepetirTudo},
+        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &Aleatorio},
+    };
+    for (const auto& t : toggles) {
+        const bool before = *t.flag;
+        (window.get()->*t.click)();
+        EXPECT_EQ(*t.flag, !before);
+        EXPECT_EQ((window.get()->*t.button)->font().bold(), *t.flag);
+        (window.get()->*t.click)();
+        EXPECT_EQ((window.get()->*t.button)->font().bold(), before);
+    }
+}
+
+TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
+{
+    fill({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"});
+    platform::ListBox* list = window->lista;
+    auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    auto drag = [&](int from, int to) {
+        list->SetItemIndex(from);
+        window->PontoInicioArraste = centre(from);
+        window->SoltaNaLista(list, centre(to));
+    };
+
+    MusicaQTaTocando = 1;
+    drag(1, 4);
+    EXPECT_EQ(list->Items().at(4), "/b.mp3");
+    EXPECT_EQ(MusicaQTaTocando, 4);
+
+    MusicaQTaTocando = 2;
+    drag(0, 3);
+    EXPECT_EQ(list->Items().at(3), "/a.mp3");
+    EXPECT_EQ(MusicaQTaTocando, 2) << "the mark stays on its number";
+
+    // A drag that starts below the last row moves nothing.
+    const QStringList before = list->Items().items();
+    window->PontoInicioArraste = QPoint(5, list->viewport()->height() - 2);
+    window->SoltaNaLista(list, centre(0));
+    EXPECT_EQ(list->Items().items(), before);
+}
+
+TEST_F(Playback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
+{
+    fill({"/a.mp3", "/b.mp3"});
+    window->abas->setCurrentIndex(0);
+    window->lista->SetItemIndex(1);
+    window->menuzinpopPopup();
+    EXPECT_TRUE(window->Msicaatual1->menuAction()->isVisible());
+
+    QTest::mousePress(window->lista->viewport(), Qt::RightButton, {}, QPoint(5, window->lista->viewport()->height() - 2));
+    EXPECT_EQ(window->lista->ItemIndex(), -1);
+    window->menuzinpopPopup();
+    EXPECT_FALSE(window->Msicaatual1->menuAction()->isVisible());
+    EXPECT_FALSE(window->sepmusatual->isVisible());
+
+    QTest::mousePress(window->lista->viewport(), Qt::RightButton, {},
+                      window->lista->visualRect(window->lista->model()->index(0, 0)).center());
+    EXPECT_EQ(window->lista->ItemIndex(), 0);
+}
+
+TEST_F(Playback, DropsFromOutsideTheListAreRefused)
+{
+    EXPECT_TRUE(window->lista->acceptsOwnDrops());
+    EXPECT_TRUE(window->listaFavoritos->acceptsOwnDrops());
+    EXPECT_FALSE(window->listaTocadas->acceptsOwnDrops());
+    EXPECT_FALSE(window->listaPastas->acceptsOwnDrops());
+    QMimeData data;
+    data.setText("/x.mp3");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window->lista->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "a drag that did not start in the list";
+}
