@@ -1,0 +1,67 @@
+// The equalizer acts on the sound of the stream that plays, measured in the WAV output.
+#include "AudioTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "common/OrvUtil3.h"
+#include "platform/ListBox.h"
+#include "player/EffectChain.h"
+#include "player/UnitEQ.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+double window_position_seconds()
+{
+    return audio::ChannelBytes2Seconds(ChannelMP3, audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE));
+}
+
+}  // namespace
+
+TEST(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStartsWithIt)
+{
+    QDir(GetConfigFolder()).removeRecursively();
+    GetConfigFolder();
+    ScriptedDialogs::install();
+    const QString tone = QString::fromStdString(audiotest::makeTone("k1.mp3", 1000, 3.0, "-c:a libmp3lame -b:a 192k"));
+    const std::string wav = qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString();
+    {
+        Tfrorv3 window;
+        window.lista->Items().setItems({tone});
+        window.lista->SetItemIndex(0);
+        window.VaiTocar(tone);
+        ASSERT_NE(ChannelMP3, 0u);
+        ASSERT_TRUE(QTest::qWaitFor([] { return window_position_seconds() >= 1.3; }, 10000));
+        window.frmEqualizador->ScrollBars[4]->setValue(0);  // 1 kHz, +15 dB
+        ASSERT_TRUE(QTest::qWaitFor([] { return audio::ChannelIsActive(ChannelMP3) == audio::ACTIVE_STOPPED; }, 10000));
+
+        // The next track gets the window's positions as soon as it starts.
+        window.VaiTocar(tone);
+        audio::DX8_PARAMEQ band{};
+        ASSERT_TRUE(audio::FXGetParameters(HandlesFX[4], &band));
+        EXPECT_FLOAT_EQ(band.fGain, 15.0f);
+        EXPECT_FLOAT_EQ(band.fCenter, 1000.0f);
+        EXPECT_FLOAT_EQ(band.fBandwidth, 18.0f);
+        window.ParaMusica(true);
+    }  // the output is freed with the window, which completes the WAV file
+    ScriptedDialogs::uninstall();
+
+    const audiotest::Samples out = audiotest::readWav(wav);
+    double start = -1;
+    for (size_t i = 0; i < out.left.size(); ++i)
+        if (std::abs(out.left[i]) > 0.01f) {
+            start = double(i) / out.rate;
+            break;
+        }
+    ASSERT_GE(start, 0) << "the tone reached the output";
+    const double before = audiotest::toneAmplitude(out, 1000, start + 0.3, 0.5);
+    const double after = audiotest::toneAmplitude(out, 1000, start + 2.2, 0.5);
+    ASSERT_GT(before, 0.05);
+    EXPECT_GT(20 * std::log10(after / before), 10.0) << "before " << before << " after " << after;
+}
