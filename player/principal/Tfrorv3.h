@@ -238,8 +238,7 @@ public:
     void MostraAba(int index);
     // Saved lists that exist but could not be read in this run.
     QStringList ListasNaoLidas;
-    // Components of other features that the settings read and set; each is found by its object
-    // name, and the value read is kept here while the component does not exist.
+    // Values the settings keep in components of other features.
     int PosicaoVolume() const;
     void DefinePosicaoVolume(int position);
     int IntervaloBusca() const;

@@ -11,6 +11,7 @@
 #include "player/DefaultRadios.h"
 #include "player/ListFile.h"
 
+#include <QCheckBox>
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
@@ -49,16 +50,6 @@ namespace {
 
 const QString Secao = QStringLiteral("orv3");
 
-// What the settings hold while the component that shows them does not exist.
-int volumeGuardado = 0;  // the volume bar's position in the window layout
-int intervaloBuscaGuardado = 300;
-
-template <typename T>
-T* Componente(const QObject* window, const char* name)
-{
-    return window->findChild<T*>(QLatin1String(name));
-}
-
 // The entries of a saved list; nothing when the file does not exist or cannot be read. An
 // unreadable file is remembered, so the user hears of it and shutdown leaves it alone.
 std::optional<QStringList> LeListaSalva(const QString& path, QStringList& naoLidas)
@@ -79,28 +70,10 @@ void CarregaListaSalva(platform::ListBox* box, const QString& path, QStringList&
     }
 }
 
-void MarcaMenu(const QObject* window, const char* name, bool on)
+void MarcaMenu(QAction* action, bool on)
 {
-    if (auto* action = Componente<QAction>(window, name)) {
-        action->setCheckable(true);
-        action->setChecked(on);
-    }
-}
-
-void MarcaCaixa(const QObject* window, const char* name, bool on)
-{
-    if (auto* box = Componente<QAbstractButton>(window, name))
-        box->setChecked(on);
-}
-
-// A toggle button shows its on state with a bold caption.
-void PoeNegrito(const QObject* window, const char* name, bool on)
-{
-    if (auto* button = Componente<QAbstractButton>(window, name)) {
-        QFont font = button->font();
-        font.setBold(on);
-        button->setFont(font);
-    }
+    action->setCheckable(true);
+    action->setChecked(on);
 }
 
 }  // namespace
@@ -129,8 +102,7 @@ void Tfrorv3::CarregaConfig()
 
     ArquivoPastas = pasta + QStringLiteral("pastas.txt");
 
-    if (auto* barra = Componente<QAbstractSlider>(this, "barraVolume"))
-        barra->setRange(0, 100);
+    barraVolume->setRange(0, 100);
 
     const QString arquivoConfig = GetConfigFile();
     const platform::ProfileFile ini(arquivoConfig);
@@ -139,8 +111,7 @@ void Tfrorv3::CarregaConfig()
     lista->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("musica"), 0));
     listaRadios->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("radio"), 0));
     Ingles = ini.ReadBool(Secao, QStringLiteral("en"), true);
-    if (auto* sugerir = Componente<QAction>(this, "Suggestabettertranslation1"))
-        sugerir->setVisible(Ingles);
+    Suggestabettertranslation1->setVisible(Ingles);
     DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue));
     DefinePosicaoVolume(ini.ReadInteger(Secao, QStringLiteral("volume"), 100));
     // With no page shown, a click on the highlighted tab has to bring its page back.
@@ -154,11 +125,11 @@ void Tfrorv3::CarregaConfig()
     IgnorarURLs = ini.ReadBool(Secao, QStringLiteral("ignorarurls"), true);
     SegundoAtual = ini.ReadBool(Secao, QStringLiteral("segundoatual"), true);
     NuncaPararGrava = ini.ReadBool(Secao, QStringLiteral("nuncaparargrav"), true);
-    MarcaCaixa(this, "chkNuncaPararGrava", NuncaPararGrava);
+    chkNuncaPararGrava->setChecked(NuncaPararGrava);
     // From here on every add path refuses what a list already holds.
     EvitaRepetidos = true;
     MonitorarPastas = ini.ReadBool(Secao, QStringLiteral("monitorarpastas"), true);
-    MarcaCaixa(this, "chkMonitorarPastas", MonitorarPastas);
+    chkMonitorarPastas->setChecked(MonitorarPastas);
     DefineIntervaloBusca(ini.ReadInteger(Secao, QStringLiteral("tempobusca"), 300));
     ModoJanela = ini.ReadInteger(Secao, QStringLiteral("modo"), 0);
     ValorEq1 = ini.ReadInteger(Secao, QStringLiteral("eq1"), 15);
@@ -174,10 +145,8 @@ void Tfrorv3::CarregaConfig()
 
     CarregaListaSalva(listaPastas, ArquivoPastas, ListasNaoLidas);
     if (QFileInfo::exists(ArquivoPastas) && MonitorarPastas) {
-        if (auto* timer = Componente<QTimer>(this, "TimerVaiCarregarPastas")) {
-            timer->setSingleShot(true);
-            timer->start(1000);
-        }
+        TimerVaiCarregarPastas->setSingleShot(true);
+        TimerVaiCarregarPastas->start(1000);
     }
 
     if (Ingles)
@@ -198,16 +167,13 @@ void Tfrorv3::CarregaConfig()
 
 void Tfrorv3::MostraConfigNosBotoes()
 {
-    MarcaMenu(this, "menununcamudarmusica", NuncaMudarDeMusica);
-    if (sairnoxmenu) {
-        sairnoxmenu->setCheckable(true);
-        sairnoxmenu->setChecked(SairAoFechar);
-    }
-    MarcaMenu(this, "menuigurl", IgnorarURLs);
-    PoeNegrito(this, "btRepetir", RepetirSelecionada);
-    PoeNegrito(this, "btAleatorio", Aleatorio);
-    PoeNegrito(this, "btRepetirTudo", RepetirTudo);
-    PoeNegrito(this, "btSmpNoTopo", SempreNoTopo());
+    MarcaMenu(menununcamudarmusica, NuncaMudarDeMusica);
+    MarcaMenu(sairnoxmenu, SairAoFechar);
+    MarcaMenu(menuigurl, IgnorarURLs);
+    DefineNegrito(btRepetir, RepetirSelecionada);
+    DefineNegrito(btAleatorio, Aleatorio);
+    DefineNegrito(btRepetirTudo, RepetirTudo);
+    DefineNegrito(btSmpNoTopo, SempreNoTopo());
 }
 
 bool Tfrorv3::SalvaListas()
@@ -277,31 +243,13 @@ void Tfrorv3::DefineTransparencia(int value)
     setWindowOpacity(AlphaBlend ? AlphaBlendValue / 255.0 : 1.0);
 }
 
-int Tfrorv3::PosicaoVolume() const
-{
-    const auto* barra = Componente<QAbstractSlider>(this, "barraVolume");
-    return barra ? barra->value() : volumeGuardado;
-}
+int Tfrorv3::PosicaoVolume() const { return barraVolume->value(); }
 
-void Tfrorv3::DefinePosicaoVolume(int position)
-{
-    volumeGuardado = qBound(0, position, 100);
-    if (auto* barra = Componente<QAbstractSlider>(this, "barraVolume"))
-        barra->setValue(volumeGuardado);
-}
+void Tfrorv3::DefinePosicaoVolume(int position) { barraVolume->setValue(qBound(0, position, 100)); }
 
-int Tfrorv3::IntervaloBusca() const
-{
-    const auto* timer = Componente<QTimer>(this, "timerBusca");
-    return timer ? timer->interval() : intervaloBuscaGuardado;
-}
+int Tfrorv3::IntervaloBusca() const { return timerBusca->interval(); }
 
-void Tfrorv3::DefineIntervaloBusca(int milliseconds)
-{
-    intervaloBuscaGuardado = milliseconds;
-    if (auto* timer = Componente<QTimer>(this, "timerBusca"))
-        timer->setInterval(qMax(0, milliseconds));
-}
+void Tfrorv3::DefineIntervaloBusca(int milliseconds) { timerBusca->setInterval(qMax(0, milliseconds)); }
 
 bool Tfrorv3::SempreNoTopo() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
