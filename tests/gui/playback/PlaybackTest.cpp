@@ -362,3 +362,56 @@ TEST_F(Playback, DropsFromOutsideTheListAreRefused)
     QApplication::sendEvent(window->lista->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted()) << "a drag that did not start in the list";
 }
+
+TEST_F(Playback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
+{
+    const QString first = Fixture("first.mp3", 300, 5);
+    const QString second = Fixture("second.mp3", 500, 5);
+    fill({first, second});
+    // The second request arrives while the first start lets pending messages run.
+    QTimer::singleShot(0, window.get(), [&] { window->VaiTocar(second); });
+    window->VaiTocar(first);
+    ASSERT_TRUE(waitForPlaying(1));
+    const audio::HSTREAM playing = ChannelMP3;
+    EXPECT_EQ(window->status->currentMessage(), "Tone 500 - Tavrino Tests - made by ffmpeg");
+    window->btStopClick();
+    EXPECT_FALSE(audio::ChannelIsActive(playing)) << "the stream that played is freed on stop";
+}
+
+TEST_F(Playback, VolumeAndSeekingReachTheOutput)
+{
+    const QString a = Fixture("seek.mp3", 440, 20);
+    fill({a});
+    window->barraVolume->setValue(50);
+    EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f);
+    audio::SetVolume(1.0f);
+    window->VaiTocar(a);
+    ASSERT_TRUE(waitForPlaying(0));
+    EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f) << "a new track takes the bar's volume";
+
+    kivTracker1->setValue(12);
+    window->kivTracker1ChangedValue(kivTracker1, 12);
+    EXPECT_GE(window->EmSegundos(1, ChannelMP3), 12);
+    EXPECT_LT(window->EmSegundos(1, ChannelMP3), 14);
+    window->btStopClick();
+}
+
+TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
+{
+    const QString a = Fixture("keys.mp3", 440, 20);
+    fill({"/x/zero.mp3", a, "/x/two.mp3"});
+    window->abas->setCurrentIndex(0);
+    window->lista->SetItemIndex(1);
+    QTest::keyClick(window->lista, Qt::Key_Return);
+    ASSERT_TRUE(waitForPlaying(1));
+
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    window->procura->setFocus();
+    QApplication::sendEvent(window->lista, &enter);
+    EXPECT_EQ(QApplication::focusWidget(), window->lista);
+
+    QTest::keyClick(window->lista, Qt::Key_Delete);
+    EXPECT_EQ(MusicaQTaTocando, -1) << "deleting the playing row stops it first";
+    EXPECT_EQ(window->lista->Items().items(), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
+    EXPECT_EQ(window->lista->ItemIndex(), 0);
+}
