@@ -2,9 +2,7 @@
 # Takes a picture of the player's window in each language on a private X display.
 #   scripts/screenshot.sh [build-dir] [output-dir]
 # Writes <output-dir>/window-pt.png and window-en.png (default: build/screenshots).
-# The language is forced in two ways, so the pictures are right before and after the settings
-# code reads its file: a settings file with "en" set in a private data folder, and the
-# environment variable TAVRINO_LANGUAGE ("en" applies the English texts as the window is built).
+# The language is chosen by a settings file with "en" set, in a private data folder.
 set -eu
 BUILD=${1:-build}
 OUT=${2:-$BUILD/screenshots}
@@ -30,7 +28,7 @@ for LANGUAGE in pt en; do
     if [ "$LANGUAGE" = en ]; then EN=1; else EN=0; fi
     printf '[orv3]\r\nen=%s\r\n' "$EN" >"$HOME_DIR/data/OrV3/orv3config.orv"
     DISPLAY=":$DISPLAY_NUMBER" XDG_DATA_HOME="$HOME_DIR/data" XDG_CONFIG_HOME="$HOME_DIR/config" \
-        XDG_RUNTIME_DIR="$HOME_DIR/run" TAVRINO_AUDIO_OUTPUT=null TAVRINO_LANGUAGE="$LANGUAGE" \
+        XDG_RUNTIME_DIR="$HOME_DIR/run" TAVRINO_AUDIO_OUTPUT=null \
         QT_QPA_PLATFORM=xcb "$PLAYER" >"$WORK/player-$LANGUAGE.log" 2>&1 &
     PLAYER_PID=$!
     sleep 3

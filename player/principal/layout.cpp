@@ -317,12 +317,6 @@ void Tfrorv3::CriaComponentes()
         bandeja->show();
 
     resize(LarguraDaJanela, AlturaDaJanela);
-
-    // Pictures and checks of the English window can ask for it before any settings exist.
-    if (qEnvironmentVariable("TAVRINO_LANGUAGE") == u"en"_s) {
-        Ingles = true;
-        CarregaLinguagemX();
-    }
 }
 
 void Tfrorv3::CriaTemporizadores()
