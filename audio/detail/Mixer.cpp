@@ -1,7 +1,7 @@
 #include "audio/detail/Mixer.h"
 
 #include <algorithm>
-#include <cmath>
+#include <sys/prctl.h>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -36,10 +36,12 @@ void Mixer::setRunning(bool running) {
 }
 
 void Mixer::toSamples(size_t frames) {
-    const float volume = volume_;
+    // Full scale is 32768, as the decoders' integer-to-float conversion uses, so 16-bit sources
+    // come out bit for bit at full volume. Written so the compiler can vectorise it.
+    const float scale = volume_ * 32768.0f;
     for (size_t i = 0; i < frames * 2; ++i) {
-        const float v = std::clamp(mix_[i] * volume, -1.0f, 1.0f);
-        samples_[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+        const float v = std::clamp(mix_[i] * scale, -32768.0f, 32767.0f);
+        samples_[i] = static_cast<int16_t>(v < 0.0f ? v - 0.5f : v + 0.5f);
     }
 }
 
@@ -48,6 +50,10 @@ void Mixer::loop() {
     // Reverb tails fade into denormal numbers, which are very slow to compute; treat them as 0.
     _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
 #endif
+    // The output buffers 200 ms and we refill it when ~93 ms are free, so waking a few
+    // milliseconds late is harmless; letting the kernel group our wake-ups with others saves power.
+    constexpr unsigned long kTimerSlackNs = 4'000'000;
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNs);
     uint64_t version = 0;
     while (!quit_) {
         const uint32_t seen = wake_.value();
