@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -154,23 +155,44 @@ TEST_F(FileStreams, PlaysToTheNaturalEndWherePositionMeetsLength) {
     EXPECT_LT(ChannelGetPosition(stream, POS_BYTE), length / 2);
 }
 
-TEST_F(FileStreams, PauseHoldsThePositionAndPlayGoesOn) {
-    const std::string path = makeTone("long.ogg", 1000, 6.0, "-c:a libvorbis");
+// Pausing the channel and stopping the whole output both hold the position until playback goes on.
+TEST_F(FileStreams, PauseAndOutputStopHoldThePosition) {
+    const std::string path = makeTone("long.ogg", 1000, 30.0, "-c:a libvorbis");
     const HSTREAM stream = StreamCreateFile(false, path.c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u);
     EXPECT_FALSE(ChannelPause(stream));
     EXPECT_EQ(ErrorGetCode(), ERROR_NOPLAY);
     ASSERT_TRUE(ChannelPlay(stream, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(ChannelPause(stream));
-    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_PAUSED);
-    const QWORD held = ChannelGetPosition(stream, POS_BYTE);
-    EXPECT_GT(held, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), held);
-    ASSERT_TRUE(ChannelPlay(stream, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), held);
+
+    struct Hold {
+        const char* what;
+        std::function<bool()> hold, resume;
+        DWORD stateWhileHeld;
+    };
+    const Hold holds[] = {
+        {"channel pause", [&] { return ChannelPause(stream); }, [&] { return ChannelPlay(stream, false); },
+         ACTIVE_PAUSED},
+        {"output stop", [] { return Stop(); }, [] { return Start(); }, ACTIVE_PLAYING},
+    };
+    for (const auto& h : holds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(h.hold()) << h.what;
+        EXPECT_EQ(ChannelIsActive(stream), h.stateWhileHeld) << h.what;
+        // A block the output had already begun to take still counts; wait until it is in.
+        QWORD held = ChannelGetPosition(stream, POS_BYTE);
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const QWORD now = ChannelGetPosition(stream, POS_BYTE);
+            if (now == held) break;
+            held = now;
+        }
+        EXPECT_GT(held, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), held) << h.what;
+        ASSERT_TRUE(h.resume()) << h.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), held) << h.what;
+    }
     EXPECT_TRUE(ChannelStop(stream));
     EXPECT_EQ(ChannelIsActive(stream), ACTIVE_STOPPED);
 }
