@@ -22,6 +22,11 @@ const std::string& workFolder() {
         fs::path base = home ? fs::path(home) : fs::temp_directory_path();
         fs::path dir = base / ("audio-fixtures-" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        static const std::string toRemove = dir.string();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(toRemove, ignored);
+        });
         return dir.string();
     }();
     return folder;

@@ -246,6 +246,32 @@ TEST_F(FileStreams, FilesThatCannotPlayGiveNoHandle) {
     EXPECT_EQ(StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
 }
 
+// Damage after the headers (every 97th byte of the last two thirds overwritten) may make a stream fail to open, but one
+// that opens plays to its end.
+TEST_F(FileStreams, DamagedFilesPlayToTheirEndOrDoNotOpen) {
+    ASSERT_TRUE(load("bass_aac.so") && load("bassflac.so") && load("basswma.so"));
+    const std::pair<const char*, const char*> formats[] = {
+        {"noise.mp3", "-c:a libmp3lame"}, {"noise.ogg", "-c:a libvorbis"}, {"noise.flac", "-c:a flac"},
+        {"noise.m4a", "-c:a aac"},        {"noise.wma", "-c:a wmav2"},     {"noise-float.wav", "-c:a pcm_f32le"}};
+    for (const auto& [name, codecArgs] : formats) {
+        const std::string whole = makeFixture(name, "anoisesrc=d=3:c=pink:a=0.3", codecArgs);
+        std::string bytes(1 << 21, '\0');
+        FILE* f = std::fopen(whole.c_str(), "rb");
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+        for (size_t i = bytes.size() / 3; i < bytes.size(); i += 97) bytes[i] = char(bytes[i] * 31 + 7);
+        const std::string damaged = audiotest::writeFile(std::string("damaged-") + name, bytes);
+        const HSTREAM stream = StreamCreateFile(false, damaged.c_str(), 0, 0, 0);
+        if (!stream) continue;
+        ASSERT_TRUE(ChannelPlay(stream, false)) << name;
+        EXPECT_TRUE(audiotest::waitUntilStopped(stream)) << name;
+        EXPECT_TRUE(ChannelSetPosition(stream, ChannelSeconds2Bytes(stream, 1.5), POS_BYTE) ||
+                    ErrorGetCode() == ERROR_POSITION)
+            << name;
+        EXPECT_TRUE(StreamFree(stream));
+    }
+}
+
 // A file cut short in the middle plays what it has and ends normally.
 TEST_F(FileStreams, TruncatedFilesPlayWhatTheyHave) {
     const std::pair<const char*, const char*> formats[] = {
