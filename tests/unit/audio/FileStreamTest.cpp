@@ -222,14 +222,7 @@ TEST_F(FileStreams, FilesThatCannotPlayGiveNoHandle) {
     const std::string wav = makeTone("tone.wav", 1000, kToneSeconds, "-c:a pcm_s16le");
     std::string garbage;
     for (int i = 0; i < 65536; ++i) garbage += char((i * 2654435761u) >> 24);
-    auto prefix = [](const std::string& path, size_t bytes) {
-        std::string all;
-        FILE* f = std::fopen(path.c_str(), "rb");
-        all.resize(bytes);
-        all.resize(std::fread(all.data(), 1, bytes, f));
-        std::fclose(f);
-        return all;
-    };
+    auto prefix = [](const std::string& path, size_t bytes) { return audiotest::readFile(path).substr(0, bytes); };
     const BadFile cases[] = {
         {"missing", audiotest::workFolder() + "/no-such-file.mp3", ERROR_FILEOPEN},
         {"a folder", audiotest::workFolder(), ERROR_FILEOPEN},
@@ -255,10 +248,7 @@ TEST_F(FileStreams, DamagedFilesPlayToTheirEndOrDoNotOpen) {
         {"noise.m4a", "-c:a aac"},        {"noise.wma", "-c:a wmav2"},     {"noise-float.wav", "-c:a pcm_f32le"}};
     for (const auto& [name, codecArgs] : formats) {
         const std::string whole = makeFixture(name, "anoisesrc=d=3:c=pink:a=0.3", codecArgs);
-        std::string bytes(1 << 21, '\0');
-        FILE* f = std::fopen(whole.c_str(), "rb");
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        std::fclose(f);
+        std::string bytes = audiotest::readFile(whole);
         for (size_t i = bytes.size() / 3; i < bytes.size(); i += 97) bytes[i] = char(bytes[i] * 31 + 7);
         const std::string damaged = audiotest::writeFile(std::string("damaged-") + name, bytes);
         const HSTREAM stream = StreamCreateFile(false, damaged.c_str(), 0, 0, 0);
@@ -279,10 +269,7 @@ TEST_F(FileStreams, TruncatedFilesPlayWhatTheyHave) {
     for (const auto& [name, codecArgs] : formats) {
         // Noise, so that half of the file holds sound and not only headers.
         const std::string whole = makeFixture(name, "anoisesrc=d=3:c=pink:a=0.3", codecArgs);
-        std::string bytes(1 << 20, '\0');
-        FILE* f = std::fopen(whole.c_str(), "rb");
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        std::fclose(f);
+        std::string bytes = audiotest::readFile(whole);
         const std::string half = audiotest::writeFile(std::string("half-") + name, bytes.substr(0, bytes.size() / 2));
         const HSTREAM stream = StreamCreateFile(false, half.c_str(), 0, 0, 0);
         ASSERT_NE(stream, 0u) << name;
