@@ -3,13 +3,19 @@
 // The output is whatever TAVRINO_AUDIO_OUTPUT chooses; run.sh uses the null output.
 #include <sys/resource.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <thread>
+#include <mutex>
 
 #include "audio/Audio.h"
 
 namespace {
+
+struct EndOfTrack {
+    std::mutex lock;
+    std::condition_variable reached;
+    bool ended = false;  // guarded by lock
+};
 
 void attachPlayerEffects(audio::HSTREAM stream) {
     const float centres[] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
@@ -44,11 +50,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     attachPlayerEffects(stream);
+    // Waits for the end sync rather than polling, so only the library's own wake-ups are counted
+    // (the player adds its 4 Hz position timer on top).
+    EndOfTrack end;
+    audio::ChannelSetSync(
+        stream, audio::SYNC_END, 0,
+        [](audio::HSYNC, audio::DWORD, audio::DWORD, void* user) {
+            auto* e = static_cast<EndOfTrack*>(user);
+            std::lock_guard guard(e->lock);
+            e->ended = true;
+            e->reached.notify_all();
+        },
+        &end);
     audio::ChannelPlay(stream, false);
-    // The player looks at the position four times a second; so do we.
-    while (audio::ChannelIsActive(stream) != audio::ACTIVE_STOPPED) {
-        audio::ChannelGetPosition(stream, audio::POS_BYTE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    {
+        std::unique_lock guard(end.lock);
+        end.reached.wait(guard, [&] { return end.ended; });
     }
     const double seconds = audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::POS_BYTE));
     audio::StreamFree(stream);
