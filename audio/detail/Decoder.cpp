@@ -29,8 +29,11 @@ const AVInputFormat* formatForContentType(const std::string& hint) {
         {"audio/ogg", "ogg"},    {"audio/x-ms-wma", "asf"}, {"video/x-ms-asf", "asf"},
         {"audio/flac", "flac"},  {"audio/wav", "wav"}, {"audio/x-wav", "wav"},
     };
-    for (const auto& [type, demuxer] : kTypes)
-        if (hint.rfind(type, 0) == 0) return av_find_input_format(demuxer);
+    // The whole hint is the type, perhaps with parameters ("audio/aacp; charset=..."), so that a
+    // file in a folder named "audio" is never taken for one.
+    const std::string type = hint.substr(0, hint.find(';'));
+    for (const auto& [known, demuxer] : kTypes)
+        if (type == known) return av_find_input_format(demuxer);
     return nullptr;
 }
 
