@@ -8,7 +8,7 @@ namespace audio::detail {
 
 namespace {
 constexpr int kOutputChannels = 2;
-constexpr int kRingSeconds = 2;
+constexpr int kRingSeconds = 4;
 constexpr int kDecodeBlocksPerRing = 4;  // decode a quarter of the ring at a time
 }  // namespace
 
@@ -85,7 +85,7 @@ DWORD Channel::activity() const {
     case State::Stopped: return ACTIVE_STOPPED;
     case State::Playing: break;
     }
-    if (ring_.readable() == 0 && !decodedAll_ && source_->starving()) return ACTIVE_STALLED;
+    if (ring_.readable() < kMaxMixFrames && !decodedAll_ && source_->starving()) return ACTIVE_STALLED;
     return ACTIVE_PLAYING;
 }
 
@@ -173,6 +173,9 @@ size_t Channel::mix(float* mix, size_t frames) {
     if (!guard.owns_lock() || state_ != State::Playing) return 0;
     frames = std::min(frames, kMaxMixFrames);
     const size_t had = ring_.readable();
+    // A decoder that fell behind gets time to catch up instead of having a fragment played and
+    // the rest of the block filled with silence; only the stream's end plays short.
+    if (had < frames && !decodedAll_) return 0;
     const size_t got = ring_.read(scratch_.data(), frames);
     mixedFrames_ += got;
     if (had - got < ring_.capacity() / 2 && had >= ring_.capacity() / 2) decoderWake_.bump();

@@ -107,6 +107,7 @@ private:
     uint64_t seekSerial_ = 0;
     uint64_t seekDoneSerial_ = 0;
     bool seekSucceeded_ = false;
+    // Set with the request, so the decoder thread can look without the lock.
     std::atomic<bool> seekPending_{false};
 
     // The output thread only tries this lock; others hold it briefly.

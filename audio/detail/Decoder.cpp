@@ -29,8 +29,11 @@ const AVInputFormat* formatForContentType(const std::string& hint) {
         {"audio/ogg", "ogg"},    {"audio/x-ms-wma", "asf"}, {"video/x-ms-asf", "asf"},
         {"audio/flac", "flac"},  {"audio/wav", "wav"}, {"audio/x-wav", "wav"},
     };
-    for (const auto& [type, demuxer] : kTypes)
-        if (hint.rfind(type, 0) == 0) return av_find_input_format(demuxer);
+    // The whole hint is the type, perhaps with parameters ("audio/aacp; charset=..."), so that a
+    // file in a folder named "audio" is never taken for one.
+    const std::string type = hint.substr(0, hint.find(';'));
+    for (const auto& [known, demuxer] : kTypes)
+        if (type == known) return av_find_input_format(demuxer);
     return nullptr;
 }
 
@@ -264,19 +267,23 @@ void Decoder::convertFrame(std::vector<float>& out) {
     const int count = frame_->nb_samples - drop;
     if (count <= 0 || !matchResampler()) return;
 
-    const auto format = static_cast<AVSampleFormat>(frame_->format);
-    const int bytes = av_get_bytes_per_sample(format);
-    const bool planar = av_sample_fmt_is_planar(format);
-    const int planes = planar ? frame_->ch_layout.nb_channels : 1;
-    const int skip = drop * bytes * (planar ? 1 : frame_->ch_layout.nb_channels);
-    std::vector<const uint8_t*> input(planes);
-    for (int p = 0; p < planes; ++p) input[p] = frame_->extended_data[p] + skip;
+    const uint8_t** input = const_cast<const uint8_t**>(frame_->extended_data);
+    if (drop > 0) {
+        // Only the first frame after a seek: point every plane past the dropped samples.
+        const auto format = static_cast<AVSampleFormat>(frame_->format);
+        const bool planar = av_sample_fmt_is_planar(format);
+        const int planes = planar ? frame_->ch_layout.nb_channels : 1;
+        const int skip = drop * av_get_bytes_per_sample(format) * (planar ? 1 : frame_->ch_layout.nb_channels);
+        trimmedPlanes_.resize(planes);
+        for (int p = 0; p < planes; ++p) trimmedPlanes_[p] = frame_->extended_data[p] + skip;
+        input = trimmedPlanes_.data();
+    }
 
     const int room = swr_get_out_samples(resampler_, count);
     const size_t before = out.size();
     out.resize(before + size_t(room) * kOutputChannels);
     auto* target = reinterpret_cast<uint8_t*>(out.data() + before);
-    const int made = swr_convert(resampler_, &target, room, input.data(), count);
+    const int made = swr_convert(resampler_, &target, room, input, count);
     out.resize(before + size_t(std::max(made, 0)) * kOutputChannels);
 }
 

@@ -79,6 +79,7 @@ private:
     bool draining_ = false;
     int64_t nextSourceFrame_ = 0;
     int64_t trimUntil_ = -1;  // after a seek: source frames before this are dropped
+    std::vector<const uint8_t*> trimmedPlanes_;
     // The input format the resampler was set up for.
     int resamplerRate_ = 0;
     int resamplerFormat_ = -1;

@@ -96,6 +96,7 @@ bool Engine::release(DWORD handle) {
     channel->shutdown();
     effects_.takeIf([&](const EffectEntry& entry) { return entry.channel == handle; });
     retire(std::move(channel));
+    mixerWake_.bump();  // the output thread lets go of it at its next look at the channel list
     return true;
 }
 

@@ -4,7 +4,9 @@
 // time. When no channel has sound it sleeps on a WakeSignal instead of writing silence.
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -36,10 +38,16 @@ private:
     std::atomic<bool> running_{true};
     std::atomic<bool> quit_{false};
     std::atomic<float> volume_{1.0f};
+    const size_t blockFrames_;
     // Output thread only:
     std::vector<std::shared_ptr<Channel>> playing_;
     std::vector<float> mix_;
     std::vector<int16_t> samples_;
+    std::mutex exitLock_;
+    // Guarded by exitLock_:
+    std::condition_variable exited_;
+    bool loopDone_ = false;
+
     std::thread thread_;
 };
 

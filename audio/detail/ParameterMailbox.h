@@ -35,10 +35,11 @@ public:
     }
 
 private:
+    std::atomic<bool> pending_{true};  // the first block picks up the initial values
+
     mutable std::mutex lock_;
     // Guarded by lock_:
     Params params_;
-    std::atomic<bool> pending_{true};  // the first block picks up the initial values
 };
 
 }  // namespace audio::detail

@@ -1,5 +1,7 @@
 #include "audio/detail/output/PulseOutput.h"
 
+#include <algorithm>
+
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 
@@ -71,12 +73,18 @@ bool PulseOutput::open() {
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(deviceBufferFrames(rate_)) * frameBytes;
         attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = attr.tlength / 4;
+        attr.minreq = attr.tlength / 2;
+        minimumRequest_ = attr.minreq;
         attr.fragsize = static_cast<uint32_t>(-1);
         ok = pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
                                         nullptr) >= 0 &&
              waitUntil([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
                        [&] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); });
+    }
+    if (ok) {
+        // The server may have granted other sizes; never wait for more room than it can give.
+        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_))
+            minimumRequest_ = std::min(minimumRequest_, std::max<uint32_t>(granted->tlength / 2, 4));
     }
     pa_threaded_mainloop_unlock(loop_);
     return ok;
@@ -116,13 +124,14 @@ bool PulseOutput::write(const int16_t* frames, size_t count) {
             ok = false;
             break;
         }
-        if (room == 0) {
+        // Wait for room for the whole rest (or half the buffer), not for every scrap the server
+        // frees: one wake-up per block.
+        if (room < std::min(remaining, size_t(minimumRequest_))) {
             pa_threaded_mainloop_wait(loop_);
             continue;
         }
         room = std::min(room, remaining);
         room -= room % (kChannels * 2);
-        if (room == 0) room = std::min(remaining, size_t{kChannels * 2});
         if (pa_stream_write(stream_, bytes, room, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             ok = false;
             break;

@@ -3,6 +3,7 @@
 // protocol). Asks for about 200 ms of buffering; connecting gives up after a short timeout, so a
 // server that does not answer never hangs Init.
 
+#include <cstdint>
 #include <memory>
 
 #include "audio/detail/output/Output.h"
@@ -38,6 +39,7 @@ private:
     pa_stream* stream_ = nullptr;
     bool interrupted_ = false;
     bool timedOut_ = false;
+    uint32_t minimumRequest_ = 0;  // bytes
 };
 
 }  // namespace audio::detail

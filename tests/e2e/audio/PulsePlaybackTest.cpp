@@ -125,9 +125,7 @@ TEST(PulsePlayback, ToneReachesTheSoundServer) {
     }
     EXPECT_TRUE(Free());
 
-    std::ifstream in(recording, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const audiotest::Samples heard = audiotest::fromStereo16(bytes, 44100);
+    const audiotest::Samples heard = audiotest::fromStereo16(audiotest::readFile(recording), 44100);
     ASSERT_GT(heard.seconds(), 1.5);
     const double start = loudestSecond(heard);
     EXPECT_NEAR(frequencyAt(heard, start), 440, 3);

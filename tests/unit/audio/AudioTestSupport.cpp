@@ -22,6 +22,11 @@ const std::string& workFolder() {
         fs::path base = home ? fs::path(home) : fs::temp_directory_path();
         fs::path dir = base / ("audio-fixtures-" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        static const std::string toRemove = dir.string();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(toRemove, ignored);
+        });
         return dir.string();
     }();
     return folder;
@@ -54,6 +59,11 @@ std::string writeFile(const std::string& name, const std::string& bytes) {
     return path;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 std::string addonPath(const std::string& file) {
     const char* bin = std::getenv("TAVRINO_BIN_DIR");
     return std::string(bin ? bin : ".") + "/pluginsbs/" + file;
@@ -61,8 +71,7 @@ std::string addonPath(const std::string& file) {
 
 Samples readWav(const std::string& path) {
     Samples s;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(path);
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return s;
     auto u32 = [&](size_t at) {
         uint32_t v;

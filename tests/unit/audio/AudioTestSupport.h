@@ -19,6 +19,7 @@ std::string makeFixture(const std::string& name, const std::string& lavfiSource,
 // A tone with title/artist/comment tags "Tone <freq>", "Tavrino Tests", "made by ffmpeg".
 std::string makeTone(const std::string& name, int hz, double seconds, const std::string& codecArgs);
 std::string writeFile(const std::string& name, const std::string& bytes);
+std::string readFile(const std::string& path);  // empty when missing
 
 // The folder of the add-on modules.
 std::string addonPath(const std::string& file);

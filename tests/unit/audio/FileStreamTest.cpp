@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -154,23 +155,44 @@ TEST_F(FileStreams, PlaysToTheNaturalEndWherePositionMeetsLength) {
     EXPECT_LT(ChannelGetPosition(stream, POS_BYTE), length / 2);
 }
 
-TEST_F(FileStreams, PauseHoldsThePositionAndPlayGoesOn) {
-    const std::string path = makeTone("long.ogg", 1000, 6.0, "-c:a libvorbis");
+// Pausing the channel and stopping the whole output both hold the position until playback goes on.
+TEST_F(FileStreams, PauseAndOutputStopHoldThePosition) {
+    const std::string path = makeTone("long.ogg", 1000, 30.0, "-c:a libvorbis");
     const HSTREAM stream = StreamCreateFile(false, path.c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u);
     EXPECT_FALSE(ChannelPause(stream));
     EXPECT_EQ(ErrorGetCode(), ERROR_NOPLAY);
     ASSERT_TRUE(ChannelPlay(stream, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(ChannelPause(stream));
-    EXPECT_EQ(ChannelIsActive(stream), ACTIVE_PAUSED);
-    const QWORD held = ChannelGetPosition(stream, POS_BYTE);
-    EXPECT_GT(held, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), held);
-    ASSERT_TRUE(ChannelPlay(stream, false));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), held);
+
+    struct Hold {
+        const char* what;
+        std::function<bool()> hold, resume;
+        DWORD stateWhileHeld;
+    };
+    const Hold holds[] = {
+        {"channel pause", [&] { return ChannelPause(stream); }, [&] { return ChannelPlay(stream, false); },
+         ACTIVE_PAUSED},
+        {"output stop", [] { return Stop(); }, [] { return Start(); }, ACTIVE_PLAYING},
+    };
+    for (const auto& h : holds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(h.hold()) << h.what;
+        EXPECT_EQ(ChannelIsActive(stream), h.stateWhileHeld) << h.what;
+        // A block the output had already begun to take still counts; wait until it is in.
+        QWORD held = ChannelGetPosition(stream, POS_BYTE);
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const QWORD now = ChannelGetPosition(stream, POS_BYTE);
+            if (now == held) break;
+            held = now;
+        }
+        EXPECT_GT(held, 0u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(ChannelGetPosition(stream, POS_BYTE), held) << h.what;
+        ASSERT_TRUE(h.resume()) << h.what;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), held) << h.what;
+    }
     EXPECT_TRUE(ChannelStop(stream));
     EXPECT_EQ(ChannelIsActive(stream), ACTIVE_STOPPED);
 }
@@ -200,14 +222,7 @@ TEST_F(FileStreams, FilesThatCannotPlayGiveNoHandle) {
     const std::string wav = makeTone("tone.wav", 1000, kToneSeconds, "-c:a pcm_s16le");
     std::string garbage;
     for (int i = 0; i < 65536; ++i) garbage += char((i * 2654435761u) >> 24);
-    auto prefix = [](const std::string& path, size_t bytes) {
-        std::string all;
-        FILE* f = std::fopen(path.c_str(), "rb");
-        all.resize(bytes);
-        all.resize(std::fread(all.data(), 1, bytes, f));
-        std::fclose(f);
-        return all;
-    };
+    auto prefix = [](const std::string& path, size_t bytes) { return audiotest::readFile(path).substr(0, bytes); };
     const BadFile cases[] = {
         {"missing", audiotest::workFolder() + "/no-such-file.mp3", ERROR_FILEOPEN},
         {"a folder", audiotest::workFolder(), ERROR_FILEOPEN},
@@ -224,6 +239,29 @@ TEST_F(FileStreams, FilesThatCannotPlayGiveNoHandle) {
     EXPECT_EQ(StreamCreateFile(false, nullptr, 0, 0, 0), 0u);
 }
 
+// Damage after the headers (every 97th byte of the last two thirds overwritten) may make a stream fail to open, but one
+// that opens plays to its end.
+TEST_F(FileStreams, DamagedFilesPlayToTheirEndOrDoNotOpen) {
+    ASSERT_TRUE(load("bass_aac.so") && load("bassflac.so") && load("basswma.so"));
+    const std::pair<const char*, const char*> formats[] = {
+        {"noise.mp3", "-c:a libmp3lame"}, {"noise.ogg", "-c:a libvorbis"}, {"noise.flac", "-c:a flac"},
+        {"noise.m4a", "-c:a aac"},        {"noise.wma", "-c:a wmav2"},     {"noise-float.wav", "-c:a pcm_f32le"}};
+    for (const auto& [name, codecArgs] : formats) {
+        const std::string whole = makeFixture(name, "anoisesrc=d=3:c=pink:a=0.3", codecArgs);
+        std::string bytes = audiotest::readFile(whole);
+        for (size_t i = bytes.size() / 3; i < bytes.size(); i += 97) bytes[i] = char(bytes[i] * 31 + 7);
+        const std::string damaged = audiotest::writeFile(std::string("damaged-") + name, bytes);
+        const HSTREAM stream = StreamCreateFile(false, damaged.c_str(), 0, 0, 0);
+        if (!stream) continue;
+        ASSERT_TRUE(ChannelPlay(stream, false)) << name;
+        EXPECT_TRUE(audiotest::waitUntilStopped(stream)) << name;
+        EXPECT_TRUE(ChannelSetPosition(stream, ChannelSeconds2Bytes(stream, 1.5), POS_BYTE) ||
+                    ErrorGetCode() == ERROR_POSITION)
+            << name;
+        EXPECT_TRUE(StreamFree(stream));
+    }
+}
+
 // A file cut short in the middle plays what it has and ends normally.
 TEST_F(FileStreams, TruncatedFilesPlayWhatTheyHave) {
     const std::pair<const char*, const char*> formats[] = {
@@ -231,10 +269,7 @@ TEST_F(FileStreams, TruncatedFilesPlayWhatTheyHave) {
     for (const auto& [name, codecArgs] : formats) {
         // Noise, so that half of the file holds sound and not only headers.
         const std::string whole = makeFixture(name, "anoisesrc=d=3:c=pink:a=0.3", codecArgs);
-        std::string bytes(1 << 20, '\0');
-        FILE* f = std::fopen(whole.c_str(), "rb");
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-        std::fclose(f);
+        std::string bytes = audiotest::readFile(whole);
         const std::string half = audiotest::writeFile(std::string("half-") + name, bytes.substr(0, bytes.size() / 2));
         const HSTREAM stream = StreamCreateFile(false, half.c_str(), 0, 0, 0);
         ASSERT_NE(stream, 0u) << name;

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -21,10 +20,7 @@ namespace {
 // as a download does when its buffer runs dry.
 class TrickleSource : public InputSource {
 public:
-    explicit TrickleSource(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    explicit TrickleSource(const std::string& path) : bytes_(audiotest::readFile(path)) {}
     void allow(size_t upTo) {
         std::lock_guard guard(lock_);
         allowed_ = std::min(upTo, bytes_.size());
