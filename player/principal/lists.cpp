@@ -1,6 +1,7 @@
 // The lists and the add routine: the one duplicate rule and every way an entry arrives.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/BrowseFunc.h"
 #include "player/Texts.h"
 
 #include "common/OrvUtil3.h"
@@ -15,25 +16,10 @@
 #include <QTabWidget>
 #include <QUrl>
 
-// Named texts of the interface.
-
 namespace {
 
 // A dropped path is read into room for 254 characters; a longer one arrives cut short.
 constexpr int MaxCaminhoSolto = 254;
-
-// "Description|*.a;*.b|..." as the dialogs service takes it: "Description (*.a *.b)" each.
-QStringList FiltrosDoDialogo(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters.append(parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return filters;
-}
 
 }  // namespace
 
@@ -98,7 +84,7 @@ void Tfrorv3::btAddMusicClick()
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMany;
     request.title = TxtAdicionarMusicas;
-    request.filters = FiltrosDoDialogo(TxtFiltroMusicas);
+    request.filters = DialogFilterList(TxtFiltroMusicas);
     request.defaultExt = QStringLiteral("mp3");
     request.owner = this;
     const platform::FileDialogResult chosen = platform::Dialogs::instance().fileDialog(request);
