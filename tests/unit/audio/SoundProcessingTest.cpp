@@ -148,7 +148,9 @@ TEST(EffectParameters, DefaultsAndRangeChecks) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FXSetParameters(band, &c.eq), c.accepted) << c.what;
-        if (!c.accepted) EXPECT_EQ(ErrorGetCode(), ERROR_ILLPARAM) << c.what;
+        if (!c.accepted) {
+            EXPECT_EQ(ErrorGetCode(), ERROR_ILLPARAM) << c.what;
+        }
     }
 
     const HFX reverb = ChannelSetFX(stream, FX_DX8_REVERB, 2);
