@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the real player on a virtual X display and checks its window's caption.
+# Starts the player with scripts/run on a virtual X display and checks its window's caption.
 set -euo pipefail
 player="$1"
 expected="$2"
