@@ -5,6 +5,7 @@
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/UnitEQ.h"
 #include "player/kivTracker.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -414,4 +415,29 @@ TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
     EXPECT_EQ(MusicaQTaTocando, -1) << "deleting the playing row stops it first";
     EXPECT_EQ(window->lista->Items().items(), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 0);
+}
+
+TEST_F(Playback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)
+{
+    TfrmEqualizador* eq = window->frmEqualizador;
+    const int eqWidth = eq->frameGeometry().width();
+    window->move(600, 50);
+    window->btEqClick();
+    EXPECT_TRUE(eq->isVisible());
+    EXPECT_EQ(eq->x(), window->x() - eqWidth - 5);
+    EXPECT_EQ(eq->y(), window->y());
+    EXPECT_TRUE(window->btEq->font().bold());
+
+    window->btEqClick();
+    EXPECT_FALSE(eq->isVisible());
+    EXPECT_FALSE(window->btEq->font().bold());
+
+    // Too close to the screen's left edge: only the top follows the window.
+    eq->move(7, 7);
+    window->move(100, 80);
+    window->btEqClick();
+    EXPECT_EQ(eq->x(), 7);
+    EXPECT_EQ(eq->y(), window->y());
+    eq->close();
+    EXPECT_FALSE(window->btEq->font().bold()) << "closing the equalizer itself makes the caption regular";
 }
