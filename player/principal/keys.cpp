@@ -23,11 +23,14 @@ public:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
+        // A key travels from the focused control up to its parents; look at it once, where it
+        // starts: at the focused control of this window, or at the window when nothing has focus.
         auto* widget = qobject_cast<QWidget*>(watched);
-        // A key travels from the focused control up to its parents; look at it once.
-        if (!widget || widget->window() != window_ || widget != QApplication::focusWidget())
-            if (!(widget == window_ && !QApplication::focusWidget()))
-                return false;
+        QWidget* focus = QApplication::focusWidget();
+        const bool atFocusedControl = widget && widget == focus && widget->window() == window_;
+        const bool atWindow = widget == window_ && !focus;
+        if (!atFocusedControl && !atWindow)
+            return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (const int command = Tfrorv3::ComandoDeMidia(key->key())) {
             window_->WMAppCommand(command);
