@@ -303,7 +303,8 @@ public:
     // Repaints a list before returning, so a moved playing mark shows at once.
     void RepintaAgora(platform::ListBox* list);
     void DefineTituloDaAplicacao(const QString& title);
-    void MostraTitulosDaFaixa();
+    // Caption and application title of the loaded track; returns the application title.
+    QString MostraTitulosDaFaixa();
     bool SelecionaProxima();
     enum class ResultadoDoInicio { Tocando, Pulou, Terminou };
     ResultadoDoInicio IniciaFaixa(const QString& arquivo);

@@ -47,14 +47,16 @@ void Tfrorv3::DefineTituloDaAplicacao(const QString& title)
         bandeja->setToolTip(title);
 }
 
-void Tfrorv3::MostraTitulosDaFaixa()
+QString Tfrorv3::MostraTitulosDaFaixa()
 {
     if (MusicaQTaTocando < 0 || MusicaQTaTocando >= lista->Count())
-        return;
+        return qApp->property("applicationTitle").toString();
     const QString number = QString::number(MusicaQTaTocando + 1);
     const QString name = GetDisplayName(lista->Items().at(MusicaQTaTocando));
     setWindowTitle(NomeDoPrograma + QStringLiteral(" - (") + number + QStringLiteral(") ") + name);
-    qApp->setProperty("applicationTitle", number + QStringLiteral(" - ") + name + QStringLiteral(" - ") + NomeDoPrograma);
+    const QString title = number + QStringLiteral(" - ") + name + QStringLiteral(" - ") + NomeDoPrograma;
+    qApp->setProperty("applicationTitle", title);
+    return title;
 }
 
 int Tfrorv3::EmSegundos(int selector, uint32_t stream) const
@@ -123,8 +125,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     }
 
     try {
-        MostraTitulosDaFaixa();
-        DefineTituloDaAplicacao(qApp->property("applicationTitle").toString());
+        DefineTituloDaAplicacao(MostraTitulosDaFaixa());
         kivTracker1->setMaximum(0);
         kivTracker1->setValue(0);
         audio::Start();
