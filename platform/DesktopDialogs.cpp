@@ -11,6 +11,8 @@
 
 namespace platform {
 
+int Dialogs::modalDialog(QDialog& dialog) { return dialog.exec(); }
+
 namespace {
 
 // Dialogs may change the floating-point mode and the active window; both come back afterwards.
@@ -30,6 +32,12 @@ private:
 
 class DesktopDialogs final : public Dialogs {
 public:
+    int modalDialog(QDialog& dialog) override
+    {
+        DialogScope scope;
+        return Dialogs::modalDialog(dialog);
+    }
+
     int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override
     {
         DialogScope scope;
@@ -49,6 +57,8 @@ public:
         case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
+        if (flags & MB_DEFBUTTON2)
+            box.setDefaultButton((flags & 0x0F) == MB_OKCANCEL ? QMessageBox::Cancel : QMessageBox::No);
         switch (box.exec()) {
         case QMessageBox::Yes: return IDYES;
         case QMessageBox::No: return IDNO;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace platform {
@@ -21,6 +22,7 @@ enum : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,  // the second button is the default one
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -57,6 +59,8 @@ public:
     virtual QString browseFolder(QWidget* owner, const QString& title) = 0;
     // A one-line input; value is the initial text and, on OK, the answer.
     virtual bool inputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value) = 0;
+    // Shows one of the program's own dialogs modally and returns its result.
+    virtual int modalDialog(QDialog& dialog);
 };
 
 std::unique_ptr<Dialogs> makeDesktopDialogs();

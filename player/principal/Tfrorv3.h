@@ -2,6 +2,7 @@
 // The main window: its components, its handlers and operations. One class; its methods live in
 // files by concern (startup, layout, menus, settings, lists, playback, ...).
 
+#include <QColor>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ class QFrame;
 class QAbstractButton;
 class QPainter;
 class QTimer;
+class QUrl;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -32,6 +34,7 @@ class TfrmEqualizador;
 namespace platform {
 class ListBox;
 class HandOverServer;
+class SkinEngine;
 }
 
 // Unit-level state shared by the main window's files.
@@ -42,7 +45,9 @@ extern bool SairAoFechar;
 extern QWidget* HandlePrincipal;
 extern uint32_t ChannelMP3;  // the music stream
 extern uint32_t chanorv3;    // the radio stream
-extern QString ArquivoSkin;  // the skin file chosen in the settings
+extern QString ArquivoSkin;  // the skin file worn, or "vazio" for none
+extern QColor CorFundoTocando;  // background of the playing row
+extern QColor CorTextoTocando;  // text of the playing row
 
 // Settings (see settings.cpp)
 extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
@@ -351,14 +356,34 @@ public:
     void AddPlaylist(const QString& path, int mode);
 
     // ---- skins ----
+    // Puts on the skin file `file`; empty or "vazio" takes the skin off; a file that does not
+    // exist falls back to "default.ssk" of the program's folder, then to no skin.
     void CarregaSkin(const QString& file);
+    // The player's own drawing in the skin's colours (true) or the built-in ones (false).
+    void ColoreComponentes(bool skin);
+    // Normal background of the search box, which the search gives back after colouring it.
+    QColor CorNormalBusca;
+    // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
+    // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
+    static QString PastaDoPrograma();
+    static inline QString PastaDoProgramaDeTeste;
 
     // ---- window modes and tray ----
+    // 0 normal, 1 compact, 2 hidden in the tray.
     void TrocaModo(int mode);
+    // The maximize button of the window's frame.
+    void DefineBotaoMaximizar(bool on);
+    // The alpha blending of the window: `value` 0 (invisible) to 255, used while `on`.
+    void DefineAlphaBlend(int value, bool on);
+    // Whether the desktop has a notification area to hide in; tests stand in for it.
+    static inline bool (*TemBandejaDoSistema)() = nullptr;
+    bool BandejaDisponivel() const;
+    // Where the window was when it went to the tray, to come back there.
+    std::optional<QPoint> PosicaoAntesDaBandeja;
 
     // ---- state ----
     bool SaindoDoPrograma = false;
-    QObject* MotorSkin = nullptr;
+    platform::SkinEngine* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
     // ---- tray balloon ----
@@ -503,6 +528,8 @@ public:
     void IrparaabaRdios1Click();
     void bandejaClick();
     // about and options
+    static QString TextoSobre();  // the About box's text
+    static QUrl PaginaDoPlayerDeVideo();
     void btHelpClick();
     void VdeosExperimenteoTavrinoMP1Click();
     void Configuraesdoprograma1Click();

@@ -138,8 +138,7 @@ void Tfrorv3::CarregaConfig()
     ValorEq4 = ini.ReadInteger(Secao, QStringLiteral("eq4"), 20);
     if (ini.ReadBool(Secao, QStringLiteral("tanotopo"), false))
         DefineSempreNoTopo(true);
-    ArquivoSkin = ini.ReadString(Secao, QStringLiteral("tema"),
-                                 QCoreApplication::applicationDirPath() + QStringLiteral("/default.ssk"));
+    ArquivoSkin = ini.ReadString(Secao, QStringLiteral("tema"), PastaDoPrograma() + QStringLiteral("default.ssk"));
 
     MostraConfigNosBotoes();
 

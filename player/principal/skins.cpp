@@ -1,4 +1,116 @@
-// Skins and colours.
+// Skins and colours: putting a skin file on or off, and the colours of the player's own drawing.
 #include "player/principal/Tfrorv3.h"
 
-void Tfrorv3::CarregaSkin(const QString&) {}
+#include "platform/ListBox.h"
+#include "platform/SkinEngine.h"
+#include "player/BrowseFunc.h"
+#include "player/kivTracker.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+const QString SemSkin = QStringLiteral("vazio");
+
+void DefineCorDeFundo(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+QString Tfrorv3::PastaDoPrograma()
+{
+    if (!PastaDoProgramaDeTeste.isEmpty())
+        return PastaDoProgramaDeTeste;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void Tfrorv3::CarregaSkin(const QString& file)
+{
+    const auto trazParaFrente = [this] {
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    };
+
+    if (file.isEmpty() || file.toUpper() == SemSkin.toUpper()) {
+        MotorSkin->setActive(false);
+        MotorSkin->setSkinFile(QString());
+        ColoreComponentes(false);
+        ArquivoSkin = SemSkin;
+        if (ModoCompacto)
+            TrocaModo(1);
+        trazParaFrente();
+        return;
+    }
+
+    const QFileInfo info(file);
+    if (!info.exists() || info.isDir()) {
+        const QString padrao = PastaDoPrograma() + QStringLiteral("default.ssk");
+        CarregaSkin(QFileInfo(padrao).isFile() ? padrao : SemSkin);
+        return;
+    }
+
+    // Nothing is drawn while the colours change, so the window is never seen half dressed.
+    setUpdatesEnabled(false);
+    MotorSkin->setActive(false);
+    MotorSkin->setSkinFile(file);
+    MotorSkin->setActive(true);
+    if (!MotorSkin->Active()) {
+        // Not a skin: the window goes on unskinned, all of it, and the remembered skin stays.
+        MotorSkin->setSkinFile(QString());
+        ColoreComponentes(false);
+    } else {
+        ColoreComponentes(true);
+        if (ModoCompacto)
+            TrocaModo(1);
+        ArquivoSkin = file;
+    }
+    setUpdatesEnabled(true);
+    update();
+    trazParaFrente();
+}
+
+void Tfrorv3::ColoreComponentes(bool skin)
+{
+    const auto cor = [this](int index) { return MotorSkin->GetColor(index); };
+    // The desktop's own colours, which the window wears without a skin.
+    const QPalette sistema = QApplication::palette();
+    const QColor faceDoBotao = palette().color(QPalette::Button);
+
+    kivTracker1->setBackColor(skin ? cor(platform::SKIN_FORMCOLOR) : faceDoBotao);
+    kivTracker1->setBorderColor(skin ? cor(platform::SKIN_FORMCOLOR) : QColor(Qt::black));
+    kivTracker1->setTrackColor(skin ? cor(platform::SKIN_CONTROLFONTCOLOR) : QColor(0x80, 0x80, 0x80));
+    kivTracker1->setThumbColor(skin ? cor(platform::SKIN_FORMCOLOR) : QColor(0xC0, 0xC0, 0xC0));
+    CorFundoTocando = skin ? cor(platform::SKIN_SELECTEDMENUCOLOR) : QColor(Qt::black);
+    CorTextoTocando = skin ? cor(platform::SKIN_SELECTEDMENUFONTCOLOR) : QColor(Qt::yellow);
+    CorNormalBusca = skin ? cor(platform::SKIN_FORMCOLOR) : sistema.color(QPalette::Base);
+
+    for (platform::ListBox* list : {lista, listaRadios, listaFavoritos, listaPastas, listaTocadas}) {
+        QPalette colours = list->palette();
+        colours.setColor(QPalette::Base, skin ? cor(platform::SKIN_FORMCOLOR) : sistema.color(QPalette::Base));
+        colours.setColor(QPalette::Text, skin ? cor(platform::SKIN_CONTROLFONTCOLOR) : sistema.color(QPalette::Text));
+        list->setPalette(colours);
+    }
+    DefineCorDeFundo(procura, CorNormalBusca);
+    DefineCorDeFundo(ed_ProxyServer, CorNormalBusca);
+}
+
+void Tfrorv3::Selecionarskin1Click()
+{
+    QString proposto = QFileInfo(ArquivoSkin).isFile() ? ArquivoSkin : PastaDoPrograma() + QStringLiteral("default.ssk");
+    if (ShowOpenDialog(QStringLiteral("Skin"), proposto, PastaDoPrograma() + QStringLiteral("skins"),
+                       QStringLiteral("Skins do Tavrino / SuiSkin|*.ssk"), QStringLiteral(".ssk"), this))
+        CarregaSkin(proposto);
+}
+
+void Tfrorv3::Desativarskin1Click() { CarregaSkin(SemSkin); }
+
+void Tfrorv3::Padro2Click() { CarregaSkin(PastaDoPrograma() + QStringLiteral("default.ssk")); }

@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FloatingPoint.h"
 #include "platform/HandOverChannel.h"
+#include "platform/SkinEngine.h"
+#include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
 #include "player/principal/StartupHooks.h"
@@ -141,8 +143,19 @@ void Tfrorv3::FormCreate()
 
     CarregaConfig();
 
-    MotorSkin = new QObject(this);
+    MotorSkin = new platform::SkinEngine(this);
     MotorSkin->setObjectName(QStringLiteral("MotorSkin"));
+    MotorSkin->setActive(false);
+    MotorSkin->ResSysMenuMin = TxtMenuMinimizar;
+    MotorSkin->ResSysMenuMax = TxtMenuMaximizar;
+    MotorSkin->ResSysMenuClose = TxtMenuFechar;
+    // The error panel carries this tag and keeps its own look under every skin.
+    MotorSkin->setDisabledTag(9999);
+    MotorSkin->setDrawScrollBar(true);
+    MotorSkin->setSkinDialogs(true);
+    MotorSkin->setSkinAllForms(true);
+    MotorSkin->setNoChangeButtonsFontColor(false);
+    MotorSkin->setNoChangeLabelFontColor(false);
 
     move(112, 96);
 

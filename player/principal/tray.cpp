@@ -1,7 +1,8 @@
-// The tray icon's balloon.
+// The tray icon: its balloon and the way back from the tray.
 #include "player/principal/Tfrorv3.h"
 
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -47,4 +48,27 @@ void Tfrorv3::TimerLimpaBandejaTimer()
     BalaoAtual = {};
     // The desktop removes the balloon itself at the end of the time it was shown for; there is
     // no call that takes a shown balloon back.
+}
+
+void Tfrorv3::bandejaClick()
+{
+    // Back from the tray (or the taskbar) in the layout and at the place it had.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (PosicaoAntesDaBandeja) {
+        move(*PosicaoAntesDaBandeja);
+        PosicaoAntesDaBandeja.reset();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Tfrorv3::Mostrarjanela1Click() { bandejaClick(); }
+
+void Tfrorv3::IrparaabaRdios1Click()
+{
+    bandejaClick();
+    if (AbaMostrada() != abas->indexOf(abaradio))
+        MostraAba(abas->indexOf(abaradio));
 }

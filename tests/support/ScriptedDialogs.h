@@ -5,6 +5,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <deque>
@@ -16,7 +17,7 @@
 class ScriptedDialogs final : public platform::Dialogs {
 public:
     struct Asked {
-        enum class Kind { MessageBox, FileDialog, BrowseFolder, InputText };
+        enum class Kind { MessageBox, FileDialog, BrowseFolder, InputText, ModalDialog };
         Kind kind = Kind::MessageBox;
         QString caption;  // title of the box or dialog
         QString text;     // message or prompt
@@ -24,6 +25,7 @@ public:
         platform::FileDialogRequest file;
         QWidget* owner = nullptr;
         QString value;  // the input's initial text
+        QDialog* dialog = nullptr;  // the program's own dialog on show
     };
 
     // Answers, first in first out.
@@ -87,6 +89,15 @@ public:
         if (answer)
             value = *answer;
         return answer.has_value();
+    }
+
+    // The dialog is "open" while whileOpen runs, which may press its buttons; a dialog left
+    // open answers as closed by its title bar.
+    int modalDialog(QDialog& dialog) override
+    {
+        dialog.setResult(0);
+        record({Asked::Kind::ModalDialog, dialog.windowTitle(), {}, 0, {}, dialog.parentWidget(), {}, &dialog});
+        return dialog.result();
     }
 
 private:

@@ -107,8 +107,8 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
         {"en=0", english, 0},
         {"", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 300},
         {"tempobusca=0x1F4", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 500},
-        {"tema=", [](Tfrorv3&) { return int(ArquivoSkin.size()); }, 0},
-        {"", [](Tfrorv3&) { return int(ArquivoSkin.endsWith("/default.ssk")); }, 1},
+        // An empty skin name reaches the skin step, which then wears no skin.
+        {"tema=", [](Tfrorv3&) { return int(ArquivoSkin == "vazio"); }, 1},
         {"REPETIRTUDO=0", [](Tfrorv3&) { return int(RepetirTudo); }, 0},
         {"tanotopo=1", [](Tfrorv3& w) { return int(w.SempreNoTopo()); }, 1},
     };

@@ -171,6 +171,17 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
             EXPECT_EQ(triggered.count(), 1) << QKeySequence(c.keys).toString().toStdString();
             EXPECT_TRUE(boundTo(c.item, c.handler)) << QKeySequence(c.keys).toString().toStdString();
             EXPECT_FALSE(window->menuzinpop->isVisible());
+            // Compact mode and the tray take the focused control away, and a changed window frame
+            // the activation: all back for the next key.
+            if (Tfrorv3::ModoCompacto)
+                window->TrocaModo(0);
+            if (!window->isVisible() || window->isMinimized())
+                window->bandejaClick();
+            QApplication::setActiveWindow(window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            focus->setFocus();
+            ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == focus; }))
+                << QKeySequence(c.keys).toString().toStdString();
         }
     }
 }

@@ -123,6 +123,7 @@ TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 
 TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
 {
+    Tfrorv3::TemBandejaDoSistema = [] { return true; };
     Tfrorv3 window;
     window.show();
     SairAoFechar = false;
@@ -140,4 +141,5 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     EXPECT_TRUE(window.SaindoDoPrograma);
     window.sairnoxmenuClick();
     EXPECT_FALSE(SairAoFechar);
+    Tfrorv3::TemBandejaDoSistema = nullptr;
 }

@@ -1,0 +1,244 @@
+#include "platform/SkinEngine.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+constexpr QPalette::ColorGroup Grupos[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+// Every role of every group set, so nothing of a parent's palette reaches the widget any more.
+QPalette PaletaCompleta(const QPalette& current)
+{
+    QPalette full;
+    for (QPalette::ColorGroup group : Grupos)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (r != QPalette::NoRole)
+                full.setColor(group, r, current.color(group, r));
+        }
+    return full;
+}
+
+void DefineEmTodosOsGrupos(QPalette& palette, QPalette::ColorRole role, const QPalette& from)
+{
+    for (QPalette::ColorGroup group : Grupos)
+        palette.setColor(group, role, from.color(group, role));
+}
+
+}  // namespace
+
+SkinEngine::SkinEngine(QWidget* owner) : QObject(owner), owner_(owner) {}
+
+SkinEngine::~SkinEngine()
+{
+    // The windows may be going away with the owner: nothing is given back to them here.
+    if (active_)
+        qApp->removeEventFilter(this);
+}
+
+void SkinEngine::setActive(bool on)
+{
+    if (active_) {
+        undressAll();
+        qApp->removeEventFilter(this);
+        active_ = false;
+        skin_.reset();
+    }
+    if (!on)
+        return;
+    SkinReadResult read = readSkinFile(skinFile_);
+    if (!read.skin) {
+        lastError_ = read.error;
+        qWarning("skin not loaded: %s", qPrintable(read.error));
+        return;
+    }
+    lastError_.clear();
+    skin_ = std::move(read.skin);
+    palette_ = skinPalette(*skin_);
+    styleSheet_ = skinStyleSheet(*skin_, drawScrollBar_);
+    active_ = true;
+    qApp->installEventFilter(this);
+    dressAllWindows();
+}
+
+QColor SkinEngine::GetColor(int index) const
+{
+    if (!active_ || !skin_ || index < 0 || index >= SkinColourCount)
+        return {};
+    return skin_->colours[size_t(index)];
+}
+
+void SkinEngine::setSkinAllForms(bool on)
+{
+    skinAllForms_ = on;
+    if (active_ && on)
+        dressAllWindows();
+}
+
+bool SkinEngine::isSkinned(const QWidget* window) const
+{
+    return std::any_of(dressed_.begin(), dressed_.end(), [window](const QPointer<QWidget>& w) { return w == window; });
+}
+
+bool SkinEngine::wantsSkin(const QWidget* window) const
+{
+    if (!window || !window->isWindow() || isSkinned(window))
+        return false;
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Desktop || type == Qt::ToolTip)
+        return false;
+    if (qobject_cast<const QDialog*>(window))
+        return skinDialogs_;
+    return window == owner_ || owner_->isAncestorOf(window) || skinAllForms_;
+}
+
+void SkinEngine::dressAllWindows()
+{
+    dressed_.erase(std::remove(dressed_.begin(), dressed_.end(), nullptr), dressed_.end());
+    if (wantsSkin(owner_))
+        dress(owner_);
+    if (!skinAllForms_)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (wantsSkin(window))
+            dress(window);
+}
+
+bool SkinEngine::isTagged(const QWidget* widget) const
+{
+    const QVariant tag = widget->property("tag");
+    return tag.isValid() && tag.toInt() == disabledTag_;
+}
+
+void SkinEngine::dress(QWidget* window)
+{
+    dressed_.emplace_back(window);
+    const QList<QWidget*> inside = window->findChildren<QWidget*>();
+    const auto underTag = [this, window](const QWidget* w) {
+        for (; w && w != window; w = w->parentWidget())
+            if (isTagged(w))
+                return true;
+        return false;
+    };
+
+    // Before the window's colours change: tagged widgets keep what they wear now, and so do the
+    // labels when their text colour is not the skin's business.
+    for (QWidget* w : inside) {
+        if (w->isWindow() || underTag(w->parentWidget()))
+            continue;
+        if (isTagged(w))
+            keepOwnLook(w);
+        else if (auto* label = qobject_cast<QLabel*>(w); label && keepLabelText_ && !label->testAttribute(Qt::WA_SetPalette)) {
+            QPalette own = label->palette();
+            DefineEmTodosOsGrupos(own, QPalette::WindowText, label->palette());
+            setPaletteOf(label, own);
+        }
+    }
+
+    QPalette palette = palette_;
+    if (keepButtonText_)
+        DefineEmTodosOsGrupos(palette, QPalette::ButtonText, window->palette());
+    setPaletteOf(window, palette);
+
+    if (!keepLabelText_)
+        for (QWidget* w : inside)
+            if (auto* label = qobject_cast<QLabel*>(w);
+                label && label->testAttribute(Qt::WA_SetPalette) && !label->isWindow() && !underTag(label)) {
+                QPalette own = label->palette();
+                DefineEmTodosOsGrupos(own, QPalette::WindowText, palette_);
+                setPaletteOf(label, own);
+            }
+
+    // A style sheet stops a widget's children from taking its palette, so the sheet goes only on
+    // the controls it styles, never on a container.
+    if (qobject_cast<QMenu*>(window))
+        setStyleSheetOf(window, styleSheet_);
+    // Such a control no longer takes its parent's palette either: it gets its own copy.
+    for (QWidget* w : inside)
+        if (!w->isWindow() && !underTag(w) &&
+            (qobject_cast<QPushButton*>(w) || qobject_cast<QScrollBar*>(w) || qobject_cast<QTabBar*>(w))) {
+            if (!w->testAttribute(Qt::WA_SetPalette))
+                setPaletteOf(w, palette);
+            setStyleSheetOf(w, styleSheet_);
+        }
+
+    // Windows that belong to this one (its menus, its pop-ups) wear the skin with it.
+    for (QWidget* w : inside)
+        if (wantsSkin(w))
+            dress(w);
+}
+
+void SkinEngine::keepOwnLook(QWidget* widget) { setPaletteOf(widget, PaletaCompleta(widget->palette())); }
+
+SkinEngine::Saved& SkinEngine::savedFor(QWidget* widget)
+{
+    for (Saved& s : saved_)
+        if (s.widget == widget)
+            return s;
+    Saved fresh;
+    fresh.widget = widget;
+    saved_.push_back(fresh);
+    return saved_.back();
+}
+
+void SkinEngine::setStyleSheetOf(QWidget* widget, const QString& sheet)
+{
+    Saved& saved = savedFor(widget);
+    if (!saved.styleSheetChanged) {
+        saved.styleSheet = widget->styleSheet();
+        saved.styleSheetChanged = true;
+    }
+    widget->setStyleSheet(saved.styleSheet.isEmpty() ? sheet : saved.styleSheet + QLatin1Char('\n') + sheet);
+}
+
+void SkinEngine::setPaletteOf(QWidget* widget, const QPalette& palette)
+{
+    Saved& saved = savedFor(widget);
+    if (!saved.paletteChanged) {
+        saved.ownPalette = widget->testAttribute(Qt::WA_SetPalette);
+        saved.palette = widget->palette();
+        saved.paletteChanged = true;
+    }
+    widget->setPalette(palette);
+}
+
+void SkinEngine::undressAll()
+{
+    // Back in the opposite order, so a window gets its colours back after its children.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        QWidget* widget = it->widget;
+        if (!widget)
+            continue;
+        if (it->styleSheetChanged)
+            widget->setStyleSheet(it->styleSheet);
+        if (it->paletteChanged)
+            widget->setPalette(it->ownPalette ? it->palette : QPalette());
+    }
+    saved_.clear();
+    dressed_.clear();
+}
+
+bool SkinEngine::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window opened while the skin is on wears it from its first showing.
+    if (event->type() == QEvent::Show && active_ && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (wantsSkin(widget))
+            dress(widget);
+    }
+    return false;
+}
+
+}  // namespace platform

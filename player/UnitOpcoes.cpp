@@ -1,0 +1,111 @@
+#include "player/UnitOpcoes.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ShellLaunch.h"
+#include "platform/WindowFont.h"
+#include "player/Texts.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel* rotulo(QWidget* parent, const QRect& geometry, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QPushButton* botao(QWidget* parent, const QRect& geometry, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+Tfrmopcoes::Tfrmopcoes(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(u"frmopcoes"_s);
+    setWindowTitle(u"Opções"_s);
+    setFont(platform::tahoma(11, false));
+    setFixedSize(345, 489);
+
+    abasop = new QTabWidget(this);
+    abasop->setGeometry(8, 8, 329, 442);
+    abaAssoc = new QWidget;
+    abasop->addTab(abaAssoc, u"Associação de arquivos"_s);
+    Label1 = rotulo(abaAssoc, QRect(16, 16, 287, 39),
+                    u"Associar o Tavrino aos arquivos no Windows  é necessário para que ele abra suas músicas e "
+                    u"playlists quando você der um duplo clique nos arquivos, a partir da janela das pastas."_s);
+    btassocplaylist = botao(abaAssoc, QRect(16, 72, 289, 25), u"Associar o Tavrino aos arquivos de música"_s);
+    Label3 = rotulo(abaAssoc, QRect(16, 118, 261, 26),
+                    u"Para remover a associação, use o recurso Abrir com e escolha o programa padrão."_s);
+    Label2 = rotulo(abaAssoc, QRect(16, 269, 289, 130),
+                    u"Essa ação só pode ser feita por um administrador. Se você usa Windows Vista ou 7, o prompt do "
+                    u"UAC deverá aparecer. Se você usa as versões anteriores do Windows, abra o programa de "
+                    u"configuração de associação como administrador, para isso clique nele com o botão direito e "
+                    u"escolha Executar como administrador. Em alguns casos pode ser necessário segurar SHIFT enquanto "
+                    u"clica com o direito para que a opção apareça. O programa de associação fica na pasta de "
+                    u"programas do Tavrino no menu Iniciar."_s);
+    Button1 = botao(this, QRect(179, 456, 75, 25), u"OK"_s);
+    Button1->setDefault(true);
+    Button2 = botao(this, QRect(260, 456, 75, 25), u"Cancelar"_s);
+
+    const std::pair<QObject*, const char*> names[] = {
+        {abasop, "abasop"}, {abaAssoc, "abaAssoc"}, {Label1, "Label1"}, {btassocplaylist, "btassocplaylist"},
+        {Label3, "Label3"}, {Label2, "Label2"},     {Button1, "Button1"}, {Button2, "Button2"},
+    };
+    for (const auto& [component, name] : names)
+        component->setObjectName(QString::fromLatin1(name));
+
+    connect(btassocplaylist, &QPushButton::clicked, this, [this] { btassocplaylistClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void Tfrmopcoes::MostraEmIngles()
+{
+    Label1->setText(u"Associating Tavrino to files in Windows is necessary for it to open your songs and playlists "
+                    u"when you double click the files from the Windows folders."_s);
+    btassocplaylist->setText(u"Associate Tavrino to music files"_s);
+    Label3->setText(u"To remove the association, use the Open with and choose the default program."_s);
+    Label2->setText(u"This action can only be done by an administrator. If you use Windows Vista or 7, the UAC "
+                    u"prompt may appear. If you use earlier versions of Windows, open Tavrino Settings as an "
+                    u"administrator, for that right click on its icon on Start menu and choose Run as administrator. "
+                    u"In some cases you may need to hold SHIFT while clicking with the right button to have the "
+                    u"option to appear."_s);
+    Button2->setText(u"Cancel"_s);
+    Button1->setText(u"OK"_s);
+    setWindowTitle(u"Options"_s);
+    abasop->setTabText(abasop->indexOf(abaAssoc), u"File association"_s);
+}
+
+void Tfrmopcoes::btassocplaylistClick()
+{
+    const QString argumento = Ingles ? u"en"_s : u"pt-br"_s;
+    const QString ferramenta = Tfrorv3::PastaDoPrograma() + u"tavrinoadm"_s;
+    if (!QFileInfo(ferramenta).isFile()) {
+        platform::Dialogs::instance().messageBox(
+            this, u"O programa de configuração não foi encontrado na pasta do Tavrino! Se for o caso, reinstale o programa."_s,
+            u"Programa não encontrado"_s, platform::MB_ICONERROR);
+        return;
+    }
+    // The tool asks for the rights it needs itself; whether it started is not the player's business.
+    platform::launchProgram(ferramenta, {argumento});
+}
+
+void Tfrmopcoes::Button1Click() { done(1); }
+
+void Tfrmopcoes::Button2Click() { done(2); }
