@@ -1,0 +1,51 @@
+#pragma once
+// The main window with skins at hand: the shipped skin files, and a program folder of the test's
+// own in which "default.ssk" may or may not exist.
+
+#include "MainWindowFixture.h"
+
+#include "platform/SkinEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+inline QString shippedSkin(const QString& name)
+{
+    return QString::fromLocal8Bit(qgetenv("TAVRINO_SOURCE_DIR")) + QStringLiteral("/resources/skins/") + name;
+}
+
+inline QStringList shippedSkins()
+{
+    const QDir folder(QString::fromLocal8Bit(qgetenv("TAVRINO_SOURCE_DIR")) + QStringLiteral("/resources/skins"));
+    QStringList paths;
+    for (const QString& name : folder.entryList({QStringLiteral("*.ssk")}, QDir::Files, QDir::Name))
+        paths << folder.filePath(name);
+    return paths;
+}
+
+// Points the program's folder at an empty temporary one before the window starts.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    ProgramFolder() { Tfrorv3::PastaDoProgramaDeTeste = dir.path() + QLatin1Char('/'); }
+    ~ProgramFolder() { Tfrorv3::PastaDoProgramaDeTeste.clear(); }
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+    void addDefaultSkin() const { QFile::copy(shippedSkin(QStringLiteral("default.ssk")), path(QStringLiteral("default.ssk"))); }
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+        return path(name);
+    }
+};
+
+// The main window started with a program folder of the test's own (empty until the test fills it).
+struct WithProgramFolder {
+    ProgramFolder program;
+};
+class SkinnedWindow : public WithProgramFolder, public MainWindowFixture {
+protected:
+    platform::SkinEngine& engine() const { return *window->MotorSkin; }
+    QColor skinColour(int index) const { return window->MotorSkin->GetColor(index); }
+};

@@ -1,0 +1,209 @@
+// Putting skins on and off the main window: the colours of the player's own drawing, the
+// fallbacks, damaged files, the skin menu and the compact window.
+#include "SkinFixture.h"
+
+#include "platform/ListBox.h"
+#include "player/kivTracker.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace {
+
+class Skins : public SkinnedWindow {
+protected:
+    ~Skins() override { Tfrorv3::ModoCompacto = false; }
+
+    std::vector<platform::ListBox*> lists() const
+    {
+        return {window->lista, window->listaRadios, window->listaFavoritos, window->listaPastas, window->listaTocadas};
+    }
+
+    // The colours of the player's own drawing are those of the skin's table.
+    void expectSkinColours() const
+    {
+        using namespace platform;
+        EXPECT_EQ(kivTracker1->BackColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(kivTracker1->BorderColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(kivTracker1->TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
+        EXPECT_EQ(kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(CorFundoTocando, skinColour(SKIN_SELECTEDMENUCOLOR));
+        EXPECT_EQ(CorTextoTocando, skinColour(SKIN_SELECTEDMENUFONTCOLOR));
+        EXPECT_EQ(window->CorNormalBusca, skinColour(SKIN_FORMCOLOR));
+        for (platform::ListBox* list : lists()) {
+            EXPECT_EQ(list->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR)) << list->objectName().toStdString();
+            EXPECT_EQ(list->palette().color(QPalette::Text), skinColour(SKIN_CONTROLFONTCOLOR));
+        }
+        EXPECT_EQ(window->procura->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->ed_ProxyServer->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->palette().color(QPalette::Window), skinColour(SKIN_FORMCOLOR));
+    }
+
+    void expectBuiltInColours() const
+    {
+        const QPalette system = QApplication::palette();
+        EXPECT_FALSE(engine().Active());
+        EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_EQ(kivTracker1->BackColor(), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_EQ(kivTracker1->BorderColor(), QColor(Qt::black));
+        EXPECT_EQ(kivTracker1->TrackColor(), QColor(0x80, 0x80, 0x80));
+        EXPECT_EQ(kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(CorFundoTocando, QColor(Qt::black));
+        EXPECT_EQ(CorTextoTocando, QColor(Qt::yellow));
+        EXPECT_EQ(window->CorNormalBusca, system.color(QPalette::Base));
+        for (platform::ListBox* list : lists()) {
+            EXPECT_EQ(list->palette().color(QPalette::Base), system.color(QPalette::Base));
+            EXPECT_EQ(list->palette().color(QPalette::Text), system.color(QPalette::Text));
+        }
+        EXPECT_EQ(window->procura->palette().color(QPalette::Base), system.color(QPalette::Base));
+    }
+
+    void expectErrorPanelUnskinned() const
+    {
+        const QPalette panel = window->memolog->palette();
+        EXPECT_EQ(panel.color(QPalette::Base), QColor(0xFF, 0, 0));
+        EXPECT_EQ(panel.color(QPalette::Text), QColor(Qt::white));
+        EXPECT_EQ(panel.color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_TRUE(window->memolog->verticalScrollBar()->styleSheet().isEmpty());
+    }
+};
+
+TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
+{
+    // Visibility the seven controls had before must come back whatever the skin does.
+    window->memolog->show();
+    window->resultadoBusca->show();
+    window->listaPastas->hide();
+    const std::vector<QWidget*> seven = {window->lista,       window->listaRadios,    window->listaFavoritos,
+                                         window->listaPastas, window->listaTocadas,   window->resultadoBusca,
+                                         window->memolog};
+    std::vector<bool> hidden;
+    for (QWidget* w : seven)
+        hidden.push_back(w->isHidden());
+
+    const QStringList skins = shippedSkins();
+    ASSERT_GE(skins.size(), 5);
+    for (const QString& skin : skins) {
+        SCOPED_TRACE(skin.toStdString());
+        window->CarregaSkin(skin);
+        ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
+        EXPECT_EQ(ArquivoSkin, skin);
+        expectSkinColours();
+        expectErrorPanelUnskinned();
+        EXPECT_FALSE(window->menuzinpop->styleSheet().isEmpty()) << "menus wear the skin";
+        for (size_t i = 0; i < seven.size(); ++i)
+            EXPECT_EQ(seven[i]->isHidden(), hidden[i]) << seven[i]->objectName().toStdString();
+    }
+
+    window->Desativarskin1->trigger();
+    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+    expectBuiltInColours();
+    expectErrorPanelUnskinned();
+    EXPECT_TRUE(window->menuzinpop->styleSheet().isEmpty());
+}
+
+TEST_F(Skins, NoSkinNames)
+{
+    for (const QString name : {QString(), QStringLiteral("vazio"), QStringLiteral("VAZIO"), QStringLiteral("Vazio")}) {
+        window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+        ASSERT_TRUE(engine().Active());
+        window->CarregaSkin(name);
+        EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio")) << name.toStdString();
+        EXPECT_TRUE(engine().SkinFile().isEmpty());
+        expectBuiltInColours();
+    }
+}
+
+TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
+{
+    window->CarregaSkin(program.path(QStringLiteral("gone.ssk")));
+    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+    EXPECT_FALSE(engine().Active());
+
+    window->Padro2->trigger();  // "Voltar ao Padrão" without a default skin: no skin
+    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+
+    program.addDefaultSkin();
+    window->CarregaSkin(program.path(QStringLiteral("gone.ssk")));
+    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    EXPECT_TRUE(engine().Active());
+    expectSkinColours();
+
+    window->CarregaSkin(program.dir.path());  // a folder is no skin file either
+    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+}
+
+TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsItWas)
+{
+    const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
+    for (const QByteArray& damaged : {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), QByteArray("[skin]\nformat=1\n[colours]\nform=#zzz\n"),
+                                      QByteArray("[skin]\nformat=1\n")}) {
+        window->CarregaSkin(dark);
+        ASSERT_TRUE(engine().Active());
+        window->CarregaSkin(program.write(QStringLiteral("damaged.ssk"), damaged));
+        EXPECT_TRUE(engine().SkinFile().isEmpty());
+        EXPECT_FALSE(engine().LastError().isEmpty());
+        expectBuiltInColours();
+        expectErrorPanelUnskinned();
+        EXPECT_EQ(ArquivoSkin, dark);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->updatesEnabled());
+    }
+}
+
+TEST_F(Skins, TheChooserOpensInTheSkinsFolderAndProposesTheDefaultWhenTheRememberedFileIsGone)
+{
+    ArquivoSkin = program.path(QStringLiteral("removed.ssk"));
+    const QString chosen = shippedSkin(QStringLiteral("sunset.ssk"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    window->Selecionarskin1->trigger();
+    ASSERT_EQ(dialogs.count(ScriptedDialogs::Asked::Kind::FileDialog), 1u);
+    const platform::FileDialogRequest& request = dialogs.asked.back().file;
+    EXPECT_EQ(request.title, QStringLiteral("Skin"));
+    EXPECT_EQ(request.fileName, program.path(QStringLiteral("default.ssk")));
+    EXPECT_EQ(request.initialDir, program.path(QStringLiteral("skins")));
+    EXPECT_EQ(request.filters, QStringList{QStringLiteral("Skins do Tavrino / SuiSkin (*.ssk)")});
+    EXPECT_EQ(request.defaultExt, QStringLiteral("ssk"));
+    EXPECT_EQ(ArquivoSkin, chosen);
+
+    // The remembered file is proposed while it exists; a cancel changes nothing.
+    window->Selecionarskin1->trigger();
+    EXPECT_EQ(dialogs.asked.back().file.fileName, chosen);
+    EXPECT_EQ(ArquivoSkin, chosen);
+    EXPECT_TRUE(engine().Active());
+}
+
+TEST_F(Skins, ASkinChangeKeepsTheCompactWindowUnlessARecordingRuns)
+{
+    window->TrocaModo(1);
+    window->CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
+    EXPECT_EQ(window->size(), QSize(432, 85));
+    EXPECT_TRUE(Tfrorv3::ModoCompacto);
+
+    window->Gravando = true;
+    window->resize(500, 90);
+    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    EXPECT_EQ(window->size(), QSize(500, 90)) << "the compact layout is not applied again while recording";
+    EXPECT_TRUE(engine().Active());
+    window->Gravando = false;
+}
+
+TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
+{
+    window->CarregaSkin(shippedSkin(QStringLiteral("sunset.ssk")));
+    QWidget later(nullptr, Qt::Window);
+    later.show();
+    EXPECT_EQ(later.palette().color(QPalette::Window), skinColour(platform::SKIN_FORMCOLOR));
+    QDialog dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), skinColour(platform::SKIN_FORMCOLOR));
+    window->CarregaSkin(QString());
+    EXPECT_NE(later.palette().color(QPalette::Window), QColor(0xFF, 0xE8, 0xD6));
+}
+
+}  // namespace
+
+TAVRINO_GUI_TEST_MAIN
