@@ -31,9 +31,7 @@ protected:
         };
         window->Configuraesdoprograma1->trigger();
         dialogs.whileOpen = nullptr;
-        EXPECT_EQ(dialogs.asked.back().kind == ScriptedDialogs::Asked::Kind::ModalDialog ||
-                      dialogs.count(ScriptedDialogs::Asked::Kind::ModalDialog) > 0,
-                  true);
+        EXPECT_GT(dialogs.count(ScriptedDialogs::Asked::Kind::ModalDialog), 0u) << "shown through the dialogs service";
     }
 
     // A stand-in for the association tool: it writes its arguments, one a line, beside itself.
