@@ -12,13 +12,9 @@ OUT=$(cd "$OUT" && pwd)
 WORK=$(mktemp -d)
 trap 'kill "$XVFB" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for _ in $(seq 50); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$WORK/display")"
+. "$(dirname "$0")/private-display.sh"
+start_private_display "$WORK"
+export DISPLAY=":$DISPLAY_NUMBER"
 
 for SKIN in vazio "$BIN"/skins/*.ssk; do
     NAME=$(basename "$SKIN" .ssk)
@@ -33,7 +29,7 @@ for SKIN in vazio "$BIN"/skins/*.ssk; do
     PLAYER_PID=$!
     sleep 3
     # The equalizer opens from its button on the music page.
-    WINDOW=$(xdotool search --sync --pid "$PLAYER_PID" --name "Tavrino" | head -n1)
+    xdotool search --sync --pid "$PLAYER_PID" --name "Tavrino" >/dev/null
     BUTTON_X=$((112 + 233 + 11))
     BUTTON_Y=$((96 + 35 + 30 + 16))
     # Without a window manager there are no frames: the main window's client area is at (112, 96).
@@ -43,6 +39,5 @@ for SKIN in vazio "$BIN"/skins/*.ssk; do
     import -window root -crop 393x201+0+96 +repage "$OUT/$NAME-equalizer.png"
     kill "$PLAYER_PID" 2>/dev/null || true
     wait "$PLAYER_PID" 2>/dev/null || true
-    : "$WINDOW"
 done
 echo "$OUT"

@@ -12,14 +12,8 @@ OUT=$(cd "$OUT" && pwd)
 WORK=$(mktemp -d)
 trap 'kill "$XVFB" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
-# Xvfb picks a free display and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-for _ in $(seq 50); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-DISPLAY_NUMBER=$(head -n1 "$WORK/display")
+. "$(dirname "$0")/private-display.sh"
+start_private_display "$WORK"
 
 for LANGUAGE in pt en; do
     HOME_DIR="$WORK/$LANGUAGE"
