@@ -187,6 +187,5 @@ TEST_F(AboutAndOptions, TheDialogWearsTheSkin)
 
 }  // namespace
 
-TAVRINO_GUI_TEST_MAIN
 
 #include "AboutAndOptionsTest.moc"

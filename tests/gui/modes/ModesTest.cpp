@@ -303,4 +303,3 @@ TEST_F(ModesBetweenRuns, TransparencyAndAlwaysOnTopAreKept)
 
 }  // namespace
 
-TAVRINO_GUI_TEST_MAIN

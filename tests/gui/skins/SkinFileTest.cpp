@@ -1,6 +1,8 @@
 // Reading skin files: what makes a file a skin, the colour table with its derived entries, and
 // the style rules staying inside their elements.
-#include "GuiTestMain.h"
+#include "GuiWait.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/SkinFile.h"
 
@@ -97,4 +99,3 @@ TEST(SkinFile, FilesThatCannotBeSkins)
 
 }  // namespace
 
-TAVRINO_GUI_TEST_MAIN

@@ -206,4 +206,3 @@ TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
 
 }  // namespace
 
-TAVRINO_GUI_TEST_MAIN
