@@ -204,5 +204,36 @@ TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
     EXPECT_NE(later.palette().color(QPalette::Window), QColor(0xFF, 0xE8, 0xD6));
 }
 
+TEST_F(Skins, TheEngineStartsWithTheWindowsSettings)
+{
+    const platform::SkinEngine& e = engine();
+    EXPECT_EQ(e.DisabledTag(), 9999);
+    EXPECT_TRUE(e.DrawScrollBar());
+    EXPECT_TRUE(e.SkinDialogs());
+    EXPECT_TRUE(e.SkinAllForms());
+    EXPECT_FALSE(e.NoChangeButtonsFontColor());
+    EXPECT_FALSE(e.NoChangeLabelFontColor());
+    EXPECT_EQ(e.ResSysMenuMin, TxtMenuMinimizar);
+    EXPECT_EQ(e.ResSysMenuMax, TxtMenuMaximizar);
+    EXPECT_EQ(e.ResSysMenuClose, TxtMenuFechar);
+    // No "default.ssk" in the program's folder: the first start wears no skin.
+    EXPECT_FALSE(e.Active());
+    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+}
+
+struct WithDefaultSkin {
+    ProgramFolder program;
+    WithDefaultSkin() { program.addDefaultSkin(); }
+};
+class FirstStart : public WithDefaultSkin, public MainWindowFixture {};
+
+TEST_F(FirstStart, WearsTheDefaultSkinOfTheProgramsFolder)
+{
+    EXPECT_TRUE(window->MotorSkin->Active());
+    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    EXPECT_EQ(window->palette().color(QPalette::Window), window->MotorSkin->GetColor(platform::SKIN_FORMCOLOR));
+    EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
 }  // namespace
 
