@@ -24,8 +24,6 @@ uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
 
 void Tfrorv3::RestauraETrazParaFrente()
 {
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    // Minimized or hidden in the tray, the window comes back as the tray icon brings it.
+    bandejaClick();
 }

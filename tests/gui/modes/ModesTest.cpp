@@ -123,6 +123,11 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
     }
     window->TrocaModo(0);
 
+    // A second start of the program brings the window back from the tray too.
+    window->TrocaModo(2);
+    window->RestauraETrazParaFrente();
+    EXPECT_TRUE(window->isVisible());
+
     window->abas->setCurrentWidget(window->abamusica);
     window->TrocaModo(2);
     window->IrparaabaRdios1->trigger();
