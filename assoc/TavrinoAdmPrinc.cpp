@@ -125,24 +125,18 @@ bool Ttavrinoadmx::RegisterRows(std::span<const FileTypeRow> rows)
     return true;
 }
 
-void Ttavrinoadmx::Button1Click()
-{
-    if (!RegisterRows(PlaylistRows)) {
-        MostraErroAdm();
-        return;
-    }
-    PlaylistsAssociated = true;
-    if (PlaylistsAssociated && MusicAssociated)
-        Pronto();
-}
+void Ttavrinoadmx::Button1Click() { Associate(PlaylistRows, PlaylistsAssociated); }
 
-void Ttavrinoadmx::Button2Click()
+void Ttavrinoadmx::Button2Click() { Associate(MusicRows, MusicAssociated); }
+
+void Ttavrinoadmx::Associate(std::span<const FileTypeRow> rows, bool& associated)
 {
-    if (!RegisterRows(MusicRows)) {
+    // A refused row leaves the rows before it written and the flag as it was.
+    if (!RegisterRows(rows)) {
         MostraErroAdm();
         return;
     }
-    MusicAssociated = true;
+    associated = true;
     if (PlaylistsAssociated && MusicAssociated)
         Pronto();
 }

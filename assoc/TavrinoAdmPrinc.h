@@ -60,6 +60,8 @@ private:
     void UseEnglish();
     // The rows in order; false at the first that fails.
     bool RegisterRows(std::span<const FileTypeRow> rows);
+    // A button's work: its rows, then its flag, then the done state once both flags are set.
+    void Associate(std::span<const FileTypeRow> rows, bool& associated);
 
     QString toolFolder_;
     RowRegistrar registrar_;
