@@ -72,6 +72,9 @@ void Ttavrinoadmx::CreateComponents()
                                       "usados, por exemplo, retomam as suas associações toda vez que são abertos."),
                        true);
 
+    // The warning is painted on the window itself, so the setup button covers it where they meet.
+    btCancelaSetup->raise();
+
     for (QPushButton* button : {Button1, Button2, btCancelaSetup})
         button->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &Ttavrinoadmx::Button1Click);

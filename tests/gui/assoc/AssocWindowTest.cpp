@@ -87,13 +87,15 @@ TEST_F(AssocWindow, TheCommandLineChoosesTheLanguageAndSetupMode)
 
 TEST_F(AssocWindow, TheWindowAndItsControlsSitWhereTheyWereDrawn)
 {
-    Ttavrinoadmx window({}, QStringLiteral("/opt/tavrino"));
+    Ttavrinoadmx window({QStringLiteral("/SETUP")}, QStringLiteral("/opt/tavrino"));
     EXPECT_EQ(window.size(), QSize(404, 276));
     EXPECT_EQ(window.Button1->geometry(), QRect(18, 89, 364, 25));
     EXPECT_EQ(window.Button2->geometry(), QRect(18, 120, 364, 25));
     EXPECT_EQ(window.btCancelaSetup->geometry(), QRect(208, 167, 174, 25));
     EXPECT_EQ(window.labelrodaradm->geometry(), QRect(18, 172, 358, 13));
     EXPECT_TRUE(window.labelrodaradm->font().bold());
+    window.labelrodaradm->show();
+    EXPECT_EQ(window.childAt(300, 178), window.btCancelaSetup) << "the setup button covers the warning where they meet";
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
