@@ -58,11 +58,7 @@ protected:
         qputenv(fa::ConfigPrefixVariable, config.toLocal8Bit());
         WriteBytes(config + QStringLiteral("/mimeapps.list"), OthersMimeapps);
 
-        // The player that files open with: the real player, printing its music list once it started.
-        const QString peer = QCoreApplication::applicationDirPath() + QStringLiteral("/e2e_assoc_player_peer");
-        QDir().mkpath(install);
-        ASSERT_TRUE(QFile::copy(peer, install + QStringLiteral("/tavrino")));
-        QFile::setPermissions(install + QStringLiteral("/tavrino"), QFile::permissions(peer));
+        InstallPlayer(install);
         QFile::copy(QString::fromLocal8Bit(qgetenv("TAVRINO_BIN_DIR")) + QStringLiteral("/icorv3.png"),
                     install + QStringLiteral("/icorv3.png"));
         dialogs = &ScriptedDialogs::install();
@@ -72,6 +68,15 @@ protected:
         ScriptedDialogs::uninstall();
         qunsetenv(fa::DataPrefixVariable);
         qunsetenv(fa::ConfigPrefixVariable);
+    }
+
+    // The player that files open with: the real player, printing its music list once it started.
+    static void InstallPlayer(const QString& folder)
+    {
+        const QString peer = QCoreApplication::applicationDirPath() + QStringLiteral("/e2e_assoc_player_peer");
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::copy(peer, folder + QStringLiteral("/tavrino")));
+        QFile::setPermissions(folder + QStringLiteral("/tavrino"), QFile::permissions(peer));
     }
 
     // The freedesktop environment of a session that sees the prefixes as its system folders.
@@ -142,7 +147,10 @@ TEST_F(DesktopRoad, AfterBothButtonsTheDesktopOpensThePlayersFilesWithThePlayer)
 
 TEST_F(DesktopRoad, TheOpenCommandStartsThePlayerWithTheWholeFileName)
 {
-    Ttavrinoadmx window({}, install);
+    // A folder whose name needs quoting in the command, as the file name does.
+    const QString folder = root + QStringLiteral("/opt/Tavrino's \"Player\" $1");
+    InstallPlayer(folder);
+    Ttavrinoadmx window({}, folder);
     window.Button2->click();
     ASSERT_TRUE(window.MusicAssociated);
 
@@ -155,7 +163,7 @@ TEST_F(DesktopRoad, TheOpenCommandStartsThePlayerWithTheWholeFileName)
     const std::optional<QStringList> command = ExpandExec(*exec, music);
     ASSERT_TRUE(command);
     ASSERT_EQ(command->size(), 2) << exec->toStdString();
-    EXPECT_EQ(command->first(), install + QStringLiteral("/tavrino"));
+    EXPECT_EQ(command->first(), folder + QStringLiteral("/tavrino"));
 
     QProcess player;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -210,7 +210,7 @@ TEST_F(AssocWindow, TheSetupButtonEndsTheToolAndAnswersEscOnlyWhileItIsThere)
     setup->show();
     bool ended = false;
     QTimer::singleShot(0, setup.get(), [&] { QTest::keyClick(setup.get(), Qt::Key_Escape); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    QTimer::singleShot(5000, setup.get(), [] { QCoreApplication::exit(99); });  // a tool that does not end
     ended = QCoreApplication::exec() == 0;
     EXPECT_TRUE(ended);
 }
