@@ -96,8 +96,9 @@ bool RegisterFileType(const QString& extension, const QString& progId, const QSt
     const QStringList types = MimeTypesFor(extension, progId);
     const bool own = IsOwnType(extension);
     // Only the player's own types get its description and icon; the desktop's types keep theirs.
-    if (own && !assoc::declareMimeType(prefixes, types.first(), QLatin1Char('*') + extension.toLower(), description,
-                                       IconNameOf(types.first())))
+    // The player's own files (lists, skins) are plain text, which text editors may open too.
+    if (own && !assoc::declareMimeType(prefixes, {types.first(), QLatin1Char('*') + extension.toLower(), description,
+                                                  IconNameOf(types.first()), QStringLiteral("text/plain")}))
         return false;
     if (!WriteDesktopEntry(prefixes, openCommand, types))
         return false;

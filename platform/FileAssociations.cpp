@@ -97,14 +97,7 @@ std::optional<bool> asBoolean(const QVariant& value)
     return std::nullopt;
 }
 
-struct DeclaredType {
-    QString type;
-    QString glob;
-    QString comment;
-    QString icon;
-};
-
-// The types of the player's package; nothing when it exists but is not ours to read.
+// The types of the player's package; nothing when it exists but cannot be read.
 std::optional<std::vector<DeclaredType>> readPackage(const QString& path)
 {
     std::vector<DeclaredType> types;
@@ -131,6 +124,9 @@ std::optional<std::vector<DeclaredType>> readPackage(const QString& path)
                 } else if (xml.name() == QLatin1String("icon")) {
                     declared.icon = xml.attributes().value(QLatin1String("name")).toString();
                     xml.skipCurrentElement();
+                } else if (xml.name() == QLatin1String("sub-class-of")) {
+                    declared.parent = xml.attributes().value(QLatin1String("type")).toString();
+                    xml.skipCurrentElement();
                 } else {
                     xml.skipCurrentElement();
                 }
@@ -138,8 +134,10 @@ std::optional<std::vector<DeclaredType>> readPackage(const QString& path)
             types.push_back(declared);
         }
     }
+    // A damaged package holds nothing but the player's own declarations, which the rows write
+    // again; it is started afresh rather than blocking every registration.
     if (xml.hasError())
-        return std::nullopt;
+        types.clear();
     return types;
 }
 
@@ -155,6 +153,10 @@ QByteArray packageBytes(const std::vector<DeclaredType>& types)
         xml.writeStartElement(QStringLiteral("mime-type"));
         xml.writeAttribute(QStringLiteral("type"), declared.type);
         xml.writeTextElement(QStringLiteral("comment"), declared.comment);
+        if (!declared.parent.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("sub-class-of"));
+            xml.writeAttribute(QStringLiteral("type"), declared.parent);
+        }
         if (!declared.icon.isEmpty()) {
             xml.writeEmptyElement(QStringLiteral("icon"));
             xml.writeAttribute(QStringLiteral("name"), declared.icon);
@@ -302,15 +304,14 @@ QString quoteExecArgument(const QString& argument)
     return quoted + QLatin1Char('"');
 }
 
-bool declareMimeType(const Prefixes& prefixes, const QString& type, const QString& glob, const QString& comment,
-                     const QString& iconName)
+bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared)
 {
     const QString path = prefixes.mime() + QLatin1String(PackageFile);
     std::optional<std::vector<DeclaredType>> types = readPackage(path);
     if (!types)
         return false;
-    const DeclaredType declared{type, glob, comment, iconName};
-    auto same = std::find_if(types->begin(), types->end(), [&](const DeclaredType& t) { return t.type == type; });
+    auto same =
+        std::find_if(types->begin(), types->end(), [&](const DeclaredType& t) { return t.type == declared.type; });
     if (same != types->end())
         *same = declared;
     else

@@ -58,10 +58,16 @@ QString withItem(const QString& listValue, const QString& item);
 // in double quotes with '"', '`', '$' and '\' escaped; a percent sign is doubled either way.
 QString quoteExecArgument(const QString& argument);
 
-// Declares `type` in the player's MIME package: its file-name pattern, description and icon name.
-// Other types of the package stay as they were.
-bool declareMimeType(const Prefixes& prefixes, const QString& type, const QString& glob, const QString& comment,
-                     const QString& iconName);
+// A type the player's MIME package declares.
+struct DeclaredType {
+    QString type;
+    QString glob;     // the file-name pattern
+    QString comment;  // the description
+    QString icon;     // the icon name
+    QString parent;   // the type it is a kind of ("text/plain"), or empty
+};
+// Declares the type in the player's MIME package; the package's other types stay as they were.
+bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared);
 // Copies an icon picture into the icon theme as `iconName`. A missing picture is not an error:
 // the association is written all the same.
 bool installMimeIcon(const Prefixes& prefixes, const QString& pictureFile, const QString& iconName);

@@ -206,13 +206,22 @@ TEST_F(AssocWindow, TheSetupButtonEndsTheToolAndAnswersEscOnlyWhileItIsThere)
     QTest::keyClick(plain.get(), Qt::Key_Escape);
     EXPECT_TRUE(plain->isVisible()) << "Esc has no button to press outside setup mode";
 
-    auto setup = Recording({"/SETUP"});
-    setup->show();
-    bool ended = false;
-    QTimer::singleShot(0, setup.get(), [&] { QTest::keyClick(setup.get(), Qt::Key_Escape); });
-    QTimer::singleShot(5000, setup.get(), [] { QCoreApplication::exit(99); });  // a tool that does not end
-    ended = QCoreApplication::exec() == 0;
-    EXPECT_TRUE(ended);
+    // Esc while it reads "Don't do this"; Enter once it is the default button reading "Done".
+    const struct {
+        bool done;
+        Qt::Key key;
+    } cases[] = {{false, Qt::Key_Escape}, {true, Qt::Key_Return}};
+    for (const auto& c : cases) {
+        auto setup = Recording({"/SETUP", "en"});
+        setup->show();
+        if (c.done) {
+            setup->Button1->click();
+            setup->Button2->click();
+        }
+        QTimer::singleShot(0, setup.get(), [&] { QTest::keyClick(setup.get(), c.key); });
+        QTimer::singleShot(5000, setup.get(), [] { QCoreApplication::exit(99); });  // a tool that does not end
+        EXPECT_EQ(QCoreApplication::exec(), 0) << (c.done ? "Enter" : "Esc");
+    }
 }
 
 TAVRINO_GUI_TEST_MAIN

@@ -203,6 +203,7 @@ TEST_F(Prefixes, AnOwnTypeIsDeclaredGivenToThePlayerAndWrittenTheSameWayAgain)
     EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.orv3\"/>")));
     EXPECT_TRUE(package.contains(QStringLiteral("<comment>Tavrino Playlist</comment>")));
     EXPECT_TRUE(package.contains(QStringLiteral("<icon name=\"application-x-orv3playlist\"/>")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<sub-class-of type=\"text/plain\"/>")));
     EXPECT_EQ(ReadBytes(data + QStringLiteral("/icons/hicolor/48x48/mimetypes/application-x-orv3playlist.png")),
               QByteArray("picture bytes"));
     EXPECT_EQ(fa::readValue(DesktopEntry(), QStringLiteral("Desktop Entry"), QStringLiteral("Exec")), command);
@@ -220,6 +221,17 @@ TEST_F(Prefixes, AnOwnTypeIsDeclaredGivenToThePlayerAndWrittenTheSameWayAgain)
     EXPECT_EQ(QString::fromUtf8(ReadBytes(Package())).count(QStringLiteral("<mime-type ")), 1);
     EXPECT_TRUE(defaults.contains("text/plain=editor.desktop;\n"));
     EXPECT_TRUE(defaults.contains("[Added Associations]\nvideo/mp4=videoplayer.desktop;\n"));
+}
+
+TEST_F(Prefixes, ADamagedPackageOfThePlayersIsStartedAfresh)
+{
+    WriteBytes(Package(), "<mime-info><mime-type type=\"application/x-orv3skin\"><glob");
+    ASSERT_TRUE(RegisterFileType(QStringLiteral(".orv3r"), QStringLiteral("Orv3PlaylistRadio"),
+                                 QStringLiteral("Tavrino Radio Playlist"), QStringLiteral("/t/tavrino %f"), Picture("p"),
+                                 false));
+    const QString package = QString::fromUtf8(ReadBytes(Package()));
+    EXPECT_EQ(package.count(QStringLiteral("<mime-type ")), 1);
+    EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.orv3r\"/>")));
 }
 
 TEST_F(Prefixes, ACommonTypeKeepsTheDesktopsDescriptionAndPutsThePlayerFirst)
