@@ -223,5 +223,3 @@ TEST_F(AssocWindow, TheSetupButtonEndsTheToolAndAnswersEscOnlyWhileItIsThere)
         EXPECT_EQ(QCoreApplication::exec(), 0) << (c.done ? "Enter" : "Esc");
     }
 }
-
-TAVRINO_GUI_TEST_MAIN
