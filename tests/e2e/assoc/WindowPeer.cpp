@@ -3,9 +3,10 @@
 // and the outcome of pressing the music button and then the playlist button.
 #include "assoc/TavrinoAdmPrinc.h"
 
-#include "GuiTestMain.h"
+#include "GuiWait.h"
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 

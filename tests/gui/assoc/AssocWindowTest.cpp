@@ -4,7 +4,6 @@
 #include "common/OrvUtil3Assoc.h"
 #include "platform/FileAssociations.h"
 
-#include "GuiTestMain.h"
 #include "ScriptedDialogs.h"
 
 #include <QDir>
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
