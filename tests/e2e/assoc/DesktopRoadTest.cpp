@@ -6,6 +6,7 @@
 #include "platform/FileAssociations.h"
 
 #include "DesktopExec.h"
+#include "FileBytes.h"
 #include "ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -30,19 +31,7 @@ const QByteArray OthersMimeapps = "[Default Applications]\n"
                                   "[Added Associations]\n"
                                   "video/mp4=videoplayer.desktop;\n";
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class DesktopRoad : public ::testing::Test {
 protected:
@@ -56,7 +45,7 @@ protected:
         config = root + QStringLiteral("/etc/xdg");
         qputenv(fa::DataPrefixVariable, data.toLocal8Bit());
         qputenv(fa::ConfigPrefixVariable, config.toLocal8Bit());
-        WriteBytes(config + QStringLiteral("/mimeapps.list"), OthersMimeapps);
+        ASSERT_TRUE(WriteBytes(config + QStringLiteral("/mimeapps.list"), OthersMimeapps));
 
         InstallPlayer(install);
         QFile::copy(QString::fromLocal8Bit(qgetenv("TAVRINO_BIN_DIR")) + QStringLiteral("/icorv3.png"),
@@ -130,7 +119,7 @@ TEST_F(DesktopRoad, AfterBothButtonsTheDesktopOpensThePlayersFilesWithThePlayer)
     };
     for (const auto& c : cases) {
         const QString file = root + QStringLiteral("/media/") + QString::fromUtf8(c.file);
-        WriteBytes(file, "some bytes\n");
+        ASSERT_TRUE(WriteBytes(file, "some bytes\n"));
         EXPECT_EQ(XdgMime({QStringLiteral("query"), QStringLiteral("filetype"), file}), QString::fromUtf8(c.type))
             << c.file;
         EXPECT_EQ(XdgMime({QStringLiteral("query"), QStringLiteral("default"), QString::fromUtf8(c.type)}),
@@ -159,7 +148,7 @@ TEST_F(DesktopRoad, TheOpenCommandStartsThePlayerWithTheWholeFileName)
                       QStringLiteral("Exec"));
     ASSERT_TRUE(exec);
     const QString music = root + QStringLiteral("/media/It's a \"quoted\"  name $HOME `x` \\ 100%.mp3");
-    WriteBytes(music, "not really music");
+    ASSERT_TRUE(WriteBytes(music, "not really music"));
     const std::optional<QStringList> command = ExpandExec(*exec, music);
     ASSERT_TRUE(command);
     ASSERT_EQ(command->size(), 2) << exec->toStdString();

@@ -5,6 +5,7 @@
 #include "platform/KeyFile.h"
 
 #include "DesktopExec.h"
+#include "FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -22,19 +23,7 @@ namespace fa = platform::FileAssociations;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Another program's lines that every write must keep.
 const QByteArray OthersMimeapps = "# chosen by the user\n"
@@ -67,7 +56,7 @@ protected:
     QString Picture(const QByteArray& bytes)
     {
         const QString path = dir_.path() + QStringLiteral("/app/icorv3.png");
-        WriteBytes(path, bytes);
+        EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
 
@@ -109,7 +98,7 @@ TEST(ValueWriter, EachKindIsStoredAsItsText)
 
 TEST_F(Prefixes, AValueWriteKeepsEveryOtherLineAndCreatesWhatIsMissing)
 {
-    WriteBytes(Mimeapps(), OthersMimeapps);
+    ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
     ASSERT_TRUE(fa::writeValue(Mimeapps(), QStringLiteral("Default Applications"), QStringLiteral("audio/flac"),
                                QStringLiteral("tavrino.desktop;"), fa::KindString));
     ASSERT_TRUE(fa::writeValue(Mimeapps(), QStringLiteral("Default Applications"), QStringLiteral("audio/mpeg"),
@@ -134,7 +123,7 @@ TEST_F(Prefixes, AValueWriteKeepsEveryOtherLineAndCreatesWhatIsMissing)
 
 TEST_F(Prefixes, AFailedValueWriteLeavesTheFileAsItWas)
 {
-    WriteBytes(Mimeapps(), OthersMimeapps);
+    ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
     EXPECT_FALSE(fa::writeValue(Mimeapps(), QStringLiteral("Default Applications"), QStringLiteral("n"),
                                 QStringLiteral("not a number"), fa::KindInteger));
     EXPECT_EQ(ReadBytes(Mimeapps()), OthersMimeapps);
@@ -192,7 +181,7 @@ TEST(ExecLine, TheProgramPathSurvivesQuotingAndAFileManagerGetsItBack)
 
 TEST_F(Prefixes, AnOwnTypeIsDeclaredGivenToThePlayerAndWrittenTheSameWayAgain)
 {
-    WriteBytes(Mimeapps(), OthersMimeapps);
+    ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
     const QString picture = Picture("picture bytes");
     const QString command = QStringLiteral("/opt/tavrino/tavrino %f");
     ASSERT_TRUE(RegisterFileType(QStringLiteral(".orv3"), QStringLiteral("Orv3Playlist"),
@@ -225,7 +214,7 @@ TEST_F(Prefixes, AnOwnTypeIsDeclaredGivenToThePlayerAndWrittenTheSameWayAgain)
 
 TEST_F(Prefixes, ADamagedPackageOfThePlayersIsStartedAfresh)
 {
-    WriteBytes(Package(), "<mime-info><mime-type type=\"application/x-orv3skin\"><glob");
+    ASSERT_TRUE(WriteBytes(Package(), "<mime-info><mime-type type=\"application/x-orv3skin\"><glob"));
     ASSERT_TRUE(RegisterFileType(QStringLiteral(".orv3r"), QStringLiteral("Orv3PlaylistRadio"),
                                  QStringLiteral("Tavrino Radio Playlist"), QStringLiteral("/t/tavrino %f"), Picture("p"),
                                  false));
@@ -236,7 +225,7 @@ TEST_F(Prefixes, ADamagedPackageOfThePlayersIsStartedAfresh)
 
 TEST_F(Prefixes, ACommonTypeKeepsTheDesktopsDescriptionAndPutsThePlayerFirst)
 {
-    WriteBytes(Mimeapps(), OthersMimeapps);
+    ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
     ASSERT_TRUE(RegisterFileType(QStringLiteral(".mp3"), QStringLiteral("OrV3MP3Music"), QStringLiteral("MP3 Music"),
                                  QStringLiteral("/t/tavrino %f"), Picture("p"), false));
     EXPECT_FALSE(QFileInfo::exists(Package())) << "no package redefines a type the desktop already describes";
@@ -246,8 +235,8 @@ TEST_F(Prefixes, ACommonTypeKeepsTheDesktopsDescriptionAndPutsThePlayerFirst)
 
 TEST_F(Prefixes, WithoutWriteAccessNothingIsWrittenForTheTypeAndTheCallerLearnsIt)
 {
-    WriteBytes(Mimeapps(), OthersMimeapps);
-    WriteBytes(data, "a file where the data folder should be");
+    ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
+    ASSERT_TRUE(WriteBytes(data, "a file where the data folder should be"));
     EXPECT_FALSE(RegisterFileType(QStringLiteral(".ssk"), QStringLiteral("Orv3Skin"), QStringLiteral("Tavrino Skin"),
                                   QStringLiteral("/t/tavrino %f"), Picture("p"), true));
     EXPECT_EQ(ReadBytes(Mimeapps()), OthersMimeapps);
@@ -255,7 +244,7 @@ TEST_F(Prefixes, WithoutWriteAccessNothingIsWrittenForTheTypeAndTheCallerLearnsI
     // The entry is written but the defaults cannot be: the call fails at that step.
     QFile::remove(data);
     QDir(config).removeRecursively();
-    WriteBytes(config, "a file where the configuration folder should be");
+    ASSERT_TRUE(WriteBytes(config, "a file where the configuration folder should be"));
     EXPECT_FALSE(RegisterFileType(QStringLiteral(".ssk"), QStringLiteral("Orv3Skin"), QStringLiteral("Tavrino Skin"),
                                   QStringLiteral("/t/tavrino %f"), Picture("p"), true));
     EXPECT_TRUE(QFileInfo::exists(DesktopEntry()));
