@@ -101,7 +101,6 @@ protected:
 TEST_F(DesktopRoad, AfterBothButtonsTheDesktopOpensThePlayersFilesWithThePlayer)
 {
     Ttavrinoadmx window({QStringLiteral("en")}, install);
-    window.show();
     window.Button1->click();
     window.Button2->click();
     ASSERT_TRUE(window.PlaylistsAssociated && window.MusicAssociated);

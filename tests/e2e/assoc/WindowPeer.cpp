@@ -1,6 +1,6 @@
 // The tool's window run as a separate program (a test may run it as another user), its dialogs
 // answered by script. It prints what the user would see: the warning label, each message box,
-// and the outcome of pressing the music button and then the playlist button.
+// the outcome of pressing the music button and then the playlist button, and a second showing.
 #include "assoc/TavrinoAdmPrinc.h"
 
 #include "GuiWait.h"
@@ -48,6 +48,14 @@ int main(int argc, char** argv)
     seen = dialogs.asked.size();
     window.Button1->click();
     Print(QStringLiteral("PLAYLISTS %1").arg(window.PlaylistsAssociated));
+    PrintBoxes(dialogs, seen);
+
+    // Every showing tests the rights again.
+    seen = dialogs.asked.size();
+    window.hide();
+    window.show();
+    waitFor([&] { return dialogs.asked.size() > seen; }, 1000);
+    Print(QStringLiteral("SHOWN AGAIN"));
     PrintBoxes(dialogs, seen);
     ScriptedDialogs::uninstall();
     return 0;

@@ -73,6 +73,8 @@ TEST(WithoutRights, TheToolWarnsRefusesEachButtonAndLeavesEverythingAsItWas)
                          ErrorBox,
                          QStringLiteral("PLAYLISTS 0"),
                          ErrorBox,
+                         QStringLiteral("SHOWN AGAIN"),
+                         ErrorBox,
                      }));
     QFile after(config + QStringLiteral("/mimeapps.list"));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
