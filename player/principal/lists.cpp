@@ -6,6 +6,7 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
@@ -41,18 +42,21 @@ void Tfrorv3::AddMusica(const QString& path, int mode)
     emit addMusicaRequested(path, mode);
     if (path.isEmpty())
         return;
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    // The kind comes from the name's own bytes, and nothing is opened here: a FIFO named like
+    // music goes to the list and fails when played, like any unplayable file.
+    const platform::FileKind kind = platform::fileKind(path);
+    if (kind == platform::FileKind::Directory) {
         emit folderScanRequested(path);
         AddPastaComTodasMusicas(path, true);
         return;
     }
-    if (!info.exists())
+    if (kind == platform::FileKind::Missing)
         return;  // names nothing, or a stream address
-    if (EhPlaylist(path)) {
+    const bool ordinary = kind == platform::FileKind::Regular;
+    if (ordinary && EhPlaylist(path)) {
         emit playlistRequested(path, mode);
         AddPlaylist(path, mode);
-    } else if (info.suffix().toUpper() == QStringLiteral("SSK")) {
+    } else if (ordinary && QFileInfo(path).suffix().toUpper() == QStringLiteral("SSK")) {
         emit skinRequested(path);
         CarregaSkin(path);
     } else if (JaTemNaLista(lista, path)) {

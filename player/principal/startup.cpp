@@ -151,7 +151,7 @@ void Tfrorv3::FormCreate()
 
     CarregaSkin(ArquivoSkin);
 
-    ProcessaLinhaDeComando(QCoreApplication::arguments().mid(1));
+    ProcessaLinhaDeComando(ArgumentosDoPrograma ? *ArgumentosDoPrograma : QCoreApplication::arguments().mid(1));
 }
 
 void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
@@ -185,21 +185,20 @@ void Tfrorv3::FormDestroy()
 {
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
-    try {
-        SalvaListas();
-    } catch (...) {
-    }
-    SalvaConfig();
+    // Every step runs whatever became of the one before it.
+    QStringList naoGravados = SalvaListas();
+    // A settings file that could not be read was reported at start-up and stays as it is.
+    if (!ListasNaoLidas.contains(GetConfigFile()) && !SalvaConfig())
+        naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();
-    IgnoringFailure([] {
-        audio::Stop();
-        audio::StreamFree(ChannelMP3);
-        audio::MusicFree(ChannelMP3);
-        audio::StreamFree(chanorv3);
-        audio::PluginFree(0);
-        audio::Free();
-    });
+    audio::Stop();
+    audio::StreamFree(ChannelMP3);
+    audio::MusicFree(ChannelMP3);
+    audio::StreamFree(chanorv3);
+    audio::PluginFree(0);
+    audio::Free();
+    AvisaArquivosNaoGravados(naoGravados);
 }
 
 void Tfrorv3::FormCloseQuery(bool& CanClose)
@@ -236,6 +235,7 @@ void Tfrorv3::Sair1Click()
 
 bool Tfrorv3::WMQueryEndSession()
 {
+    SessaoTerminando = true;
     Sair1Click();
     return true;
 }
