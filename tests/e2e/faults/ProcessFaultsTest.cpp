@@ -169,14 +169,3 @@ TEST(ProcessFaults, SecondStartHandsOverAbsoluteNamesWithTheirOwnBytes)
                                     addLine(2, here + "/sub/" + odd), addLine(2, "http://radio.example/stream"),
                                     addLine(2, "/abs/x.mp3")}));
 }
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    QDir().mkpath(QString::fromLocal8Bit(runtime));
-    QFile::setPermissions(QString::fromLocal8Bit(runtime),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
