@@ -1,6 +1,7 @@
 #pragma once
-// What a path names, asked of the file system through the name's own bytes (see FileNameCodec.h),
-// without opening it: opening a FIFO or a device can block for good.
+// Questions to the file system that go through a name's own bytes (see FileNameCodec.h): what a
+// path names, asked without opening it (opening a FIFO or a device can block for good), making a
+// folder with its parents, and the current folder.
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
@@ -139,8 +140,11 @@ void Tfrorv3::dropEvent(QDropEvent* event)
 {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (url.isLocalFile()) {
+            // The path's bytes as the file manager sent them, not as Qt would decode them.
+            const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            paths.append(platform::decodeFileName(bytes));
+        }
     event->acceptProposedAction();
     try {
         WMDropFiles(paths);

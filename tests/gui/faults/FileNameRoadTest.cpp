@@ -10,7 +10,10 @@
 #include "platform/ListBox.h"
 #include "player/Texts.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -93,6 +96,17 @@ TEST_F(NameRoad, HandOverCarriesTheNameByteForByte)
     EXPECT_EQ(block, platform::encodeFileName(track) + QByteArray(2, '\0'));
     open();
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
+    EXPECT_EQ(window->lista->Items().items(), QStringList{track});
+}
+
+TEST_F(NameRoad, DroppedFileKeepsTheBytesOfItsName)
+{
+    const QString track = trackNamed("solta \xE9.mp3");
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + platform::encodeFileName(track).toPercentEncoding("/"))});
+    open();
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    window->dropEvent(&event);
     EXPECT_EQ(window->lista->Items().items(), QStringList{track});
 }
 
