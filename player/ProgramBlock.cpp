@@ -72,10 +72,8 @@ int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWind
         QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
                          [w = window.get()](QSessionManager&) { w->WMQueryEndSession(); });
         // A signal to end is a close request like "Sair": the run's lists and settings are saved.
-        QObject::connect(&endSignals, &platform::TerminationSignals::closeRequested, window.get(), [w = window.get()] {
-            if (!w->Destruindo)
-                w->Sair1Click();
-        });
+        QObject::connect(&endSignals, &platform::TerminationSignals::closeRequested, window.get(),
+                         [w = window.get()] { w->FechaPorSinal(); });
         auto folderListForm = std::make_unique<TfrmListaAddDasPastas>();
         window->show();
         exitCode = application.exec();

@@ -79,6 +79,8 @@ public:
     bool FormCanResize(int& newWidth, int& newHeight);
     void Sair1Click();
     bool WMQueryEndSession();
+    // SIGTERM, SIGHUP or SIGINT: closes as "Sair" does.
+    void FechaPorSinal();
     void sairnoxmenuClick();
     void CarregaPluginsDoBass();
     void ProcessaLinhaDeComando(const QStringList& arguments);
@@ -237,7 +239,8 @@ public:
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
-    // Set by the session manager's end-of-session request.
+    // Set when nobody may be there to answer a window at closing: the session manager's
+    // end-of-session request, or a signal to end.
     bool SessaoTerminando = false;
     // The configuration folder that could not be created, reported once at start-up.
     QString PastaDeConfigQueFalhou;

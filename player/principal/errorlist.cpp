@@ -18,10 +18,15 @@ namespace {
 // Longer lines show their start only: laying out a line of a megabyte (a damaged list) would hold
 // the window for a minute. The copy command still gives the whole text.
 constexpr qsizetype LinhaMaisLongaMostrada = 500;
+constexpr qsizetype LinhasMostradas = 50;
 
 QString Encurtada(const QString& texto)
 {
     QStringList linhas = texto.split(QLatin1Char('\n'));
+    if (linhas.size() > LinhasMostradas) {
+        linhas.resize(LinhasMostradas);
+        linhas.append(u"[…]"_s);
+    }
     for (QString& linha : linhas)
         if (linha.size() > LinhaMaisLongaMostrada)
             linha = linha.left(LinhaMaisLongaMostrada) + u" […]"_s;

@@ -240,6 +240,14 @@ bool Tfrorv3::WMQueryEndSession()
     return true;
 }
 
+void Tfrorv3::FechaPorSinal()
+{
+    if (Destruindo)
+        return;  // already closing
+    SessaoTerminando = true;
+    Sair1Click();
+}
+
 void Tfrorv3::sairnoxmenuClick()
 {
     SairAoFechar = !SairAoFechar;

@@ -77,17 +77,22 @@ TEST_F(Shutdown, EachListIsSavedOnItsOwnAndTheOneThatFailedIsNamedOnce)
     }
 }
 
-TEST_F(Shutdown, WhileTheSessionEndsTheFailureGoesToStandardError)
+// The session ending, or a signal to end: nobody may be there to answer a message box.
+TEST_F(Shutdown, WhenNobodyMayAnswerTheFailureGoesToStandardError)
 {
-    open();
-    window->lista->Items().add(QStringLiteral("/m/a.mp3"));
-    QDir().mkdir(path("playlist.orv3"));
-    window->WMQueryEndSession();
-    testing::internal::CaptureStderr();
-    close();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(path("playlist.orv3").toStdString()), std::string::npos) << said;
-    EXPECT_EQ(messageBoxes(*dialogs), 0u);
+    for (void (*end)(Tfrorv3&) : {+[](Tfrorv3& w) { w.WMQueryEndSession(); }, +[](Tfrorv3& w) { w.FechaPorSinal(); }}) {
+        TearDown();
+        SetUp();
+        open();
+        window->lista->Items().add(QStringLiteral("/m/a.mp3"));
+        QDir().mkdir(path("playlist.orv3"));
+        end(*window);
+        testing::internal::CaptureStderr();
+        close();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path("playlist.orv3").toStdString()), std::string::npos) << said;
+        EXPECT_EQ(messageBoxes(*dialogs), 0u);
+    }
 }
 
 // The settings file failing no longer skips the release of the audio library, nor the lists.

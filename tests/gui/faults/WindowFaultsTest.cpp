@@ -44,6 +44,15 @@ TEST_F(WindowFaults, ErrorPanelShortensLongEntriesAndCopiesThemWhole)
     EXPECT_TRUE(copied.startsWith(shown.left(shown.indexOf(QStringLiteral("/m/")))));
     EXPECT_TRUE(copied.endsWith(QStringLiteral("\ncurta")));
 
+    // An entry of very many lines shows its first ones.
+    QStringList many;
+    for (int i = 0; i < 100000; ++i)
+        many << QStringLiteral("linha %1").arg(i);
+    window->Loga(many.join(QStringLiteral("\r\n")));
+    EXPECT_LT(window->memolog->blockCount(), 100);
+    window->Copiarmensagemdeerro1->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\nlinha 99999")));
+
     window->Fecharpaineldeerros1->trigger();
     window->Loga(QStringLiteral("nova"));
     window->Copiarmensagemdeerro1->trigger();
