@@ -146,11 +146,7 @@ void Tfrorv3::dropEvent(QDropEvent* event)
             paths.append(platform::decodeFileName(bytes));
         }
     event->acceptProposedAction();
-    try {
-        WMDropFiles(paths);
-    } catch (...) {
-        // A path that fails ends the drop; what was added before it stays.
-    }
+    WMDropFiles(paths);
 }
 
 void Tfrorv3::Adicionaraosfavoritos2Click()

@@ -3,7 +3,6 @@
 #include "../common/ConfigFolderFixture.h"
 
 #include "AudioTestSupport.h"
-#include "GuiTestMain.h"
 
 #include "audio/Audio.h"
 #include "platform/FileNameCodec.h"

@@ -48,6 +48,7 @@ TEST_F(Shutdown, EachListIsSavedOnItsOwnAndTheOneThatFailedIsNamedOnce)
         for (Way way : {Way::ReadOnly, Way::FolderInItsPlace}) {
             SCOPED_TRACE(std::string(failing.file) + (way == Way::ReadOnly ? " read-only" : " a folder"));
             TearDown();
+            clear();
             SetUp();
             open();
             for (const SavedList& list : SavedLists)
@@ -82,6 +83,7 @@ TEST_F(Shutdown, WhenNobodyMayAnswerTheFailureGoesToStandardError)
 {
     for (void (*end)(Tfrorv3&) : {+[](Tfrorv3& w) { w.WMQueryEndSession(); }, +[](Tfrorv3& w) { w.FechaPorSinal(); }}) {
         TearDown();
+        clear();
         SetUp();
         open();
         window->lista->Items().add(QStringLiteral("/m/a.mp3"));
@@ -120,6 +122,7 @@ TEST_F(Shutdown, FileWithTextAfterAZeroIsReportedOnceAndLeftUntouched)
                              "orv3config.orv"}) {
         SCOPED_TRACE(file);
         TearDown();
+        clear();
         SetUp();
         writeFile(file, damaged);
         open();

@@ -2,7 +2,6 @@
 // with no page shown.
 #include "../common/ConfigFolderFixture.h"
 
-#include "GuiTestMain.h"
 
 #include "platform/ListBox.h"
 #include "platform/PageControl.h"
