@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -57,7 +56,7 @@ const QString Secao = QStringLiteral("orv3");
 // unreadable file is remembered, so the user hears of it and shutdown leaves it alone.
 std::optional<QStringList> LeListaSalva(const QString& path, QStringList& naoLidas)
 {
-    if (!QFileInfo::exists(path))
+    if (!platform::fileExists(path))
         return std::nullopt;
     std::optional<QStringList> entries = ListFile::read(path);
     if (!entries)
@@ -156,7 +155,7 @@ void Tfrorv3::CarregaConfig()
     MostraConfigNosBotoes();
 
     CarregaListaSalva(listaPastas, ArquivoPastas, ListasNaoLidas);
-    if (QFileInfo::exists(ArquivoPastas) && MonitorarPastas) {
+    if (platform::fileExists(ArquivoPastas) && MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);
     }
