@@ -29,7 +29,7 @@ for SKIN in vazio "$BIN"/skins/*.ssk; do
     PLAYER_PID=$!
     sleep 3
     # The equalizer opens from its button on the music page.
-    xdotool search --sync --pid "$PLAYER_PID" --name "Tavrino" >/dev/null
+    timeout 10 xdotool search --sync --pid "$PLAYER_PID" --name "Tavrino" >/dev/null || true
     BUTTON_X=$((112 + 233 + 11))
     BUTTON_Y=$((96 + 35 + 30 + 16))
     # Without a window manager there are no frames: the main window's client area is at (112, 96).
@@ -37,7 +37,7 @@ for SKIN in vazio "$BIN"/skins/*.ssk; do
     xdotool mousemove "$BUTTON_X" "$BUTTON_Y" click 1
     sleep 1
     import -window root -crop 393x201+0+96 +repage "$OUT/$NAME-equalizer.png"
-    kill "$PLAYER_PID" 2>/dev/null || true
+    kill -KILL "$PLAYER_PID" 2>/dev/null || true
     wait "$PLAYER_PID" 2>/dev/null || true
 done
 echo "$OUT"
