@@ -4,7 +4,9 @@
 
 namespace ListFile {
 
-QStringList parse(const QByteArray& bytes)
+QStringList parse(const QByteArray& bytes) { return parse(bytes, platform::TextFile::decodeLine); }
+
+QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode)
 {
     const QByteArrayView text = platform::TextFile::upToZero(bytes);
     QStringList entries;
@@ -16,12 +18,12 @@ QStringList parse(const QByteArray& bytes)
             ++i;
             continue;
         }
-        entries.append(platform::TextFile::decodeLine(text.sliced(start, i - start)));
+        entries.append(decode(text.sliced(start, i - start)));
         i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
     if (start < text.size())
-        entries.append(platform::TextFile::decodeLine(text.sliced(start)));
+        entries.append(decode(text.sliced(start)));
     return entries;
 }
 

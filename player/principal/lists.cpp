@@ -36,22 +36,22 @@ bool Tfrorv3::AddSoSeNaoTiver(platform::ListBox* list, const QString& text)
     return true;
 }
 
-void Tfrorv3::AddMusica(const QString& path, int mode)
+bool Tfrorv3::AddMusica(const QString& path, int mode)
 {
     emit addMusicaRequested(path, mode);
     if (path.isEmpty())
-        return;
+        return true;
     const QFileInfo info(path);
     if (info.isDir()) {
         emit folderScanRequested(path);
         AddPastaComTodasMusicas(path, true);
-        return;
+        return true;
     }
     if (!info.exists())
-        return;  // names nothing, or a stream address
+        return true;  // names nothing, or a stream address
     if (EhPlaylist(path)) {
         emit playlistRequested(path, mode);
-        AddPlaylist(path, mode);
+        return AddPlaylist(path, mode);
     } else if (info.suffix().toUpper() == QStringLiteral("SSK")) {
         emit skinRequested(path);
         CarregaSkin(path);
@@ -60,6 +60,7 @@ void Tfrorv3::AddMusica(const QString& path, int mode)
     } else {
         lista->Items().add(path);
     }
+    return true;
 }
 
 void Tfrorv3::AddRadio(const QString& address)
@@ -91,7 +92,8 @@ void Tfrorv3::btAddMusicClick()
     if (!chosen.accepted)
         return;
     for (const QString& file : chosen.files) {
-        AddMusica(file, 1);
+        if (!AddMusica(file, 1))
+            return;
         QCoreApplication::processEvents();
     }
     MostraAba(abas->indexOf(abamusica));
@@ -113,7 +115,8 @@ void Tfrorv3::btUrlClick()
 void Tfrorv3::WMDropFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        AddMusica(path.left(MaxCaminhoSolto), 2);
+        if (!AddMusica(path.left(MaxCaminhoSolto), 2))
+            return;
         QCoreApplication::processEvents();
     }
     MostraAba(abas->indexOf(abamusica));
@@ -186,5 +189,6 @@ void Tfrorv3::Adicionartodososfavoritosnaplaylist1Click()
     // A copy: adding may run a playlist loader that changes the favourites.
     const QStringList favoritos = listaFavoritos->Items().items();
     for (const QString& favorito : favoritos)
-        AddMusica(favorito, 1);
+        if (!AddMusica(favorito, 1))
+            return;
 }
