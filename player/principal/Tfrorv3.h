@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "player/FolderListings.h"
 #include "player/principal/ScanHandOver.h"
 
 #include <atomic>
@@ -258,6 +259,9 @@ public:
     // handed the path over ends there.
     bool AddMusica(const QString& path, int mode);
     void AddRadio(const QString& address);
+    // What a path names. While playlists are read, from folder listings kept for the reading.
+    FolderListings::Kind TipoDoCaminho(const QString& path);
+    std::unique_ptr<FolderListings> listagens_;
     void AddFavoritos(const QString& entry);
     void btAddMusicClick();
     void AdicionarUR1Click();
@@ -370,6 +374,8 @@ public:
 
     // ---- playlists ----
     bool EhPlaylist(const QString& path) const;
+    // The text after the last "." of the file name, or nothing.
+    static QStringView ExtensaoDe(const QString& path);
     // False when a playlist of the player's own kind could not be read.
     bool AddPlaylist(const QString& path, int mode);
     bool LoadPLS(const QString& path);

@@ -4,6 +4,7 @@
 #include "player/BrowseFunc.h"
 #include "player/Texts.h"
 
+#include "common/FileNameBytes.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -36,23 +37,28 @@ bool Tfrorv3::AddSoSeNaoTiver(platform::ListBox* list, const QString& text)
     return true;
 }
 
+FolderListings::Kind Tfrorv3::TipoDoCaminho(const QString& path)
+{
+    return listagens_ ? listagens_->kindOf(path) : FolderListings::ask(tavrino::fileNameBytes(path));
+}
+
 bool Tfrorv3::AddMusica(const QString& path, int mode)
 {
     emit addMusicaRequested(path, mode);
     if (path.isEmpty())
         return true;
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    const FolderListings::Kind kind = TipoDoCaminho(path);
+    if (kind == FolderListings::Kind::Nothing)
+        return true;  // names nothing, or a stream address
+    if (kind == FolderListings::Kind::Folder) {
         emit folderScanRequested(path);
         AddPastaComTodasMusicas(path, true);
         return true;
     }
-    if (!info.exists())
-        return true;  // names nothing, or a stream address
     if (EhPlaylist(path)) {
         emit playlistRequested(path, mode);
         return AddPlaylist(path, mode);
-    } else if (info.suffix().toUpper() == QStringLiteral("SSK")) {
+    } else if (ExtensaoDe(path).compare(QLatin1String("SSK"), Qt::CaseInsensitive) == 0) {
         emit skinRequested(path);
         CarregaSkin(path);
     } else if (JaTemNaLista(lista, path)) {

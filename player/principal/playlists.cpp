@@ -29,8 +29,6 @@ void TrazParaFrente(QWidget* window)
     window->activateWindow();
 }
 
-QString extensionOf(const QString& path) { return QFileInfo(path).suffix().toUpper(); }
-
 // The same file however it is named, so a playlist that names itself is recognised.
 QString identity(const QString& path)
 {
@@ -49,6 +47,8 @@ public:
         if (window.PlaylistsAbertas.contains(key_))
             return;
         open_ = true;
+        if (window.PlaylistsAbertas.isEmpty())
+            window.listagens_ = std::make_unique<FolderListings>();
         window.PlaylistsAbertas.append(key_);
         window.PastaDaPlaylist = QFileInfo(path).absolutePath();
     }
@@ -58,6 +58,8 @@ public:
             return;
         window_.PlaylistsAbertas.removeOne(key_);
         window_.PastaDaPlaylist = previousFolder_;
+        if (window_.PlaylistsAbertas.isEmpty())
+            window_.listagens_.reset();
     }
     Leitura(const Leitura&) = delete;
     Leitura& operator=(const Leitura&) = delete;
@@ -90,11 +92,20 @@ QString escapeHtml(const QString& text)
 
 }  // namespace
 
+QStringView Tfrorv3::ExtensaoDe(const QString& path)
+{
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
+
 bool Tfrorv3::EhPlaylist(const QString& path) const
 {
-    const QString extension = extensionOf(path);
-    return extension == QStringLiteral("ORV3") || extension == QStringLiteral("ORV3R") ||
-           extension == QStringLiteral("PLS") || extension == QStringLiteral("M3U");
+    const QStringView extension = ExtensaoDe(path);
+    for (const char* kind : {"ORV3", "ORV3R", "PLS", "M3U"})
+        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 bool Tfrorv3::AddPlaylist(const QString& path, int mode)
@@ -103,7 +114,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
     TrazParaFrente(this);
     if (!EhPlaylist(path))
         return true;
-    const QString extension = extensionOf(path);
+    const QString extension = ExtensaoDe(path).toString().toUpper();
     if (mode == 2 && lista->Count() > 0) {
         TrazParaFrente(this);
         const int answer = platform::Dialogs::instance().messageBox(
@@ -187,10 +198,10 @@ bool Tfrorv3::LoadM3U(const QString& path)
         return false;
     const QStringList lines = PlaylistText::lines(*bytes, tavrino::fileNameBytes(PastaDaPlaylist));
     for (const QString& line : lines) {
-        const QString t = PlaylistText::trimmed(line).toUpper();
+        const QString t = PlaylistText::trimmed(line);
         if (t.startsWith(QLatin1Char('#')))
             continue;
-        if (IsURL(t))
+        if (IsURL(t))  // which ignores letter case
             AddRadio(ProcessPath(line));
         else if (!AddMusica(ProcessPath(line), 1))
             return false;
