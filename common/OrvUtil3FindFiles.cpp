@@ -1,7 +1,7 @@
 // The folder walk of the music scans.
 #include "common/OrvUtil3.h"
 
-#include "common/FileNameBytes.h"
+#include "platform/FileNameCodec.h"
 
 #include <QElapsedTimer>
 
@@ -35,7 +35,7 @@ public:
 
     void run(const QString& folder, bool withSubfolders)
     {
-        const QByteArray bytes = tavrino::fileNameBytes(folder);
+        const QByteArray bytes = platform::encodeFileName(folder);
         if (char* real = ::realpath(bytes.constData(), nullptr)) {
             rootReal_ = QByteArray(real);
             std::free(real);
@@ -126,12 +126,12 @@ private:
                 type = S_ISDIR(target.st_mode) ? DT_DIR : S_ISREG(target.st_mode) ? DT_REG : DT_UNKNOWN;
             }
             if (type == DT_REG) {
-                QString text = tavrino::fileNameText(nameBytes);
+                QString text = platform::decodeFileName(nameBytes);
                 if (MascaraDoArquivo(text) >= 0)
                     files.push_back(std::move(text));
             } else if (type == DT_DIR && withSubfolders && name[0] != '.') {
                 if (!link || !leadsIntoTheTree(prefixBytes + nameBytes))
-                    subfolders.push_back({tavrino::fileNameText(nameBytes), nameBytes});
+                    subfolders.push_back({platform::decodeFileName(nameBytes), nameBytes});
             }
         }
         ::closedir(dir);

@@ -1,6 +1,6 @@
 #include "player/FolderListings.h"
 
-#include "common/FileNameBytes.h"
+#include "platform/FileNameCodec.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -30,7 +30,7 @@ const FolderListings::Listing& FolderListings::listingOf(const QByteArray& folde
 
 FolderListings::Kind FolderListings::kindOf(const QString& path)
 {
-    const QByteArray bytes = tavrino::fileNameBytes(path);
+    const QByteArray bytes = platform::encodeFileName(path);
     const qsizetype slash = bytes.lastIndexOf('/');
     const QByteArray name = bytes.mid(slash + 1);
     if (!bytes.startsWith('/') || name.isEmpty() || name == "." || name == "..")

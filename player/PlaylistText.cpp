@@ -1,6 +1,6 @@
 #include "player/PlaylistText.h"
 
-#include "common/FileNameBytes.h"
+#include "platform/FileNameCodec.h"
 #include "player/ListFile.h"
 
 #include <QStringDecoder>
@@ -59,7 +59,7 @@ QString decodeLine(QByteArrayView line, QByteArrayView entry, const QByteArray& 
     if (!utf8.hasError())
         return text;
     if (namesAFile(entry, folder))
-        return tavrino::fileNameText(line);
+        return platform::decodeFileName(line);
     return QString::fromLatin1(line.data(), line.size());
 }
 

@@ -4,7 +4,7 @@
 #include "player/BrowseFunc.h"
 #include "player/Texts.h"
 
-#include "common/FileNameBytes.h"
+#include "platform/FileNameCodec.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -39,7 +39,7 @@ bool Tfrorv3::AddSoSeNaoTiver(platform::ListBox* list, const QString& text)
 
 FolderListings::Kind Tfrorv3::TipoDoCaminho(const QString& path)
 {
-    return listagens_ ? listagens_->kindOf(path) : FolderListings::ask(tavrino::fileNameBytes(path));
+    return listagens_ ? listagens_->kindOf(path) : FolderListings::ask(platform::encodeFileName(path));
 }
 
 bool Tfrorv3::AddMusica(const QString& path, int mode)
@@ -147,11 +147,7 @@ void Tfrorv3::dropEvent(QDropEvent* event)
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     event->acceptProposedAction();
-    try {
-        WMDropFiles(paths);
-    } catch (...) {
-        // A path that fails ends the drop; what was added before it stays.
-    }
+    WMDropFiles(paths);
 }
 
 void Tfrorv3::Adicionaraosfavoritos2Click()

@@ -6,7 +6,7 @@
 #include "player/PlaylistText.h"
 #include "player/Texts.h"
 
-#include "common/FileNameBytes.h"
+#include "platform/FileNameCodec.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -14,8 +14,11 @@
 #include "platform/TextFile.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <cstdlib>
 
 namespace {
 
@@ -29,12 +32,30 @@ void TrazParaFrente(QWidget* window)
     window->activateWindow();
 }
 
+bool existe(const QString& path)
+{
+    return FolderListings::ask(platform::encodeFileName(path)) != FolderListings::Kind::Nothing;
+}
+
 // The same file however it is named, so a playlist that names itself is recognised.
 QString identity(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    char* real = ::realpath(platform::encodeFileName(path).constData(), nullptr);
+    if (!real)
+        return QFileInfo(path).absoluteFilePath();
+    const QString canonical = platform::decodeFileName(real);
+    std::free(real);
+    return canonical;
+}
+
+// The folder of a file, without its final "/" (the root keeps it).
+QString folderOf(const QString& path)
+{
+    QString absolute = path;
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QDir::currentPath() + QLatin1Char('/'));
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash == 0 ? QStringLiteral("/") : absolute.left(slash);
 }
 
 // One PLS or M3U reading: it sets the playlist's folder for its entries and gives the outer
@@ -50,7 +71,7 @@ public:
         if (window.PlaylistsAbertas.isEmpty())
             window.listagens_ = std::make_unique<FolderListings>();
         window.PlaylistsAbertas.append(key_);
-        window.PastaDaPlaylist = QFileInfo(path).absolutePath();
+        window.PastaDaPlaylist = folderOf(path);
     }
     ~Leitura()
     {
@@ -173,9 +194,9 @@ bool Tfrorv3::LoadPLS(const QString& path)
         return false;
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
     if (!bytes)
-        return !QFileInfo::exists(path);  // a missing file reads as an empty one
+        return !existe(path);  // a missing file reads as an empty one
     const platform::ProfileFile ini(
-        path, PlaylistText::profileLines(*bytes, tavrino::fileNameBytes(PastaDaPlaylist)));
+        path, PlaylistText::profileLines(*bytes, platform::encodeFileName(PastaDaPlaylist)));
     const QString secao = QStringLiteral("playlist");
     const int entradas = ini.ReadInteger(secao, QStringLiteral("NumberOfEntries"), 0);
     for (int i = 1; i <= entradas; ++i) {
@@ -196,7 +217,7 @@ bool Tfrorv3::LoadM3U(const QString& path)
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
     if (!bytes)
         return false;
-    const QStringList lines = PlaylistText::lines(*bytes, tavrino::fileNameBytes(PastaDaPlaylist));
+    const QStringList lines = PlaylistText::lines(*bytes, platform::encodeFileName(PastaDaPlaylist));
     for (const QString& line : lines) {
         const QString t = PlaylistText::trimmed(line);
         if (t.startsWith(QLatin1Char('#')))
@@ -215,7 +236,7 @@ QString Tfrorv3::ProcessPath(const QString& entry) const
     if (IsURL(t) || t.startsWith(QLatin1Char('/')))
         return t;
     const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+    if (!folder.isEmpty() && FolderListings::ask(platform::encodeFileName(folder)) == FolderListings::Kind::Folder)
         return t;
     return PastaDaPlaylist.endsWith(QLatin1Char('/')) ? PastaDaPlaylist + t : PastaDaPlaylist + QLatin1Char('/') + t;
 }
@@ -224,7 +245,7 @@ void Tfrorv3::Abrirplaylist1Click()
 {
     QString file;
     if (ShowOpenDialog(TxtAbrirPlaylist, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) &&
-        QFileInfo::exists(file))
+        existe(file))
         AddPlaylist(file, 2);
 }
 
@@ -232,7 +253,7 @@ void Tfrorv3::Carregarmsicasdaplaylist1Click()
 {
     QString file;
     if (ShowOpenDialog(TxtAdicionarMusicas, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) &&
-        QFileInfo::exists(file))
+        existe(file))
         AddMusica(file, 1);
 }
 
@@ -243,7 +264,7 @@ void Tfrorv3::Carregarlistadefavoritos1Click()
         return;
     QString file;
     if (!ShowOpenDialog(TxtAbrirFavoritos, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) ||
-        !QFileInfo::exists(file))
+        !existe(file))
         return;
     if (const std::optional<QStringList> entries = ListFile::read(file))
         listaFavoritos->Items().setItems(*entries);

@@ -6,17 +6,20 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 
-bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool isFolder(const QString& path)
+{
+    return FolderListings::ask(platform::encodeFileName(path)) == FolderListings::Kind::Folder;
+}
 
 // The folder part of an entry: its text up to and including the last "/".
 QString folderPart(const QString& entry) { return entry.left(entry.lastIndexOf(QLatin1Char('/')) + 1); }

@@ -76,9 +76,12 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
           {"a/one.m3u", "one.mp3\r\n@/b/two.m3u\r\nthree.mp3\r\none.m3u\r\n"},
           {"b/two.m3u", "two.mp3\r\n../a/one.m3u\r\n"}},
          "a/one.m3u", 1, {}, {}, {}, {"@/a/one.mp3", "@/b/two.mp3", "@/a/three.mp3"}},
-        {"a line that is not UTF-8 is read as Latin-1",
-         {{QString::fromUtf8("Canção.mp3"), {}}, {"latin.m3u", "#EXTINF:1,Jo\xe3o\r\nCan\xe7\xe3o.mp3\r\n"}},
-         "latin.m3u", 1, {}, {}, {}, {QString::fromUtf8("@/Canção.mp3")}},
+        {"a line that is not UTF-8 names the file of exactly those bytes, else it is read as Latin-1",
+         {{QString::fromUtf8("Canção.mp3"), {}},
+          {platform::decodeFileName("Mix\xe9.mp3"), {}},
+          {"latin.m3u", "#EXTINF:1,Jo\xe3o\r\nCan\xe7\xe3o.mp3\r\nMix\xe9.mp3\r\n"}},
+         "latin.m3u", 1, {}, {}, {},
+         {QString::fromUtf8("@/Canção.mp3"), "@/" + platform::decodeFileName("Mix\xe9.mp3")}},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,11 +3,15 @@
 // In texts given to `make` and to expectations, "@/" stands for that folder.
 
 #include "ConfigFolderFixture.h"
-#include "GuiTestMain.h"
+#include "GuiWait.h"
 
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class PlaylistFixture : public ConfigFolderFixture {
 protected:
@@ -44,9 +48,11 @@ protected:
             return full;
         }
         QDir().mkpath(QFileInfo(full).path());
-        QFile file(full);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray(bytes).replace("@/", QFile::encodeName(files.path() + '/')));
+        // Through the bytes of the name, so names that are not UTF-8 can be made too.
+        const int fd = ::open(platform::encodeFileName(full).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        const QByteArray text = QByteArray(bytes).replace("@/", QFile::encodeName(files.path() + '/'));
+        EXPECT_EQ(::write(fd, text.constData(), size_t(text.size())), text.size());
+        ::close(fd);
         return full;
     }
 
