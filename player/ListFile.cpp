@@ -1,5 +1,6 @@
 #include "player/ListFile.h"
 
+#include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
 
 namespace ListFile {
@@ -31,7 +32,7 @@ QByteArray format(const QStringList& entries)
 {
     QByteArray bytes;
     for (const QString& entry : entries) {
-        bytes.append(entry.toUtf8());
+        bytes.append(platform::encodeFileName(entry));  // a file name keeps its own bytes
         bytes.append("\r\n", 2);
     }
     return bytes;

@@ -308,7 +308,8 @@ void Tfrorv3::ExportarplaylistemHTMLcomcaminhos1Click()
          << QStringLiteral("<h1>Tavrino Generated Playlist</h1>")
          << (numerada ? QStringLiteral("<ol>") : QStringLiteral("<ul>"));
     for (const QString& entry : lista->Items().items())
-        page << QStringLiteral("<li>") + escapeHtml(comCaminho ? entry : GetDisplayName(entry)) + QStringLiteral("</li>");
+        page << QStringLiteral("<li>") + escapeHtml(platform::displayFileName(comCaminho ? entry : GetDisplayName(entry))) +
+                    QStringLiteral("</li>");
     page << (numerada ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) << QStringLiteral("</body></html>");
     if (!platform::TextFile::replace(file, ListFile::format(page)))
         dialogs.messageBox(this, TxtAlgoErrado, TxtErro, platform::MB_ICONERROR);

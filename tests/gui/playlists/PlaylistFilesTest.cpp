@@ -169,7 +169,8 @@ TEST_F(PlaylistFiles, FavouritesAreReplacedByAFileAsItStands)
 
 TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
 {
-    window->lista->Items().setItems({"/m/a.mp3", "http://r.example/x"});
+    // A name that is not UTF-8 is written with its own bytes.
+    window->lista->Items().setItems({"/m/a.mp3", "http://r.example/x", platform::decodeFileName("/m/Mix\xe9.mp3")});
     window->listaRadios->Items().setItems({"http://r.example/y"});
     window->listaFavoritos->Items().setItems({"/m/fav.mp3"});
     window->listaTocadas->Items().setItems({"/m/played.mp3", ""});
@@ -178,7 +179,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         QByteArray written;
         const char* defaultExt;
     } cases[] = {
-        {&Tfrorv3::Salvarplaylist1Click, "/m/a.mp3\r\nhttp://r.example/x\r\n", "orv3"},
+        {&Tfrorv3::Salvarplaylist1Click, "/m/a.mp3\r\nhttp://r.example/x\r\n/m/Mix\xe9.mp3\r\n", "orv3"},
         {&Tfrorv3::Salvarplaylist2Click, "http://r.example/y\r\n", "orv3r"},
         {&Tfrorv3::Salvarlistadefavoritos1Click, "/m/fav.mp3\r\n", "orv3"},
         {&Tfrorv3::Salvarcomoplaylist1Click, "/m/played.mp3\r\n\r\n", "orv3"},
@@ -226,9 +227,10 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
          {"/m/Song.mp3", "http://r.example/live"}, platform::IDYES, platform::IDNO,
          head + "<ol>\r\n<li>Song.mp3</li>\r\n<li>http://r.example/live</li>\r\n</ol>\r\n</body></html>\r\n"},
         {"an empty list", {}, platform::IDNO, platform::IDYES, head + "<ul>\r\n</ul>\r\n</body></html>\r\n"},
-        {"markup in a name is escaped",
-         {"/m/<b>&\"x\".mp3"}, platform::IDNO, platform::IDYES,
-         head + "<ul>\r\n<li>/m/&lt;b&gt;&amp;&quot;x&quot;.mp3</li>\r\n</ul>\r\n</body></html>\r\n"},
+        {"markup in a name is escaped; a byte that is no text shows as a replacement character",
+         {"/m/<b>&\"x\".mp3", platform::decodeFileName("/m/Mix\xe9.mp3")}, platform::IDNO, platform::IDYES,
+         head + "<ul>\r\n<li>/m/&lt;b&gt;&amp;&quot;x&quot;.mp3</li>\r\n<li>/m/Mix\xef\xbf\xbd.mp3</li>\r\n</ul>\r\n"
+                "</body></html>\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
