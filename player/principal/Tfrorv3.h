@@ -261,7 +261,6 @@ public:
     void AddRadio(const QString& address);
     // What a path names. While playlists are read, from folder listings kept for the reading.
     FolderListings::Kind TipoDoCaminho(const QString& path);
-    std::unique_ptr<FolderListings> listagens_;
     void AddFavoritos(const QString& entry);
     void btAddMusicClick();
     void AdicionarUR1Click();
@@ -386,6 +385,8 @@ public:
     // The PLS and M3U files being read, outermost first: a file that names itself, directly or
     // through others, is not read again.
     QStringList PlaylistsAbertas;
+    // The folder listings of those readings, while there are any.
+    std::unique_ptr<FolderListings> listagens_;
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
 

@@ -123,6 +123,27 @@ TEST_F(PlaylistFiles, APlaylistOfItsOwnKindThatCannotBeReadIsAFailureOtherFilesA
     EXPECT_TRUE(dialogs->asked.empty());
 }
 
+TEST_F(PlaylistFiles, ADropEndsAtAPlaylistThatCannotBeRead)
+{
+    // A playlist that exists but cannot be read, even by root: a kernel file that refuses reading.
+    const QString refusing = QStringLiteral("/proc/self/clear_refs");
+    if (!QFileInfo::exists(refusing))
+        GTEST_SKIP() << "no file here refuses to be read";
+    const QString unreadable = files.filePath("broken.orv3");
+    ASSERT_TRUE(QFile::link(refusing, unreadable));
+    const QString before = make("before.mp3");
+    const QString after = make("after.mp3");
+    window->MostraAba(1);
+    dialogs->messageAnswers = {platform::IDNO, platform::IDNO};  // keep the list, each time asked
+    window->WMDropFiles({before, unreadable, after});
+    EXPECT_EQ(music(), QStringList({before}));
+    EXPECT_EQ(window->AbaMostrada(), 1) << "the page does not change";
+
+    QByteArray block = QFile::encodeName(unreadable) + '\0' + QFile::encodeName(after) + '\0' + '\0';
+    EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 0u);
+    EXPECT_EQ(music(), QStringList({before}));
+}
+
 TEST_F(PlaylistFiles, OpenAndAppendCommandsAskTheirFileAndLoadIt)
 {
     make("a.mp3");
