@@ -266,8 +266,8 @@ void Tfrorv3::Carregarlistadefavoritos1Click()
     if (!ShowOpenDialog(TxtAbrirFavoritos, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) ||
         !existe(file))
         return;
-    if (const std::optional<QStringList> entries = ListFile::read(file))
-        listaFavoritos->Items().setItems(*entries);
+    if (const std::optional<QByteArray> bytes = platform::TextFile::readAll(file))
+        listaFavoritos->Items().setItems(PlaylistText::lines(*bytes, QByteArray()));
 }
 
 void Tfrorv3::SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt)
