@@ -40,10 +40,10 @@ QByteArray format(const QStringList& entries)
 
 std::optional<QStringList> read(const QString& path)
 {
-    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
-    if (!bytes)
+    const std::optional<QByteArray> text = platform::TextFile::readText(path);
+    if (!text)
         return std::nullopt;
-    return parse(*bytes);
+    return parse(*text);
 }
 
 bool write(const QString& path, const QStringList& entries)
