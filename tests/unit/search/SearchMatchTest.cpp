@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -74,8 +77,26 @@ TEST(SearchMatch, AsksTheFileSystemOnlyWhereTheAnswerDecides)
 TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
 {
     QTemporaryDir root;
-    ASSERT_TRUE(QDir(root.path()).mkdir("Jazz"));
+    QDir dir(root.path());
+    ASSERT_TRUE(dir.mkdir("Jazz"));
+    QFile(root.filePath("jazz.mp3")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(root.filePath("Jazz"), root.filePath("Jazz link")));
+    ASSERT_TRUE(QFile::link(root.filePath("jazz.mp3"), root.filePath("jazz file link")));
     const QString folder = root.filePath("Jazz");
-    const QString missing = root.filePath("Jazz/track.mp3");
-    EXPECT_EQ(ResultadosDaBusca({folder, missing}, "jazz", false), QStringList{folder});
+    const QStringList entries = {folder,
+                                 folder + "/",
+                                 root.filePath("Jazz link"),
+                                 root.filePath("jazz file link"),
+                                 root.filePath("Jazz/missing.mp3"),
+                                 root.filePath("nowhere/Jazz")};
+    // Searched for a text only their folder part holds, so each is asked whether it is a folder.
+    const QString text = QDir(root.path()).dirName();
+    EXPECT_EQ(ResultadosDaBusca(entries, text, true),
+              (QStringList{folder, folder + "/", root.filePath("Jazz link")}));
+
+    PastasConhecidas pastas;
+    for (const QString& entry : entries)
+        EXPECT_EQ(pastas.ehPasta(entry), QFileInfo(entry).isDir()) << entry.toStdString();
+    EXPECT_FALSE(pastas.ehPasta(""));
+    EXPECT_TRUE(pastas.ehPasta("/"));
 }
