@@ -1,6 +1,7 @@
 #include "player/SearchMatch.h"
 
 #include "common/OrvUtil3.h"
+#include "platform/FileNameCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ QStringView NomeDoArquivo(QStringView entry)
 // the folder cannot be listed. Links and entries of unknown type are asked about one by one.
 std::optional<QSet<QString>> SubpastasDe(const QString& parent)
 {
-    const QByteArray encoded = QFile::encodeName(parent);
+    const QByteArray encoded = platform::encodeFileName(parent);
     DIR* dir = ::opendir(encoded.constData());
     if (!dir)
         return std::nullopt;
@@ -47,7 +48,7 @@ std::optional<QSet<QString>> SubpastasDe(const QString& parent)
             folder = ::fstatat(::dirfd(dir), name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
         if (folder)
-            folders.insert(QFile::decodeName(name));
+            folders.insert(platform::decodeFileName(name));
     }
     ::closedir(dir);
     return folders;
