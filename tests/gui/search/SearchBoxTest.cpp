@@ -220,3 +220,20 @@ TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
     EXPECT_FALSE(window->separadorbusca->isVisible());
     EXPECT_FALSE(window->timerBusca->isActive()) << "text cleared from code starts no pass";
 }
+
+namespace {
+
+// The window opened on a configuration folder that holds saved suggestions.
+class SavedSuggestions : public FreshConfigFolder {};
+
+}  // namespace
+
+TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
+{
+    writeFile("procura.txt", "samba\r\nchoro\r\n");
+    Tfrorv3 window;
+    ASSERT_EQ(window.procura->count(), 2);
+    EXPECT_EQ(window.procura->itemText(1), "choro");
+    EXPECT_TRUE(window.procura->currentText().isEmpty());
+    EXPECT_FALSE(window.timerBusca->isActive()) << "loading suggestions is no typing";
+}
