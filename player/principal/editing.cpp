@@ -34,40 +34,31 @@ void Tfrorv3::Removerarquivosinvlidos1Click()
 {
     // From the last row up, a round of rows at a time with events in between, so the window
     // answers while a long list is checked. Rows that vanished meanwhile are skipped.
-    try {
-        for (int last = lista->Count() - 1; last >= 0; last -= LinhasPorRodadaDeArquivos) {
-            last = qMin(last, lista->Count() - 1);
-            const int selecionada = lista->ItemIndex();
-            bool saiuASelecionada = false;
-            lista->Items().removeRowsWhere(last - LinhasPorRodadaDeArquivos + 1, last, [&](int row) {
-                const QFileInfo info(lista->Items().at(row));
-                const bool sai = !info.exists() || info.isDir();
-                saiuASelecionada |= sai && row == selecionada;
-                return sai;
-            });
-            // The view would move the selection to a neighbour; a removed selection is none.
-            if (saiuASelecionada)
-                lista->SetItemIndex(-1);
-            QCoreApplication::processEvents();
-        }
-    } catch (...) {
+    for (int last = lista->Count() - 1; last >= 0; last -= LinhasPorRodadaDeArquivos) {
+        last = qMin(last, lista->Count() - 1);
+        const int selecionada = lista->ItemIndex();
+        bool saiuASelecionada = false;
+        lista->Items().removeRowsWhere(last - LinhasPorRodadaDeArquivos + 1, last, [&](int row) {
+            const QFileInfo info(lista->Items().at(row));
+            const bool sai = !info.exists() || info.isDir();
+            saiuASelecionada |= sai && row == selecionada;
+            return sai;
+        });
+        // The view would move the selection to a neighbour; a removed selection is none.
+        if (saiuASelecionada)
+            lista->SetItemIndex(-1);
+        QCoreApplication::processEvents();
     }
 }
 
 void Tfrorv3::Removeritensduplicados1Click()
 {
-    try {
-        RemoveDuplicates(*lista);
-    } catch (...) {
-    }
+    RemoveDuplicates(*lista);
 }
 
 void Tfrorv3::Removeritensduplicadosdalistaderdios1Click()
 {
-    try {
-        RemoveDuplicates(*listaRadios);
-    } catch (...) {
-    }
+    RemoveDuplicates(*listaRadios);
 }
 
 namespace {
@@ -102,16 +93,13 @@ void Tfrorv3::menuShuffleClick()
     std::optional<QString> tocando;
     if (MusicaQTaTocando >= 0 && MusicaQTaTocando < lista->Count())
         tocando = lista->Items().at(MusicaQTaTocando);
-    try {
-        Embaralhando = true;
-        menuShuffle->setEnabled(false);
-        lista->hide();
-        panelWait->setGeometry(lista->geometry());
-        panelWait->show();
-        ShuffleListBox(*lista);
-        lista->SetItemIndex(0);
-    } catch (...) {
-    }
+    Embaralhando = true;
+    menuShuffle->setEnabled(false);
+    lista->hide();
+    panelWait->setGeometry(lista->geometry());
+    panelWait->show();
+    ShuffleListBox(*lista);
+    lista->SetItemIndex(0);
     Embaralhando = false;
     lista->show();
     panelWait->hide();
@@ -140,23 +128,20 @@ void Tfrorv3::Limparlista1Click()
                                                                 platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES)
         return;
-    try {
-        ParaMusica(true);
-        ParaRadio();
-        QWidget* pagina = abas->currentWidget();
-        if (pagina == abamusica) {
-            lista->Items().clear();
-            LimpaBusca();
-        } else if (pagina == abaradio) {
-            listaRadios->Items().clear();
-        } else if (pagina == abaFavoritos) {
-            listaFavoritos->Items().clear();
-        } else if (pagina == abaPastas) {
-            listaPastas->Items().clear();
-        } else if (pagina == abaTocadas) {
-            listaTocadas->Items().clear();
-        }
-    } catch (...) {
+    ParaMusica(true);
+    ParaRadio();
+    QWidget* pagina = abas->currentWidget();
+    if (pagina == abamusica) {
+        lista->Items().clear();
+        LimpaBusca();
+    } else if (pagina == abaradio) {
+        listaRadios->Items().clear();
+    } else if (pagina == abaFavoritos) {
+        listaFavoritos->Items().clear();
+    } else if (pagina == abaPastas) {
+        listaPastas->Items().clear();
+    } else if (pagina == abaTocadas) {
+        listaTocadas->Items().clear();
     }
 }
 

@@ -148,21 +148,16 @@ void Tfrorv3::VaiBuscar()
         emit buscaFeita();
         return;
     }
-    try {
-        const QStringList resultados =
-            ResultadosDaBusca(origem->Items().items(), texto, difmaiuscnabuscas->isChecked());
-        resultadoBusca->Items().setItems(resultados);
-        if (!resultados.isEmpty()) {
-            origem->SetItemIndex(origem->Items().indexOfCaseless(resultados.first()));
-            resultadoBusca->SetItemIndex(0);
-            PintaResultados(CorResultados);
-            PintaBusca(CorNormalBusca);
-        } else {
-            PintaResultados(CorSemResultados);
-            PintaBusca(CorSemResultados);
-        }
-    } catch (...) {
-        Buscando = false;
+    const QStringList resultados = ResultadosDaBusca(origem->Items().items(), texto, difmaiuscnabuscas->isChecked());
+    resultadoBusca->Items().setItems(resultados);
+    if (!resultados.isEmpty()) {
+        origem->SetItemIndex(origem->Items().indexOfCaseless(resultados.first()));
+        resultadoBusca->SetItemIndex(0);
+        PintaResultados(CorResultados);
+        PintaBusca(CorNormalBusca);
+    } else {
+        PintaResultados(CorSemResultados);
+        PintaBusca(CorSemResultados);
     }
     // Keys typed during the pass reach the box.
     QCoreApplication::processEvents();
@@ -195,18 +190,15 @@ void Tfrorv3::resultadoBuscaClick()
 
 void Tfrorv3::resultadoBuscaDblClick()
 {
-    try {
-        const int row = resultadoBusca->ItemIndex();
-        if (row < 0 || !ListaOrigemBusca)
-            return;
-        const QString resultado = resultadoBusca->Items().at(row);
-        const int linha = ListaOrigemBusca->Items().indexOfCaseless(resultado);
-        ListaOrigemBusca->SetItemIndex(linha);
-        // Two rows that differ only in case: the first one is selected, and it is not this one.
-        if (linha >= 0 && ListaOrigemBusca->Items().at(linha) == resultado)
-            DabouClickNaListaSejaElaQualFor();
-    } catch (...) {
-    }
+    const int row = resultadoBusca->ItemIndex();
+    if (row < 0 || !ListaOrigemBusca)
+        return;
+    const QString resultado = resultadoBusca->Items().at(row);
+    const int linha = ListaOrigemBusca->Items().indexOfCaseless(resultado);
+    ListaOrigemBusca->SetItemIndex(linha);
+    // Two rows that differ only in case: the first one is selected, and it is not this one.
+    if (linha >= 0 && ListaOrigemBusca->Items().at(linha) == resultado)
+        DabouClickNaListaSejaElaQualFor();
 }
 
 void Tfrorv3::DabouClickNaListaSejaElaQualFor()
