@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabBar>
@@ -41,20 +42,39 @@ private:
 // The page control asks before a press or a key may change the page.
 class TrocaDePagina : public QObject {
 public:
-    TrocaDePagina(Tfrorv3* window, QTabBar* bar) : QObject(bar), window_(window) { bar->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
+    TrocaDePagina(Tfrorv3* window, QTabBar* bar) : QObject(bar), window_(window), bar_(bar)
+    {
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override { return trocaria(event) && !window_->abasChanging(); }
+
+private:
+    // Whether the event would show another page.
+    bool trocaria(QEvent* event) const
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonDblClick: {
+            const int tab = bar_->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return tab >= 0 && tab != bar_->currentIndex();
+        }
         case QEvent::KeyPress:
-        case QEvent::Wheel: return !window_->abasChanging();
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End: return true;
+            default: return false;
+            }
+        case QEvent::Wheel: return true;
         default: return false;
         }
     }
 
-private:
     Tfrorv3* window_;
+    QTabBar* bar_;
 };
 
 // Sets the search text from code without it counting as typing.
