@@ -113,16 +113,24 @@ bool PastasConhecidas::ehPasta(const QString& path)
     if (path.isEmpty())
         return false;
     const qsizetype slash = path.lastIndexOf(u'/');
-    const QString name = path.mid(slash + 1);
+    const QStringView name = QStringView(path).mid(slash + 1);
     // A path that ends in "/", ".", ".." or has no folder part is asked about directly; so is
     // every entry of a folder that cannot be listed.
-    if (slash < 0 || name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
         return QFileInfo(path).isDir();
-    const QString parent = slash == 0 ? QStringLiteral("/") : path.left(slash);
-    auto it = subpastas_.find(parent);
-    if (it == subpastas_.end())
-        it = subpastas_.insert(parent, SubpastasDe(parent));
-    return it->has_value() ? (*it)->contains(name) : QFileInfo(path).isDir();
+    const QStringView parent = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
+    // The entries of one folder mostly stand together: the last folder is kept at hand.
+    if (!ultima_ || parent != ultimoPai_) {
+        auto it = subpastas_.find(parent.toString());
+        if (it == subpastas_.end())
+            it = subpastas_.insert(parent.toString(), SubpastasDe(parent.toString()));
+        ultimoPai_ = it.key();
+        ultima_ = &it.value();
+    }
+    if (!ultima_->has_value())
+        return QFileInfo(path).isDir();
+    const QSet<QString>& folders = **ultima_;
+    return !folders.isEmpty() && folders.contains(name.toString());
 }
 
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive)

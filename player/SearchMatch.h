@@ -41,4 +41,6 @@ public:
 
 private:
     QHash<QString, std::optional<QSet<QString>>> subpastas_;  // parent -> its folders' names
+    QString ultimoPai_;                                        // the parent asked about last
+    const std::optional<QSet<QString>>* ultima_ = nullptr;     // and its entry
 };
