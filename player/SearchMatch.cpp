@@ -108,6 +108,8 @@ QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, b
     return results;
 }
 
+QString LinhaDoResultado(const QString& entry) { return QStringLiteral(" > ") + GetDisplayName(entry); }
+
 bool PastasConhecidas::ehPasta(const QString& path)
 {
     if (path.isEmpty())

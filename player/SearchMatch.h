@@ -29,6 +29,9 @@ bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive);
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive,
                               const std::function<bool(const QString&)>& isFolder);
 
+// What a result row shows: a mark, then the entry's display name.
+QString LinhaDoResultado(const QString& entry);
+
 // The same with the real file system. Many entries of one folder are answered by one listing of
 // that folder instead of a question each (a search for an artist whose files lie in a folder of
 // that name asks about every one of them).

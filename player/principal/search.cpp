@@ -197,7 +197,7 @@ void Tfrorv3::DesenhaResultado(QPainter& painter, int row, const QRect& rect)
     if (Buscando)
         return;
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QStringLiteral(" > ") + GetDisplayName(resultadoBusca->Items().at(row)));
+                     LinhaDoResultado(resultadoBusca->Items().at(row)));
 }
 
 void Tfrorv3::resultadoBuscaClick()

@@ -237,3 +237,27 @@ TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
     EXPECT_TRUE(window.procura->currentText().isEmpty());
     EXPECT_FALSE(window.timerBusca->isActive()) << "loading suggestions is no typing";
 }
+
+TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
+{
+    search("samba");
+    platform::ListBox* results = window->resultadoBusca;
+    results->SetItemIndex(-1);
+    const auto rowImage = [results] {
+        return results->viewport()->grab(QRect(0, 0, results->viewport()->width(), platform::ListBox::RowHeight))
+            .toImage();
+    };
+    const QImage drawn = rowImage();
+    window->Buscando = true;
+    const QImage during = rowImage();
+    window->Buscando = false;
+    // During the pass the row is its background alone; afterwards its text is back.
+    const QRgb background = during.pixel(0, 0);
+    bool onlyBackground = true;
+    for (int y = 0; y < during.height(); ++y)
+        for (int x = 0; x < during.width(); ++x)
+            onlyBackground &= during.pixel(x, y) == background;
+    EXPECT_TRUE(onlyBackground);
+    EXPECT_NE(drawn, during);
+    EXPECT_EQ(rowImage(), drawn);
+}

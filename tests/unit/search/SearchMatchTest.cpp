@@ -100,3 +100,10 @@ TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
     EXPECT_FALSE(pastas.ehPasta(""));
     EXPECT_TRUE(pastas.ehPasta("/"));
 }
+
+TEST(SearchMatch, AResultRowShowsAMarkAndTheDisplayName)
+{
+    EXPECT_EQ(LinhaDoResultado("/m/The_Beatles_-_Help.mp3"), " > The_Beatles_-_Help.mp3");
+    EXPECT_EQ(LinhaDoResultado("http://radio.example/live"), " > http://radio.example/live");
+    EXPECT_EQ(LinhaDoResultado(QDir::tempPath()), " > " + QDir::tempPath());
+}
