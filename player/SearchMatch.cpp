@@ -1,10 +1,9 @@
 #include "player/SearchMatch.h"
 
 #include "common/OrvUtil3.h"
+#include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -119,7 +118,7 @@ bool PastasConhecidas::ehPasta(const QString& path)
     // A path that ends in "/", ".", ".." or has no folder part is asked about directly; so is
     // every entry of a folder that cannot be listed.
     if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
-        return QFileInfo(path).isDir();
+        return platform::fileKind(path) == platform::FileKind::Directory;
     const QStringView parent = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
     // The entries of one folder mostly stand together: the last folder is kept at hand.
     if (!ultima_ || parent != ultimoPai_) {
@@ -130,7 +129,7 @@ bool PastasConhecidas::ehPasta(const QString& path)
         ultima_ = &it.value();
     }
     if (!ultima_->has_value())
-        return QFileInfo(path).isDir();
+        return platform::fileKind(path) == platform::FileKind::Directory;
     const QSet<QString>& folders = **ultima_;
     return !folders.isEmpty() && folders.contains(name.toString());
 }

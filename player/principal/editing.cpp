@@ -5,6 +5,7 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
 #include "player/Texts.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -39,8 +39,8 @@ void Tfrorv3::Removerarquivosinvlidos1Click()
         const int selecionada = lista->ItemIndex();
         bool saiuASelecionada = false;
         lista->Items().removeRowsWhere(last - LinhasPorRodadaDeArquivos + 1, last, [&](int row) {
-            const QFileInfo info(lista->Items().at(row));
-            const bool sai = !info.exists() || info.isDir();
+            const platform::FileKind kind = platform::fileKind(lista->Items().at(row));
+            const bool sai = kind == platform::FileKind::Missing || kind == platform::FileKind::Directory;
             saiuASelecionada |= sai && row == selecionada;
             return sai;
         });
