@@ -66,6 +66,7 @@ bool Channel::play(bool restart, int& error) {
     }
     if ((restart || ended_) && !seekBytes(0, error) && ended_) return false;
     state_ = State::Playing;
+    if (!playedOnce_.exchange(true)) decoderWake_.bump();
     mixerWake_.bump();
     return true;
 }
@@ -255,7 +256,9 @@ void Channel::decodeLoop() {
             decoderWake_.wait(seen);
             continue;
         }
-        if (ring_.writable() < block) {
+        // A stream that arrives as it is sent decodes nothing before it first plays: the player
+        // waits for its download buffer to fill, and decoding ahead would empty it.
+        if (ring_.writable() < block || (!playedOnce_ && !source_->seekable())) {
             decoderWake_.wait(seen);
             continue;
         }

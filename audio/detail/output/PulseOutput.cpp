@@ -5,15 +5,28 @@
 #include <pulse/pulseaudio.h>
 #include <pulse/rtclock.h>
 
-#include "audio/detail/output/OutputTiming.h"
-
 namespace audio::detail {
 
 namespace {
 constexpr pa_usec_t kConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
 constexpr int kChannels = 2;
+constexpr size_t kFrameBytes = kChannels * 2;
+
+// The server keeps the sink's own buffer at (queue - 2 x request) = 100 ms, as long as other
+// players' (a shorter one makes it wake hundreds of times a second), and our queue on top of it.
+// A change the mixer makes is heard after at most one block, the queue and the sink's buffer:
+// 40 + 140 + 100 ms, under the 300 ms within which a volume or equalizer move should be heard.
+constexpr int kQueueMs = 140;
+constexpr int kRequestMs = 20;
+constexpr int kBlockMs = 40;
+
+size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
 
 void signalLoop(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
+
+void forget(pa_operation* op) {
+    if (op) pa_operation_unref(op);
+}
 }  // namespace
 
 std::unique_ptr<PulseOutput> PulseOutput::connect(int rate) {
@@ -23,6 +36,8 @@ std::unique_ptr<PulseOutput> PulseOutput::connect(int rate) {
 }
 
 PulseOutput::PulseOutput(int rate) : rate_(rate) {}
+
+size_t PulseOutput::blockFrames() const { return framesIn(rate_, kBlockMs); }
 
 template <typename Ready, typename Failed>
 bool PulseOutput::waitUntil(Ready ready, Failed failed) {
@@ -41,6 +56,7 @@ bool PulseOutput::waitUntil(Ready ready, Failed failed) {
     return ok;
 }
 
+// Only the server connection: the stream waits for the first sound.
 bool PulseOutput::open() {
     loop_ = pa_threaded_mainloop_new();
     if (!loop_) return false;
@@ -56,49 +72,62 @@ bool PulseOutput::open() {
              waitUntil([&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; },
                        [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); });
     }
-    if (ok) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate_), kChannels};
-        stream_ = pa_stream_new(context_, "Tavrino playback", &spec, nullptr);
-        ok = stream_ != nullptr;
-    }
-    if (ok) {
-        auto wake = [](pa_stream*, void* loop) { signalLoop(static_cast<pa_threaded_mainloop*>(loop)); };
-        auto wakeWritable = [](pa_stream*, size_t, void* loop) {
-            signalLoop(static_cast<pa_threaded_mainloop*>(loop));
-        };
-        pa_stream_set_state_callback(stream_, wake, loop_);
-        pa_stream_set_write_callback(stream_, wakeWritable, loop_);
-        const uint32_t frameBytes = kChannels * 2;
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(deviceBufferFrames(rate_)) * frameBytes;
-        attr.prebuf = static_cast<uint32_t>(-1);
-        attr.minreq = attr.tlength / 2;
-        minimumRequest_ = attr.minreq;
-        attr.fragsize = static_cast<uint32_t>(-1);
-        ok = pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                        nullptr) >= 0 &&
-             waitUntil([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
-                       [&] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); });
-    }
-    if (ok) {
-        // The server may have granted other sizes; never wait for more room than it can give.
-        if (const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream_))
-            minimumRequest_ = std::min(minimumRequest_, std::max<uint32_t>(granted->tlength / 2, 4));
-    }
     pa_threaded_mainloop_unlock(loop_);
     return ok;
+}
+
+bool PulseOutput::openStream() {
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate_), kChannels};
+    stream_ = pa_stream_new(context_, "Tavrino playback", &spec, nullptr);
+    if (!stream_) return false;
+    pa_stream_set_state_callback(
+        stream_, [](pa_stream*, void* self) { signalLoop(static_cast<PulseOutput*>(self)->loop_); }, this);
+    // A waiting write is woken only once the room it waits for is there, not for every request.
+    pa_stream_set_write_callback(
+        stream_,
+        [](pa_stream* stream, size_t, void* self) {
+            auto* output = static_cast<PulseOutput*>(self);
+            if (pa_stream_writable_size(stream) >= output->wantedRoom_) signalLoop(output->loop_);
+        },
+        this);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(framesIn(rate_, kQueueMs) * kFrameBytes);
+    // Playback starts once a block short of full, so a write waiting for a whole block's room
+    // never waits on a stream that has not started.
+    attr.prebuf = attr.tlength - static_cast<uint32_t>(framesIn(rate_, kBlockMs) * kFrameBytes);
+    attr.minreq = static_cast<uint32_t>(framesIn(rate_, kRequestMs) * kFrameBytes);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    const bool ok =
+        pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) >= 0 &&
+        waitUntil([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
+                  [&] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); });
+    if (!ok) closeStream();
+    corked_ = false;
+    return ok;
+}
+
+void PulseOutput::closeStream() {
+    if (drainOp_) {
+        pa_operation_cancel(drainOp_);
+        pa_operation_unref(drainOp_);
+        drainOp_ = nullptr;
+    }
+    if (!stream_) return;
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+    corked_ = false;
+    signalLoop(loop_);  // a waiting write looks again
 }
 
 PulseOutput::~PulseOutput() {
     if (!loop_) return;
     pa_threaded_mainloop_lock(loop_);
-    if (stream_) {
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-    }
+    closeStream();
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -111,11 +140,23 @@ PulseOutput::~PulseOutput() {
 
 bool PulseOutput::write(const int16_t* frames, size_t count) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames);
-    size_t remaining = count * kChannels * 2;
+    size_t remaining = count * kFrameBytes;
     pa_threaded_mainloop_lock(loop_);
-    bool ok = true;
-    while (remaining > 0) {
-        if (interrupted_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+    ++writes_;
+    idleWanted_ = false;
+    dropWrite_ = false;
+    bool ok = !interrupted_ && (stream_ || openStream());
+    if (ok && corked_) uncork();
+    // The most room worth waiting for: what is free once the stream is filled to where it
+    // starts playing (the server may have granted other sizes than we asked for).
+    const pa_buffer_attr* granted = ok ? pa_stream_get_buffer_attr(stream_) : nullptr;
+    const size_t worthWaiting =
+        granted ? std::max<size_t>({granted->tlength - std::min(granted->prebuf, granted->tlength), granted->minreq,
+                                    kFrameBytes})
+                : kFrameBytes;
+    while (ok && remaining > 0) {
+        if (dropWrite_) break;  // flushed meanwhile: the rest is stale
+        if (interrupted_ || !stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
             ok = false;
             break;
         }
@@ -124,14 +165,14 @@ bool PulseOutput::write(const int16_t* frames, size_t count) {
             ok = false;
             break;
         }
-        // Wait for room for the whole rest (or half the buffer), not for every scrap the server
-        // frees: one wake-up per block.
-        if (room < std::min(remaining, size_t(minimumRequest_))) {
+        // Wait for room for the whole rest: one wake-up per block.
+        wantedRoom_ = std::min(remaining, worthWaiting);
+        if (room < wantedRoom_) {
             pa_threaded_mainloop_wait(loop_);
             continue;
         }
         room = std::min(room, remaining);
-        room -= room % (kChannels * 2);
+        room -= room % kFrameBytes;
         if (pa_stream_write(stream_, bytes, room, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             ok = false;
             break;
@@ -145,8 +186,61 @@ bool PulseOutput::write(const int16_t* frames, size_t count) {
 
 void PulseOutput::discardBuffered() {
     pa_threaded_mainloop_lock(loop_);
-    if (pa_operation* op = pa_stream_flush(stream_, nullptr, nullptr)) pa_operation_unref(op);
+    dropWrite_ = true;
+    if (corked_) {
+        closeStream();  // nothing left worth keeping: the server may sleep
+    } else if (stream_) {
+        forget(pa_stream_flush(stream_, nullptr, nullptr));
+        signalLoop(loop_);
+    }
     pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::hold() {
+    pa_threaded_mainloop_lock(loop_);
+    if (stream_ && !corked_) {
+        forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        corked_ = true;
+    }
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::resume() {
+    pa_threaded_mainloop_lock(loop_);
+    if (corked_) uncork();
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::uncork() {
+    if (stream_) forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    corked_ = false;
+}
+
+void PulseOutput::idle() {
+    pa_threaded_mainloop_lock(loop_);
+    idleWanted_ = true;
+    if (stream_ && !drainOp_) drain();
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+// Draining also starts a stream that holds less than the server waits for before it plays.
+void PulseOutput::drain() {
+    drainFrom_ = writes_;
+    drainOp_ = pa_stream_drain(
+        stream_, [](pa_stream*, int, void* self) { static_cast<PulseOutput*>(self)->drained(); }, this);
+}
+
+// On the mainloop's thread. A stream that played out with nothing written since is closed; one
+// written to meanwhile is drained again, since the mixer asked for idle after those writes.
+void PulseOutput::drained() {
+    forget(drainOp_);
+    drainOp_ = nullptr;
+    if (!idleWanted_ || !stream_ || corked_) return;
+    if (writes_ != drainFrom_) {
+        drain();
+        return;
+    }
+    closeStream();
 }
 
 void PulseOutput::interrupt() {
