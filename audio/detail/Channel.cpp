@@ -8,8 +8,10 @@ namespace audio::detail {
 
 namespace {
 constexpr int kOutputChannels = 2;
-constexpr int kRingSeconds = 4;
-constexpr int kDecodeBlocksPerRing = 4;  // decode a quarter of the ring at a time
+// Two seconds decoded ahead are plenty for a decoder that needs milliseconds per second of sound;
+// the ring is written whole, so every second more is 350 KB more resident per stream.
+constexpr int kRingSeconds = 2;
+constexpr int kDecodeBlocksPerRing = 2;  // decode half the ring at a time: one wake-up a second
 }  // namespace
 
 std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,

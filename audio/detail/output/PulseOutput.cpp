@@ -12,12 +12,13 @@ constexpr pa_usec_t kConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
 constexpr int kChannels = 2;
 constexpr size_t kFrameBytes = kChannels * 2;
 
-// The server keeps the sink's own buffer at (queue - 2 x request) = 100 ms, as long as other
-// players' (a shorter one makes it wake hundreds of times a second), and our queue on top of it.
-// A change the mixer makes is heard after at most one block, the queue and the sink's buffer:
-// 40 + 140 + 100 ms, under the 300 ms within which a volume or equalizer move should be heard.
-constexpr int kQueueMs = 140;
-constexpr int kRequestMs = 20;
+// The server keeps the sink's own buffer at (queue - 2 x request) = 80 ms, near other players'
+// (a shorter one makes it wake hundreds of times a second), and our queue on top of it. Each
+// request wakes us, so requests are a whole block. A change the mixer makes is heard after at
+// most one block, the queue and the sink's buffer: 40 + 160 + 80 ms, under the 300 ms within
+// which a volume or equalizer move should be heard.
+constexpr int kQueueMs = 160;
+constexpr int kRequestMs = 40;
 constexpr int kBlockMs = 40;
 
 size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
@@ -83,14 +84,8 @@ bool PulseOutput::openStream() {
     if (!stream_) return false;
     pa_stream_set_state_callback(
         stream_, [](pa_stream*, void* self) { signalLoop(static_cast<PulseOutput*>(self)->loop_); }, this);
-    // A waiting write is woken only once the room it waits for is there, not for every request.
     pa_stream_set_write_callback(
-        stream_,
-        [](pa_stream* stream, size_t, void* self) {
-            auto* output = static_cast<PulseOutput*>(self);
-            if (pa_stream_writable_size(stream) >= output->wantedRoom_) signalLoop(output->loop_);
-        },
-        this);
+        stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseOutput*>(self)->sendStaged(false); }, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(framesIn(rate_, kQueueMs) * kFrameBytes);
@@ -121,7 +116,7 @@ void PulseOutput::closeStream() {
     pa_stream_unref(stream_);
     stream_ = nullptr;
     corked_ = false;
-    signalLoop(loop_);  // a waiting write looks again
+    dropStaged();  // and a waiting write looks again
 }
 
 PulseOutput::~PulseOutput() {
@@ -138,57 +133,63 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_free(loop_);
 }
 
+// A block is written at once while the stream fills; after that it waits here until the server
+// asks for more and the write callback sends it, so each request wakes our mainloop thread once
+// (a write from this thread would wake it a second time to send).
 bool PulseOutput::write(const int16_t* frames, size_t count) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(frames);
-    size_t remaining = count * kFrameBytes;
+    const size_t size = count * kFrameBytes;
     pa_threaded_mainloop_lock(loop_);
     ++writes_;
     idleWanted_ = false;
     dropWrite_ = false;
+    flushed_ = false;
     bool ok = !interrupted_ && (stream_ || openStream());
     if (ok && corked_) uncork();
-    // The most room worth waiting for: what is free once the stream is filled to where it
-    // starts playing (the server may have granted other sizes than we asked for).
-    const pa_buffer_attr* granted = ok ? pa_stream_get_buffer_attr(stream_) : nullptr;
-    const size_t worthWaiting =
-        granted ? std::max<size_t>({granted->tlength - std::min(granted->prebuf, granted->tlength), granted->minreq,
-                                    kFrameBytes})
-                : kFrameBytes;
-    while (ok && remaining > 0) {
-        if (dropWrite_) break;  // flushed meanwhile: the rest is stale
-        if (interrupted_ || !stream_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
-            ok = false;
-            break;
-        }
-        size_t room = pa_stream_writable_size(stream_);
-        if (room == static_cast<size_t>(-1)) {
-            ok = false;
-            break;
-        }
-        // Wait for room for the whole rest: one wake-up per block.
-        wantedRoom_ = std::min(remaining, worthWaiting);
-        if (room < wantedRoom_) {
-            pa_threaded_mainloop_wait(loop_);
-            continue;
-        }
-        room = std::min(room, remaining);
-        room -= room % kFrameBytes;
-        if (pa_stream_write(stream_, bytes, room, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
-            ok = false;
-            break;
-        }
-        bytes += room;
-        remaining -= room;
+    auto usable = [&] { return !interrupted_ && stream_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); };
+    while (ok && !staged_.empty() && !dropWrite_) {
+        if (!usable()) ok = false;
+        else pa_threaded_mainloop_wait(loop_);
+    }
+    if (ok && !dropWrite_) {  // after a flush meanwhile, the block is stale
+        ok = usable();
+        const size_t room = ok ? pa_stream_writable_size(stream_) : 0;
+        if (ok && room != static_cast<size_t>(-1) && room >= size)
+            ok = pa_stream_write(stream_, bytes, size, nullptr, 0, PA_SEEK_RELATIVE) >= 0;
+        else if (ok)
+            staged_.assign(bytes, bytes + size);
     }
     pa_threaded_mainloop_unlock(loop_);
     return ok;
 }
 
+// On the mainloop's thread (or with its lock): sends what of the staged block fits.
+void PulseOutput::sendStaged(bool evenBeyondRoom) {
+    if (stagedAt_ >= staged_.size() || !stream_) return;
+    const size_t room = pa_stream_writable_size(stream_);
+    if (room == static_cast<size_t>(-1)) return;
+    size_t n = staged_.size() - stagedAt_;
+    if (!evenBeyondRoom) n = std::min(n, room - room % kFrameBytes);
+    if (n == 0 || pa_stream_write(stream_, staged_.data() + stagedAt_, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+    stagedAt_ += n;
+    if (stagedAt_ == staged_.size()) dropStaged();
+}
+
+void PulseOutput::dropStaged() {
+    staged_.clear();  // keeps its capacity: no allocation per block
+    stagedAt_ = 0;
+    signalLoop(loop_);
+}
+
+// A flushed stream waits to be filled again before it plays, so a drain would never end: a stream
+// emptied while the mixer has nothing to write is closed at once.
 void PulseOutput::discardBuffered() {
     pa_threaded_mainloop_lock(loop_);
     dropWrite_ = true;
-    if (corked_) {
-        closeStream();  // nothing left worth keeping: the server may sleep
+    flushed_ = true;
+    dropStaged();
+    if (corked_ || idleWanted_) {
+        closeStream();
     } else if (stream_) {
         forget(pa_stream_flush(stream_, nullptr, nullptr));
         signalLoop(loop_);
@@ -219,7 +220,12 @@ void PulseOutput::uncork() {
 void PulseOutput::idle() {
     pa_threaded_mainloop_lock(loop_);
     idleWanted_ = true;
-    if (stream_ && !drainOp_) drain();
+    if (flushed_) {
+        closeStream();
+    } else if (stream_) {
+        sendStaged(true);  // the last block goes now, not at a request that may never come
+        if (!drainOp_) drain();
+    }
     pa_threaded_mainloop_unlock(loop_);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "audio/detail/output/Output.h"
 
@@ -45,6 +46,8 @@ private:
     void uncork();
     void drain();
     void drained();
+    void sendStaged(bool evenBeyondRoom);
+    void dropStaged();
     // Waits until ready() or failed() or the deadline passes.
     template <typename Ready, typename Failed>
     bool waitUntil(Ready ready, Failed failed);
@@ -60,9 +63,11 @@ private:
     bool corked_ = false;
     bool dropWrite_ = false;      // a flush asked the write in progress to give up its rest
     bool idleWanted_ = false;     // idle() came and no write since
+    bool flushed_ = false;        // discardBuffered() came and no write since
     uint64_t writes_ = 0;         // counts write() calls, so a drain knows whether it is stale
     uint64_t drainFrom_ = 0;      // writes_ when the pending drain was asked
-    size_t wantedRoom_ = 0;       // bytes a waiting write needs before it is worth waking it
+    std::vector<uint8_t> staged_;  // a block waiting for the server to ask for it
+    size_t stagedAt_ = 0;          // bytes of it already sent
 };
 
 }  // namespace audio::detail
