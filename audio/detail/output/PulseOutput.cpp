@@ -20,6 +20,7 @@ constexpr size_t kFrameBytes = kChannels * 2;
 constexpr int kQueueMs = 160;
 constexpr int kRequestMs = 40;
 constexpr int kBlockMs = 40;
+constexpr int kPausedQueueMs = 2000;
 
 size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
 
@@ -77,6 +78,18 @@ bool PulseOutput::open() {
     return ok;
 }
 
+pa_buffer_attr PulseOutput::bufferAttr(int queueMs) const {
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(framesIn(rate_, queueMs) * kFrameBytes);
+    // Playback starts once a block short of full, so a block waiting for the server's request
+    // never waits on a stream that has not started.
+    attr.prebuf = attr.tlength - static_cast<uint32_t>(framesIn(rate_, kBlockMs) * kFrameBytes);
+    attr.minreq = static_cast<uint32_t>(framesIn(rate_, kRequestMs) * kFrameBytes);
+    attr.fragsize = static_cast<uint32_t>(-1);
+    return attr;
+}
+
 bool PulseOutput::openStream() {
     if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate_), kChannels};
@@ -86,14 +99,7 @@ bool PulseOutput::openStream() {
         stream_, [](pa_stream*, void* self) { signalLoop(static_cast<PulseOutput*>(self)->loop_); }, this);
     pa_stream_set_write_callback(
         stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseOutput*>(self)->sendStaged(false); }, this);
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(framesIn(rate_, kQueueMs) * kFrameBytes);
-    // Playback starts once a block short of full, so a write waiting for a whole block's room
-    // never waits on a stream that has not started.
-    attr.prebuf = attr.tlength - static_cast<uint32_t>(framesIn(rate_, kBlockMs) * kFrameBytes);
-    attr.minreq = static_cast<uint32_t>(framesIn(rate_, kRequestMs) * kFrameBytes);
-    attr.fragsize = static_cast<uint32_t>(-1);
+    const pa_buffer_attr attr = bufferAttr(kQueueMs);
     const bool ok =
         pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) >= 0 &&
         waitUntil([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
@@ -201,6 +207,10 @@ void PulseOutput::hold() {
     pa_threaded_mainloop_lock(loop_);
     if (stream_ && !corked_) {
         forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
+        // A corked stream still holds the sink to its latency; a long one lets the server sleep
+        // while the player is paused. What is queued stays.
+        const pa_buffer_attr sleepy = bufferAttr(kPausedQueueMs);
+        forget(pa_stream_set_buffer_attr(stream_, &sleepy, nullptr, nullptr));
         corked_ = true;
     }
     pa_threaded_mainloop_unlock(loop_);
@@ -213,7 +223,11 @@ void PulseOutput::resume() {
 }
 
 void PulseOutput::uncork() {
-    if (stream_) forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    if (stream_) {
+        const pa_buffer_attr attr = bufferAttr(kQueueMs);
+        forget(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
+        forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+    }
     corked_ = false;
 }
 

@@ -19,6 +19,7 @@ struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
 struct pa_operation;
+struct pa_buffer_attr;
 
 namespace audio::detail {
 
@@ -41,6 +42,7 @@ private:
     explicit PulseOutput(int rate);
     bool open();
     // The following run with the mainloop locked.
+    pa_buffer_attr bufferAttr(int queueMs) const;
     bool openStream();
     void closeStream();
     void uncork();
