@@ -60,12 +60,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
 
 void Tfrorv3::ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y)
 {
-    const int before = list->ItemIndex();
-    try {
-        list->SetItemIndex(list->ItemAtPos(QPoint(x, y)));
-    } catch (...) {
-        list->SetItemIndex(before);
-    }
+    list->SetItemIndex(list->ItemAtPos(QPoint(x, y)));
 }
 
 void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
@@ -129,11 +124,8 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
         return;
     const QString entry = source->Items().at(row);
     if (IsURL(entry)) {
-        try {
-            const int radioRow = listaRadios->Items().indexOfCaseless(entry);
-            listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        } catch (...) {
-        }
+        const int radioRow = listaRadios->Items().indexOfCaseless(entry);
+        listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
         TocaRadioSelecionada();
         return;
     }
@@ -148,30 +140,35 @@ void Tfrorv3::listaTocadasDblClick() { TocaEntradaDe(listaTocadas); }
 
 void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
 {
-    try {
-        const int row = list->ItemIndex();
-        if (row < 0)
-            return;
-        if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
-            ParaMusica(true);
-        if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
-            ParaRadio();
-        list->Items().remove(row);
-        list->SetItemIndex(row == 0 ? 0 : row - 1);
-    } catch (...) {
-    }
+    const int row = list->ItemIndex();
+    if (row < 0)
+        return;
+    if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
+        ParaMusica(true);
+    if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
+        ParaRadio();
+    list->Items().remove(row);
+    list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
 
 void Tfrorv3::Removerdalista1Click() { DeletaSelecionado(lista); }
 
 void Tfrorv3::menuzinpopPopup()
 {
-    const bool musicPage = abas->currentWidget() == abamusica;
-    const bool radioPage = abas->currentWidget() == abaradio;
+    // A blank page area (no page shown) offers no page's items.
+    const int pagina = AbaMostrada();
+    const bool musicPage = pagina >= 0 && pagina == abas->indexOf(abamusica);
+    const bool radioPage = pagina >= 0 && pagina == abas->indexOf(abaradio);
     const bool selectedFile = musicPage && lista->ItemIndex() >= 0;
     Msicaatual1->menuAction()->setVisible(selectedFile);
     sepmusatual->setVisible(selectedFile);
-    menuzinpop->setDefaultAction(focusWidget() == lista ? Msicaatual1->menuAction() : nullptr);
+    const bool itemPadrao = focusWidget() == lista;
+    menuzinpop->setDefaultAction(itemPadrao ? Msicaatual1->menuAction() : nullptr);
+    // Qt draws an item with a submenu as a submenu, never as the bold default: its own font
+    // carries the bold.
+    QFont fonte = Msicaatual1->menuAction()->font();
+    fonte.setBold(itemPadrao);
+    Msicaatual1->menuAction()->setFont(fonte);
     Fecharquadrodeerros1->setVisible(memolog->isVisible());
     Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || RadioQTaTocando != -1));
     Adicionaraosfavoritos2->setVisible(musicPage || radioPage);
