@@ -8,8 +8,10 @@ namespace audio::detail {
 
 namespace {
 constexpr int kOutputChannels = 2;
-constexpr int kRingSeconds = 4;
-constexpr int kDecodeBlocksPerRing = 4;  // decode a quarter of the ring at a time
+// Two seconds decoded ahead are plenty for a decoder that needs milliseconds per second of sound;
+// the ring is written whole, so every second more is 350 KB more resident per stream.
+constexpr int kRingSeconds = 2;
+constexpr int kDecodeBlocksPerRing = 2;  // decode half the ring at a time: one wake-up a second
 }  // namespace
 
 std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
@@ -66,6 +68,7 @@ bool Channel::play(bool restart, int& error) {
     }
     if ((restart || ended_) && !seekBytes(0, error) && ended_) return false;
     state_ = State::Playing;
+    if (!playedOnce_.exchange(true)) decoderWake_.bump();
     mixerWake_.bump();
     return true;
 }
@@ -255,7 +258,9 @@ void Channel::decodeLoop() {
             decoderWake_.wait(seen);
             continue;
         }
-        if (ring_.writable() < block) {
+        // A stream that arrives as it is sent decodes nothing before it first plays: the player
+        // waits for its download buffer to fill, and decoding ahead would empty it.
+        if (ring_.writable() < block || (!playedOnce_ && !source_->seekable())) {
             decoderWake_.wait(seen);
             continue;
         }

@@ -94,6 +94,7 @@ private:
     std::atomic<State> state_{State::Stopped};
     std::atomic<bool> decodedAll_{false};  // the ring holds the stream's last frames
     std::atomic<bool> ended_{false};       // played to the natural end
+    std::atomic<bool> playedOnce_{false};  // play() was called at least once
     bool endSyncsFired_ = false;           // decoder thread only
     std::atomic<int64_t> baseFrame_{0};    // source frame where playback (re)started
     std::atomic<uint64_t> mixedFrames_{0}; // output frames taken since then
