@@ -217,7 +217,10 @@ bool HandOverServer::listen(const std::string& socketPath)
         return false;
     path_ = socketPath;
     closed_ = false;
-    return openListener();
+    if (openListener())
+        return true;
+    retry_->start(ReopenRetryMs);  // e.g. out of descriptors just now
+    return false;
 }
 
 void HandOverServer::close()

@@ -58,6 +58,7 @@ public:
     HandOverServer(CopyDataHandler onCopyData, ActivateHandler onActivate, QObject* parent = nullptr);
     ~HandOverServer() override;
 
+    // False when the socket cannot be opened now; it is tried again every second until close().
     bool listen(const std::string& socketPath);
     void close();
 

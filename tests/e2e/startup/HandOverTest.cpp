@@ -296,6 +296,7 @@ TEST(HandOver, TheChannelStillAnswersAfterMoreIdleConnectionsThanTheCopyHasDescr
     for (int i = 0; i < 1100; ++i)
         if (const int fd = ConnectToPeer(); fd >= 0)
             idle.push_back(fd);
+    EXPECT_EQ(idle.size(), 1100u) << "connections were refused";
     EXPECT_EQ(EndingOfSecondStart(PeerPath(), {"/music/after-flood.mp3"}, 15000).exitCode, 0);
     EXPECT_TRUE(first.waitForLine("ADD 2 /music/after-flood.mp3"));
     EXPECT_EQ(first.process().state(), QProcess::Running);
