@@ -52,10 +52,7 @@ Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
     handOver_->close();
-    try {
-        FormDestroy();
-    } catch (...) {
-    }
+    FormDestroy();
     if (frorv3 == this)
         frorv3 = nullptr;
     HandlePrincipal = nullptr;
