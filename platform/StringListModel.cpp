@@ -1,5 +1,7 @@
 #include "platform/StringListModel.h"
 
+#include <QSet>
+
 namespace platform {
 
 StringListModel::StringListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -48,6 +50,33 @@ int StringListModel::add(const QString& text)
 {
     insert(count(), text);
     return count() - 1;
+}
+
+int StringListModel::addAll(const QStringList& texts, bool skipHeld)
+{
+    QStringList fresh;
+    if (skipHeld) {
+        QSet<QString> seen;
+        for (const QString& text : texts) {
+            QString folded = foldCase(text);
+            if (!index_.contains(folded) && !seen.contains(folded)) {
+                seen.insert(std::move(folded));
+                fresh.append(text);
+            }
+        }
+    } else {
+        fresh = texts;
+    }
+    if (fresh.isEmpty())
+        return 0;
+    const int first = count();
+    beginInsertRows({}, first, first + int(fresh.size()) - 1);
+    for (const QString& text : std::as_const(fresh)) {
+        items_.append(text);
+        countIn(text, int(items_.size()) - 1);
+    }
+    endInsertRows();
+    return int(fresh.size());
 }
 
 void StringListModel::insert(int row, const QString& text)

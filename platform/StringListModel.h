@@ -27,6 +27,10 @@ public:
     const QStringList& items() const { return items_; }
 
     int add(const QString& text);
+    // Appends the texts in order as one insertion. With `skipHeld`, a text the list already holds
+    // (an earlier text of the same batch included) is left out, so the test and the append are
+    // one step. Returns how many were appended.
+    int addAll(const QStringList& texts, bool skipHeld);
     void insert(int row, const QString& text);
     void remove(int row);
     void set(int row, const QString& text);

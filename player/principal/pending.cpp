@@ -12,29 +12,6 @@ void Tfrorv3::btGravarRadioClick() {}
 void Tfrorv3::chkNuncaPararGravaClick() {}
 void Tfrorv3::TimerTaGravandoTimer() {}
 
-// playlist files
-void Tfrorv3::Abrirplaylist1Click() {}
-void Tfrorv3::Salvarplaylist1Click() {}
-void Tfrorv3::Carregarmsicasdaplaylist1Click() {}
-void Tfrorv3::ExportarplaylistemHTMLcomcaminhos1Click() {}
-void Tfrorv3::Salvarplaylist2Click() {}
-void Tfrorv3::Salvarlistadefavoritos1Click() {}
-void Tfrorv3::Carregarlistadefavoritos1Click() {}
-void Tfrorv3::Salvarcomoplaylist1Click() {}
-
-// folder scans
-void Tfrorv3::Adicionarpastacomsubpastas1Click() {}
-void Tfrorv3::Adicionartodasasmsicasdapastadele1Click() {}
-void Tfrorv3::Adicionartodasasmsicasdapastadeleincluindosubpastas1Click() {}
-void Tfrorv3::Adicionarocaminhodelenalistadepastas1Click() {}
-void Tfrorv3::chkMonitorarPastasClick() {}
-void Tfrorv3::btCarregarPastaAgoraClick() {}
-void Tfrorv3::btAddPastaPorCaminhoClick() {}
-void Tfrorv3::btProcuraPastaMonitoradaClick() {}
-void Tfrorv3::listaPastasDblClick() {}
-void Tfrorv3::Carregarmsicasdessapasta1Click() {}
-void Tfrorv3::TimerVaiCarregarPastasTimer() {}
-
 // search
 void Tfrorv3::procuraChange() {}
 void Tfrorv3::VaiPraBusca() {}

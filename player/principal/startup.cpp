@@ -51,6 +51,7 @@ Tfrorv3::Tfrorv3()
 Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
+    scanHandOver_->windowGone();
     handOver_->close();
     FormDestroy();
     if (frorv3 == this)
@@ -143,7 +144,8 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
         return;
     }
     for (const QString& argument : arguments)
-        AddMusica(argument, 1);
+        if (!AddMusica(argument, 1))
+            return;
 }
 
 void Tfrorv3::CarregaPluginsDoBass()
