@@ -2,6 +2,7 @@
 // The main window: its components, its handlers and operations. One class; its methods live in
 // files by concern (startup, layout, menus, settings, lists, playback, ...).
 
+#include <QColor>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -383,8 +384,43 @@ public:
     // A toggle button shows its on state with a bold caption.
     static void DefineNegrito(QAbstractButton* button, bool on);
 
-    // ---- search (what the keys need of it) ----
+    // ---- search ----
     void VaiPraBusca();
+    // One search pass over the list of the page shown (the debounce timer runs it).
+    void VaiBuscar();
+    void AplicaListaOrigemPraBusca();
+    // Empties the search text and the results and hides them; no pass follows.
+    void LimpaBusca();
+    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
+    void procuraKeyDown(int key);
+    void resultadoBuscaKeyDown(int key);
+    // The page is about to change: a pending pass is dropped. False refuses the change.
+    bool abasChanging();
+    void DabouClickNaListaSejaElaQualFor();
+    void DesenhaResultado(QPainter& painter, int row, const QRect& rect);
+    void LigaBusca();
+    // The list the last pass searched.
+    platform::ListBox* ListaOrigemBusca = nullptr;
+    bool BuscaPendente = false;  // the text changed and the debounce has not run out yet
+    bool Buscando = false;       // a pass is filling the results; result rows are not drawn
+    // The search box's colour while it is not showing a failed search; the skin may change it.
+    QColor CorNormalBusca;
+    static inline const QColor CorResultados{0xCE, 0xFF, 0xCE};
+    static inline const QColor CorSemResultados{0xFF, 0xA6, 0xA6};
+    void PintaBusca(const QColor& colour);
+    void PintaResultados(const QColor& colour);
+    // Set while code changes the search text: that is no change by the user.
+    bool textoDaBuscaPeloCodigo_ = false;
+Q_SIGNALS:
+    // A search pass has ended (observers such as tests).
+    void buscaFeita();
+public:
+
+    // ---- list editing ----
+    // Set while the music list is being shuffled: the pages then stay as they are.
+    bool Embaralhando = false;
+    // Rows looked at between two rounds of events while missing files are removed.
+    static constexpr int LinhasPorRodadaDeArquivos = 256;
 
     // ---- playlists ----
     bool EhPlaylist(const QString& path) const;

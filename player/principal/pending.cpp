@@ -12,33 +12,6 @@ void Tfrorv3::btGravarRadioClick() {}
 void Tfrorv3::chkNuncaPararGravaClick() {}
 void Tfrorv3::TimerTaGravandoTimer() {}
 
-// search
-void Tfrorv3::procuraChange() {}
-void Tfrorv3::VaiPraBusca() {}
-void Tfrorv3::difmaiuscnabuscasClick() {}
-void Tfrorv3::abasChange() {}
-void Tfrorv3::Pesquisarnaplaylistprincipal1Click() {}
-void Tfrorv3::Limparlistadesugestesdebusca1Click() {}
-void Tfrorv3::resultadoBuscaClick() {}
-void Tfrorv3::resultadoBuscaDblClick() {}
-void Tfrorv3::Copiarresultadosdabusca1Click() {}
-void Tfrorv3::jClick() {}
-void Tfrorv3::timerBuscaTimer() {}
-
-// list editing
-void Tfrorv3::Limparlista1Click() {}
-void Tfrorv3::Abrirpastapai1Click() {}
-void Tfrorv3::Copiarnomedamsica1Click() {}
-void Tfrorv3::Copiarcaminhocompleto1Click() {}
-void Tfrorv3::Removeritensduplicados1Click() {}
-void Tfrorv3::Removerarquivosinvlidos1Click() {}
-void Tfrorv3::Irparaposio1Click() {}
-void Tfrorv3::Reordenarlista1Click() {}
-void Tfrorv3::menuShuffleClick() {}
-void Tfrorv3::Reordenarlistaderdiosordemalfabtica1Click() {}
-void Tfrorv3::Removeritensduplicadosdalistaderdios1Click() {}
-void Tfrorv3::AbrirnoWindowsExplorer1Click() {}
-
 // skins
 void Tfrorv3::Selecionarskin1Click() {}
 void Tfrorv3::Desativarskin1Click() {}

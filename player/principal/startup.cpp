@@ -39,6 +39,7 @@ Tfrorv3::Tfrorv3()
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     LigaListas();
+    LigaBusca();
     InstalaTeclado();
     // Second starts reach the window from now on.
     handOver_ = new platform::HandOverServer(
