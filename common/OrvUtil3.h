@@ -3,6 +3,8 @@
 // configuration folder, the build number, list reordering, one-line input and handing the
 // command line to the running copy.
 
+#include "platform/HandOverChannel.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -41,8 +43,10 @@ inline constexpr quint32 TAG_COPYDATA = 0x4F525633;  // "ORV3"
 
 // The block of the hand-over: each argument's bytes and a zero, then one more zero.
 QByteArray BuildCommandLineBlock(const QStringList& arguments);
-// Sends this copy's arguments to the running copy at `socketPath`; true when it answered 1.
-bool SendCommandLine(const std::string& socketPath, const QStringList& arguments);
+// Sends this copy's arguments to the running copy at `socketPath`, waiting for its answer until
+// `deadline`. The copy took them when the result is Answered and `taken` is true.
+platform::HandOverResult SendCommandLine(const std::string& socketPath, const QStringList& arguments,
+                                         std::chrono::steady_clock::time_point deadline, bool& taken);
 
 // The name patterns of a folder scan ("*.mp3", ...) as extensions, in the order the scan hands
 // its files over: first every ".mp3" file of the tree, then every ".wma" file, and so on.

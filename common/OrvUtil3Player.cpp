@@ -126,11 +126,14 @@ QByteArray BuildCommandLineBlock(const QStringList& arguments)
     return block;
 }
 
-bool SendCommandLine(const std::string& socketPath, const QStringList& arguments)
+platform::HandOverResult SendCommandLine(const std::string& socketPath, const QStringList& arguments,
+                                         std::chrono::steady_clock::time_point deadline, bool& taken)
 {
     const QByteArray block = BuildCommandLineBlock(arguments);
     uint32_t reply = 0;
-    const bool sent = platform::sendHandOver(socketPath, platform::HandOverKind::CopyData, TAG_COPYDATA,
-                                             std::vector<uint8_t>(block.begin(), block.end()), reply);
-    return sent && reply == 1;
+    const platform::HandOverResult result =
+        platform::sendHandOver(socketPath, platform::HandOverKind::CopyData, TAG_COPYDATA,
+                               std::vector<uint8_t>(block.begin(), block.end()), reply, deadline);
+    taken = result == platform::HandOverResult::Answered && reply == 1;
+    return result;
 }

@@ -43,8 +43,16 @@ Channel::~Channel() { shutdown(); }
 
 void Channel::start(HSTREAM handle) {
     handle_ = handle;
-    decoderThread_ = std::thread([this] { decodeLoop(); });
+    decoderThread_ = std::thread([this] {
+        decoderId_ = std::this_thread::get_id();
+        decodeLoop();
+        // Freed from one of its own callbacks: the last use of the channel on this thread is over,
+        // so the reference it kept may go (and with it, perhaps, the channel).
+        std::shared_ptr<Channel> kept = std::move(keptByOwnThread_);
+    });
 }
+
+bool Channel::onDecoderThread() const { return decoderId_.load() == std::this_thread::get_id(); }
 
 void Channel::shutdown() {
     if (quit_.exchange(true)) return;
@@ -54,6 +62,12 @@ void Channel::shutdown() {
     {
         std::lock_guard guard(seekLock_);
         seekDone_.notify_all();
+    }
+    if (onDecoderThread()) {
+        // Freed from a callback on the decoder thread, maybe from inside the decoder: the loop
+        // ends when the callback returns, and the decoder goes with the channel.
+        if (decoderThread_.joinable()) decoderThread_.detach();
+        return;
     }
     if (decoderThread_.joinable()) decoderThread_.join();
     decoder_.reset();
@@ -114,6 +128,11 @@ bool Channel::seekBytes(uint64_t bytes, int& error) {
         error = ERROR_HANDLE;
         return false;
     }
+    if (onDecoderThread()) {
+        // The decoder thread does the seek; from one of its own callbacks it would wait for itself.
+        error = ERROR_NOTAVAIL;
+        return false;
+    }
     const int64_t frame = int64_t(bytes / bytesPerFrame());
     if (!source_->seekable() || (format_.lengthFrames >= 0 && frame > format_.lengthFrames)) {
         error = source_->seekable() ? ERROR_POSITION : ERROR_NOTAVAIL;
@@ -166,7 +185,11 @@ void Channel::fireSyncs(DWORD type) {
         for (const auto& sync : syncs_)
             if (sync.type == type) due.push_back(sync);
     }
+    if (due.empty()) return;
+    // A callback may free this channel; on the decoder thread, that thread keeps it alive.
+    std::shared_ptr<Channel> self = weak_from_this().lock();
     for (const auto& sync : due) sync.proc(sync.handle, handle_, 0, sync.user);
+    if (quit_ && onDecoderThread() && self) keptByOwnThread_ = std::move(self);
 }
 
 // --- Output thread ---------------------------------------------------------------------------

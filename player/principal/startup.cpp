@@ -54,10 +54,7 @@ Tfrorv3::~Tfrorv3()
     Destruindo = true;
     scanHandOver_->windowGone();
     handOver_->close();
-    try {
-        FormDestroy();
-    } catch (...) {
-    }
+    FormDestroy();
     if (frorv3 == this)
         frorv3 = nullptr;
     HandlePrincipal = nullptr;
