@@ -129,10 +129,21 @@ struct DX8_REVERB {
     float fHighFreqRTRatio;
 };
 
-// Called on a library thread: header lines (length 0, with STREAM_STATUS), each downloaded data
-// block, and once with buffer null when the download ends.
+// Callbacks run on the library's own threads, never on the caller's:
+//   DOWNLOADPROC      the stream's download thread: header lines (length 0, with STREAM_STATUS),
+//                     each downloaded data block, and once with buffer null when the download ends.
+//   SYNCPROC SYNC_END the stream's decoder thread, once the output has played the last sample.
+//   SYNCPROC SYNC_META the thread that reads the stream's metadata (a URL stream's download thread).
+// A callback may call any function on any handle,
+// its own stream's included, and may free its own stream (StreamFree): freeing then does not
+// wait for the callback's thread, which lets go of the stream when the callback returns, and no
+// further callback of that stream begins. Seeking its own stream from its SYNC_END callback
+// (ChannelSetPosition, ChannelPlay with restart) fails with ERROR_NOTAVAIL, as the decoder thread
+// that would seek is the one running the callback. Free() must not be called from a callback.
+// Callbacks should return quickly: a SYNC_END callback holds up its stream's decoding, and one
+// still running when its stream is freed elsewhere holds up that StreamFree (at most half a
+// second for a URL stream's callbacks).
 using DOWNLOADPROC = void (*)(const void* buffer, DWORD length, void* user);
-// Called on a library thread when a sync fires.
 using SYNCPROC = void (*)(HSYNC handle, DWORD channel, DWORD data, void* user);
 
 // Device and output.

@@ -2,15 +2,18 @@
 
 #include "platform/RuntimeFolder.h"
 
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
-#include <QVariant>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -21,6 +24,9 @@ namespace {
 
 constexpr int HeaderSize = 12;
 constexpr int IncompleteRequestTimeoutMs = 5000;
+// How soon accepting is tried again when no connection could be taken, and a failed listener reopened.
+constexpr int FullRetryMs = 200;
+constexpr int ReopenRetryMs = 1000;
 
 void putLE32(uint8_t* p, uint32_t v)
 {
@@ -33,41 +39,97 @@ uint32_t getLE32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-bool writeAll(int fd, const uint8_t* data, size_t size)
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until `deadline`, for poll().
+int millisecondsUntil(Clock::time_point deadline)
 {
-    while (size > 0) {
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : int(std::min<long long>(left, 60000));
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool waitUntilReady(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, millisecondsUntil(deadline));
         if (n < 0 && errno == EINTR)
             continue;
+        return n > 0;
+    }
+}
+
+HandOverResult writeAll(int fd, const uint8_t* data, size_t size, Clock::time_point deadline)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitUntilReady(fd, POLLOUT, deadline))
+                return HandOverResult::NoAnswer;
+            continue;
+        }
         if (n <= 0)
-            return false;
+            return HandOverResult::Dropped;
         data += n;
         size -= static_cast<size_t>(n);
     }
-    return true;
+    return HandOverResult::Answered;
 }
 
-bool readAll(int fd, uint8_t* data, size_t size)
+HandOverResult readAll(int fd, uint8_t* data, size_t size, Clock::time_point deadline)
 {
     while (size > 0) {
-        ssize_t n = ::recv(fd, data, size, 0);
+        const ssize_t n = ::recv(fd, data, size, 0);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitUntilReady(fd, POLLIN, deadline))
+                return HandOverResult::NoAnswer;
+            continue;
+        }
         if (n <= 0)
-            return false;
+            return HandOverResult::Dropped;
         data += n;
         size -= static_cast<size_t>(n);
     }
-    return true;
+    return HandOverResult::Answered;
 }
 
-bool peerIsSameUser(qintptr descriptor)
+// Connects without blocking past the deadline: a listener whose queue is full is tried again.
+HandOverResult connectBefore(int fd, const sockaddr_un& addr, Clock::time_point deadline)
+{
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            return HandOverResult::Answered;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return HandOverResult::NobodyListens;
+        if (Clock::now() >= deadline)
+            return HandOverResult::NoAnswer;
+        ::usleep(20000);
+    }
+}
+
+bool peerIsSameUser(int descriptor)
 {
     struct ucred cred{};
     socklen_t len = sizeof cred;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
     return cred.uid == ::getuid();
+}
+
+// Bytes the peer sent that this side has not read yet, in Qt's buffer or still in the kernel's.
+bool holdsUnreadBytes(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() > 0)
+        return true;
+    char byte;
+    return ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 }  // namespace
@@ -84,127 +146,249 @@ std::string handOverSocketPath(const std::string& programPath)
     return folder + name;
 }
 
-bool sendHandOver(const std::string& socketPath, HandOverKind kind, uint32_t tag,
-                  const std::vector<uint8_t>& block, uint32_t& reply)
+const char* describe(HandOverResult result)
+{
+    switch (result) {
+    case HandOverResult::Answered:
+        return "answered";
+    case HandOverResult::NobodyListens:
+        return "the running copy does not accept connections";
+    case HandOverResult::Dropped:
+        return "the running copy closed the connection without answering";
+    case HandOverResult::NoAnswer:
+        return "the running copy did not answer in time";
+    }
+    return "unknown";
+}
+
+HandOverResult sendHandOver(const std::string& socketPath, HandOverKind kind, uint32_t tag,
+                            const std::vector<uint8_t>& block, uint32_t& reply, Clock::time_point deadline)
 {
     reply = 0;
     sockaddr_un addr{};
     if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path)
-        return false;
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        return HandOverResult::NobodyListens;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return HandOverResult::NobodyListens;
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    if (ok) {
-        uint8_t header[HeaderSize];
-        putLE32(header, static_cast<uint32_t>(kind));
-        putLE32(header + 4, tag);
-        putLE32(header + 8, static_cast<uint32_t>(block.size()));
-        uint8_t answer[4];
-        ok = writeAll(fd, header, HeaderSize) && writeAll(fd, block.data(), block.size())
-             && readAll(fd, answer, sizeof answer);
-        if (ok)
-            reply = getLE32(answer);
-    }
+    uint8_t header[HeaderSize];
+    putLE32(header, static_cast<uint32_t>(kind));
+    putLE32(header + 4, tag);
+    putLE32(header + 8, static_cast<uint32_t>(block.size()));
+    uint8_t answer[4];
+    HandOverResult result = connectBefore(fd, addr, deadline);
+    if (result == HandOverResult::Answered)
+        result = writeAll(fd, header, HeaderSize, deadline);
+    if (result == HandOverResult::Answered)
+        result = writeAll(fd, block.data(), block.size(), deadline);
+    if (result == HandOverResult::Answered)
+        result = readAll(fd, answer, sizeof answer, deadline);
+    if (result == HandOverResult::Answered)
+        reply = getLE32(answer);
     ::close(fd);
-    return ok;
+    return result;
 }
 
 HandOverServer::HandOverServer(CopyDataHandler onCopyData, ActivateHandler onActivate, QObject* parent)
     : QObject(parent), onCopyData_(std::move(onCopyData)), onActivate_(std::move(onActivate))
 {
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    connect(retry_, &QTimer::timeout, this, [this] {
+        if (closed_)
+            return;
+        if (listener_ < 0 && !openListener()) {
+            retry_->start(ReopenRetryMs);
+            return;
+        }
+        notifier_->setEnabled(true);
+        acceptConnections();
+    });
 }
 
 HandOverServer::~HandOverServer() { close(); }
 
 bool HandOverServer::listen(const std::string& socketPath)
 {
+    close();
     if (socketPath.empty())
         return false;
-    close();
+    path_ = socketPath;
     closed_ = false;
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a crashed copy would refuse the name.
-    QLocalServer::removeServer(QString::fromStdString(socketPath));
-    if (!server_->listen(QString::fromStdString(socketPath)))
-        return false;
-    connect(server_, &QLocalServer::newConnection, this, &HandOverServer::acceptConnections);
-    return true;
+    if (openListener())
+        return true;
+    retry_->start(ReopenRetryMs);  // e.g. out of descriptors just now
+    return false;
 }
 
 void HandOverServer::close()
 {
     closed_ = true;
-    if (server_) {
-        server_->close();
-        delete server_;
-        server_ = nullptr;
+    retry_->stop();
+    closeListener();
+}
+
+bool HandOverServer::openListener()
+{
+    sockaddr_un addr{};
+    if (path_.size() >= sizeof addr.sun_path)
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
+    // A socket file left by a crashed copy (or by this one's failed listener) would refuse the name.
+    ::unlink(path_.c_str());
+    // The folder is private; the socket is the user's alone all the same.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::chmod(path_.c_str(), 0600) != 0
+        || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        return false;
     }
+    listener_ = fd;
+    notifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &HandOverServer::acceptConnections);
+    return true;
+}
+
+void HandOverServer::closeListener()
+{
+    if (listener_ < 0)
+        return;
+    delete notifier_;
+    notifier_ = nullptr;
+    ::close(listener_);
+    listener_ = -1;
+    ::unlink(path_.c_str());
+}
+
+size_t HandOverServer::openConnections()
+{
+    std::erase_if(connections_, [](const QPointer<QLocalSocket>& s) {
+        return !s || s->state() == QLocalSocket::UnconnectedState;
+    });
+    return connections_.size();
+}
+
+void HandOverServer::pauseAccepting(int ms)
+{
+    if (notifier_)
+        notifier_->setEnabled(false);
+    retry_->start(ms);
+}
+
+bool HandOverServer::makeRoom()
+{
+    openConnections();
+    for (auto it = connections_.begin(); it != connections_.end(); ++it) {
+        QLocalSocket* socket = *it;
+        if (socket->property("busy").toBool() || socket->bytesToWrite() > 0 || holdsUnreadBytes(socket))
+            continue;
+        connections_.erase(it);
+        socket->abort();
+        socket->deleteLater();
+        return true;
+    }
+    return false;
 }
 
 void HandOverServer::acceptConnections()
 {
-    while (server_ && server_->hasPendingConnections()) {
-        QLocalSocket* socket = server_->nextPendingConnection();
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    while (listener_ >= 0) {
+        if (openConnections() >= MaxConnections && !makeRoom()) {
+            pauseAccepting(FullRetryMs);  // the others wait in the socket's queue meanwhile
+            return;
+        }
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors: free one of ours if we can, else wait for the process to free some.
+                if (makeRoom())
+                    continue;
+                pauseAccepting(FullRetryMs);
+                return;
+            }
+            // The listening socket itself failed: a new one takes its place.
+            closeListener();
+            retry_->start(0);
+            return;
+        }
+        if (!peerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        // A peer that never completes its request is dropped.
-        QTimer::singleShot(IncompleteRequestTimeoutMs, socket, [socket] {
-            if (socket->property("busy").toBool())
-                return;
-            socket->abort();
-        });
-        readRequest(socket);
+        auto* socket = new QLocalSocket(this);
+        if (!socket->setSocketDescriptor(qintptr(fd))) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        serve(socket);
     }
 }
 
-void HandOverServer::readRequest(QLocalSocket* socket)
+void HandOverServer::serve(QLocalSocket* socket)
 {
-    if (socket->property("busy").toBool() || socket->bytesAvailable() < HeaderSize)
-        return;
-    QByteArray header = socket->peek(HeaderSize);
-    const auto* h = reinterpret_cast<const uint8_t*>(header.constData());
-    const uint32_t kind = getLE32(h);
-    const uint32_t tag = getLE32(h + 4);
-    const uint32_t length = getLE32(h + 8);
-    if (length > MaxBlock) {
+    connections_.push_back(socket);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A peer that never completes its request is dropped.
+    QTimer::singleShot(IncompleteRequestTimeoutMs, socket, [socket] {
+        if (socket->property("busy").toBool())
+            return;
         socket->abort();
-        return;
-    }
-    if (socket->bytesAvailable() < HeaderSize + qint64(length))
-        return;
-    socket->read(HeaderSize);
-    QByteArray data = socket->read(length);
-    std::vector<uint8_t> block(data.begin(), data.end());
+        socket->deleteLater();
+    });
+    readRequests(socket);
+}
 
-    // The handler may run a nested event loop (a question to the user); this request must not
-    // be read again meanwhile.
-    socket->setProperty("busy", true);
+void HandOverServer::readRequests(QLocalSocket* socket)
+{
     QPointer<QLocalSocket> alive(socket);
-    uint32_t reply = 0;
-    if (kind == static_cast<uint32_t>(HandOverKind::CopyData) && onCopyData_ && !closed_)
-        reply = onCopyData_(tag, block);
-    else if (kind == static_cast<uint32_t>(HandOverKind::Activate) && onActivate_ && !closed_) {
-        onActivate_();
-        reply = 1;
+    // Requests sent back to back are answered in turn, without growing the stack.
+    while (!closed_ && !socket->property("busy").toBool() && socket->bytesAvailable() >= HeaderSize) {
+        const QByteArray header = socket->peek(HeaderSize);
+        const auto* h = reinterpret_cast<const uint8_t*>(header.constData());
+        const uint32_t kind = getLE32(h);
+        const uint32_t tag = getLE32(h + 4);
+        const uint32_t length = getLE32(h + 8);
+        if (length > MaxBlock) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        if (socket->bytesAvailable() < HeaderSize + qint64(length))
+            break;
+        socket->skip(HeaderSize);
+        const QByteArray data = socket->read(length);
+        const std::vector<uint8_t> block(data.begin(), data.end());
+
+        // The handler may run a nested event loop (a question to the user); this connection must
+        // not be read again meanwhile.
+        socket->setProperty("busy", true);
+        uint32_t reply = 0;
+        if (kind == static_cast<uint32_t>(HandOverKind::CopyData) && onCopyData_)
+            reply = onCopyData_(tag, block);
+        else if (kind == static_cast<uint32_t>(HandOverKind::Activate) && onActivate_) {
+            onActivate_();
+            reply = 1;
+        }
+        if (!alive)
+            return;
+        socket->setProperty("busy", false);
+        uint8_t answer[4];
+        putLE32(answer, reply);
+        socket->write(reinterpret_cast<const char*>(answer), sizeof answer);
     }
-    if (!alive)
-        return;
-    socket->setProperty("busy", false);
-    uint8_t answer[4];
-    putLE32(answer, reply);
-    socket->write(reinterpret_cast<const char*>(answer), sizeof answer);
-    socket->flush();
-    if (socket->bytesAvailable() >= HeaderSize)
-        readRequest(socket);
+    if (alive)
+        socket->flush();
 }
 
 }  // namespace platform

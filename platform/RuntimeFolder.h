@@ -4,8 +4,10 @@
 
 namespace platform {
 
-// The per-user folder for sockets and lock files: $XDG_RUNTIME_DIR, or a private folder in /tmp
-// when the session has none. Created with mode 0700; empty when it cannot be had safely.
+// The per-user folder for sockets and lock files: $XDG_RUNTIME_DIR when it is private (a folder of
+// this user that nobody else may write into), else "tavrino-<uid>" in $TMPDIR (or /tmp) when that
+// is private, else a private "tavrino-<uid>-XXXXXX" beside it, the same one for every start.
+// Created with mode 0700; empty when none can be had.
 std::string runtimeFolder();
 
 // A file name of at most 200 bytes made from `name`: the name itself when short enough, else its

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 #include <system_error>
 
 namespace {
@@ -46,35 +48,67 @@ QStringList AbsoluteArguments(const QStringList& arguments, const QString& curre
     return absolute;
 }
 
-bool CheckPreviousInstance(int32_t handle, int32_t maxCount, const std::string& programPath,
-                           const QStringList& arguments)
-{
-    MappingName = InstanceMappingName(programPath);
-    ProgramPath = programPath;
-    const std::string folder = platform::runtimeFolder();
-    if (folder.empty())
-        throw std::system_error(EACCES, std::generic_category(), "no private runtime folder");
-    bool createdNow = false;
-    if (!Block.open(folder + "/" + platform::boundedFileName(MappingName) + ".instance", createdNow))
-        throw std::system_error(errno, std::generic_category(), "cannot create the instance block");
+namespace {
 
+// Opens the block and counts this copy in when there is room; true when it did.
+bool RegisterInstance(const std::string& path, int32_t handle, int32_t maxCount)
+{
+    bool createdNow = false;
+    if (!Block.open(path, createdNow))
+        throw std::system_error(errno, std::generic_category(), "cannot create the instance block");
     platform::InstanceInfo* info = Block.info();
     if (createdNow || maxCount > info->RunCounter) {
         info->PreviousHandle = handle;
         info->RunCounter = createdNow ? 1 : info->RunCounter + 1;
         CountedInstance = true;
         Block.releaseUpdateLock();
-        return false;
+        return true;
     }
     Block.releaseUpdateLock();
+    return false;
+}
 
-    // The running copy takes the arguments, then restores and raises itself.
+}  // namespace
+
+StartRole CheckPreviousInstance(int32_t handle, int32_t maxCount, const std::string& programPath,
+                                const QStringList& arguments)
+{
+    MappingName = InstanceMappingName(programPath);
+    ProgramPath = programPath;
+    const std::string folder = platform::runtimeFolder();
+    if (folder.empty())
+        throw std::system_error(EACCES, std::generic_category(), "no private runtime folder");
+    const std::string blockPath = folder + "/" + platform::boundedFileName(MappingName) + ".instance";
+    if (RegisterInstance(blockPath, handle, maxCount))
+        return StartRole::First;
+
+    // The running copy takes the arguments, then restores and raises itself. One that is still
+    // starting does not listen yet, so a refused connection is tried again until the deadline.
     const std::string socketPath = platform::handOverSocketPath(programPath);
-    SendCommandLine(socketPath, arguments);
-    uint32_t reply = 0;
-    platform::sendHandOver(socketPath, platform::HandOverKind::Activate, TAG_COPYDATA, {}, reply);
-    Block.close();
-    return true;
+    const auto deadline = std::chrono::steady_clock::now() + HandOverPatience;
+    for (;;) {
+        bool taken = false;
+        const platform::HandOverResult result = SendCommandLine(socketPath, arguments, deadline, taken);
+        if (taken) {
+            uint32_t reply = 0;
+            platform::sendHandOver(socketPath, platform::HandOverKind::Activate, TAG_COPYDATA, {}, reply, deadline);
+            Block.close();
+            return StartRole::HandedOver;
+        }
+        const bool mayComeUp = result == platform::HandOverResult::NobodyListens || result == platform::HandOverResult::Dropped;
+        if (mayComeUp && std::chrono::steady_clock::now() < deadline) {
+            // A copy that is gone has given the block up: this start becomes the running copy.
+            Block.close();
+            if (RegisterInstance(blockPath, handle, maxCount))
+                return StartRole::First;
+            ::usleep(50000);
+            continue;
+        }
+        std::fprintf(stderr, "tavrino: the files were not handed to the running copy: %s\n",
+                     result == platform::HandOverResult::Answered ? "it refused them" : platform::describe(result));
+        Block.close();
+        return StartRole::NotDelivered;
+    }
 }
 
 void ReleasePreviousInstance()

@@ -42,8 +42,14 @@ int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWind
     const QStringList arguments = ArgumentsOf(argc, argv);
     try {
         // The pid stands for the window that later starts bring to the front.
-        if (CheckPreviousInstance(static_cast<int32_t>(::getpid()), 1, ProgramPathOf(argv[0]), arguments))
+        switch (CheckPreviousInstance(static_cast<int32_t>(::getpid()), 1, ProgramPathOf(argv[0]), arguments)) {
+        case StartRole::First:
+            break;
+        case StartRole::HandedOver:
             return 0;
+        case StartRole::NotDelivered:
+            return 1;
+        }
     } catch (const std::system_error& failure) {
         std::fprintf(stderr, "tavrino: %s (%d: %s)\n", failure.what(), failure.code().value(),
                      failure.code().message().c_str());

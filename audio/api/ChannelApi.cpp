@@ -24,6 +24,7 @@ bool ChannelPlay(DWORD handle, bool restart) {
     if (!Engine::instance().initialized()) return fail(ERROR_START, false);
     int error = ERROR_OK;
     const bool ok = channel->play(restart, error);
+    if (ok) Engine::instance().channelStarted();
     return result(ok, error);
 }
 
@@ -32,13 +33,16 @@ bool ChannelPause(DWORD handle) {
     if (!channel) return fail(ERROR_HANDLE, false);
     int error = ERROR_OK;
     const bool ok = channel->pause(error);
+    if (ok) Engine::instance().channelHalted(*channel, true);
     return result(ok, error);
 }
 
 bool ChannelStop(DWORD handle) {
     auto channel = find(handle);
     if (!channel) return fail(ERROR_HANDLE, false);
+    const bool wasSounding = channel->activity() != ACTIVE_STOPPED;
     channel->stop();
+    if (wasSounding) Engine::instance().channelHalted(*channel, false);
     return succeed(true);
 }
 
@@ -68,6 +72,7 @@ bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
     if (mode != POS_BYTE) return fail(ERROR_NOTAVAIL, false);
     int error = ERROR_OK;
     const bool ok = channel->seekBytes(pos, error);
+    if (ok && channel->activity() != ACTIVE_STOPPED) Engine::instance().channelHalted(*channel, false);
     return result(ok, error);
 }
 

@@ -8,8 +8,10 @@ namespace audio::detail {
 
 namespace {
 constexpr int kOutputChannels = 2;
-constexpr int kRingSeconds = 4;
-constexpr int kDecodeBlocksPerRing = 4;  // decode a quarter of the ring at a time
+// Two seconds decoded ahead are plenty for a decoder that needs milliseconds per second of sound;
+// the ring is written whole, so every second more is 350 KB more resident per stream.
+constexpr int kRingSeconds = 2;
+constexpr int kDecodeBlocksPerRing = 2;  // decode half the ring at a time: one wake-up a second
 }  // namespace
 
 std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
@@ -41,8 +43,16 @@ Channel::~Channel() { shutdown(); }
 
 void Channel::start(HSTREAM handle) {
     handle_ = handle;
-    decoderThread_ = std::thread([this] { decodeLoop(); });
+    decoderThread_ = std::thread([this] {
+        decoderId_ = std::this_thread::get_id();
+        decodeLoop();
+        // Freed from one of its own callbacks: the last use of the channel on this thread is over,
+        // so the reference it kept may go (and with it, perhaps, the channel).
+        std::shared_ptr<Channel> kept = std::move(keptByOwnThread_);
+    });
 }
+
+bool Channel::onDecoderThread() const { return decoderId_.load() == std::this_thread::get_id(); }
 
 void Channel::shutdown() {
     if (quit_.exchange(true)) return;
@@ -52,6 +62,12 @@ void Channel::shutdown() {
     {
         std::lock_guard guard(seekLock_);
         seekDone_.notify_all();
+    }
+    if (onDecoderThread()) {
+        // Freed from a callback on the decoder thread, maybe from inside the decoder: the loop
+        // ends when the callback returns, and the decoder goes with the channel.
+        if (decoderThread_.joinable()) decoderThread_.detach();
+        return;
     }
     if (decoderThread_.joinable()) decoderThread_.join();
     decoder_.reset();
@@ -66,6 +82,7 @@ bool Channel::play(bool restart, int& error) {
     }
     if ((restart || ended_) && !seekBytes(0, error) && ended_) return false;
     state_ = State::Playing;
+    if (!playedOnce_.exchange(true)) decoderWake_.bump();
     mixerWake_.bump();
     return true;
 }
@@ -109,6 +126,11 @@ uint64_t Channel::positionBytes() const {
 bool Channel::seekBytes(uint64_t bytes, int& error) {
     if (quit_) {
         error = ERROR_HANDLE;
+        return false;
+    }
+    if (onDecoderThread()) {
+        // The decoder thread does the seek; from one of its own callbacks it would wait for itself.
+        error = ERROR_NOTAVAIL;
         return false;
     }
     const int64_t frame = int64_t(bytes / bytesPerFrame());
@@ -163,7 +185,11 @@ void Channel::fireSyncs(DWORD type) {
         for (const auto& sync : syncs_)
             if (sync.type == type) due.push_back(sync);
     }
+    if (due.empty()) return;
+    // A callback may free this channel; on the decoder thread, that thread keeps it alive.
+    std::shared_ptr<Channel> self = weak_from_this().lock();
     for (const auto& sync : due) sync.proc(sync.handle, handle_, 0, sync.user);
+    if (quit_ && onDecoderThread() && self) keptByOwnThread_ = std::move(self);
 }
 
 // --- Output thread ---------------------------------------------------------------------------
@@ -255,7 +281,9 @@ void Channel::decodeLoop() {
             decoderWake_.wait(seen);
             continue;
         }
-        if (ring_.writable() < block) {
+        // A stream that arrives as it is sent decodes nothing before it first plays: the player
+        // waits for its download buffer to fill, and decoding ahead would empty it.
+        if (ring_.writable() < block || (!playedOnce_ && !source_->seekable())) {
             decoderWake_.wait(seen);
             continue;
         }

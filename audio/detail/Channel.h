@@ -23,7 +23,7 @@
 
 namespace audio::detail {
 
-class Channel {
+class Channel : public std::enable_shared_from_this<Channel> {
 public:
     // Opens the decoder on the calling thread; null with an error code when the stream cannot play.
     static std::shared_ptr<Channel> open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
@@ -33,6 +33,8 @@ public:
     // Gives the channel its handle (for syncs) and starts decoding ahead.
     void start(HSTREAM handle);
     // Stops decoding and aborts the source; the channel plays nothing afterwards. Idempotent.
+    // Called from one of the channel's own callbacks on its decoder thread, it does not wait for
+    // that thread: the thread keeps the channel alive until it has left the callback and ended.
     void shutdown();
 
     bool play(bool restart, int& error);
@@ -75,6 +77,7 @@ private:
     Channel(std::unique_ptr<InputSource> source, std::unique_ptr<Decoder> decoder, DWORD flags, int outputRate,
             WakeSignal& mixerWake);
     void decodeLoop();
+    bool onDecoderThread() const;
     void performSeek();
     void fireSyncs(DWORD type);
 
@@ -87,6 +90,8 @@ private:
 
     std::unique_ptr<Decoder> decoder_;  // decoder thread only, once started
     std::thread decoderThread_;
+    std::atomic<std::thread::id> decoderId_{};
+    std::shared_ptr<Channel> keptByOwnThread_;  // decoder thread only: set when freed from its own callback
     WakeSignal decoderWake_;
     std::atomic<bool> quit_{false};
 
@@ -94,6 +99,7 @@ private:
     std::atomic<State> state_{State::Stopped};
     std::atomic<bool> decodedAll_{false};  // the ring holds the stream's last frames
     std::atomic<bool> ended_{false};       // played to the natural end
+    std::atomic<bool> playedOnce_{false};  // play() was called at least once
     bool endSyncsFired_ = false;           // decoder thread only
     std::atomic<int64_t> baseFrame_{0};    // source frame where playback (re)started
     std::atomic<uint64_t> mixedFrames_{0}; // output frames taken since then

@@ -6,6 +6,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace audio::detail {
 
 namespace {
 constexpr int kIoBufferSize = 64 * 1024;
+// A network stream's reads take from the download buffer, whose fill tells the player when to
+// start; small reads let opening take only the few frames it looks at.
+constexpr int kStreamIoBufferSize = 4 * 1024;
 constexpr int64_t kStreamProbeBytes = 256 * 1024;  // network streams: do not wait for megabytes
 constexpr int kMaxBadPackets = 1000;
 constexpr int kOutputChannels = 2;
@@ -65,6 +69,7 @@ std::unique_ptr<Decoder> Decoder::open(InputSource& source, int outputRate, int&
 int Decoder::openInput() {
     auto read = [](void* opaque, uint8_t* buffer, int size) -> int {
         auto* bridge = static_cast<SourceBridge*>(opaque);
+        if (bridge->maxRead > 0) size = std::min(size, bridge->maxRead);
         const int64_t got = bridge->source->read(buffer, size);
         if (got > 0) {
             bridge->position += got;
@@ -87,8 +92,11 @@ int Decoder::openInput() {
         return landed;
     };
     InputSource& source = *bridge_.source;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    io_ = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &bridge_, read, nullptr,
+    const int ioSize = source.seekable() ? kIoBufferSize : kStreamIoBufferSize;
+    // FFmpeg grows its buffer when a demuxer wants to look back; reads stay small all the same.
+    bridge_.maxRead = source.seekable() ? 0 : kStreamIoBufferSize;
+    auto* buffer = static_cast<uint8_t*>(av_malloc(ioSize));
+    io_ = buffer ? avio_alloc_context(buffer, ioSize, 0, &bridge_, read, nullptr,
                                       source.seekable() ? +seek : nullptr)
                  : nullptr;
     if (!io_) {
@@ -111,6 +119,11 @@ int Decoder::openInput() {
     if ((source.seekable() || !headerTellsEnough()) && avformat_find_stream_info(container_, nullptr) < 0)
         return ERROR_FILEFORM;
     streamIndex_ = av_find_best_stream(container_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    // Without the analysis FFmpeg does not know the rate yet and passes over the stream.
+    for (unsigned i = 0; streamIndex_ < 0 && i < container_->nb_streams; ++i)
+        if (container_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO &&
+            container_->streams[i]->codecpar->codec_id != AV_CODEC_ID_NONE)
+            streamIndex_ = int(i);
     if (streamIndex_ < 0) return ERROR_FILEFORM;
     for (unsigned i = 0; i < container_->nb_streams; ++i)
         if (int(i) != streamIndex_) container_->streams[i]->discard = AVDISCARD_ALL;
@@ -120,9 +133,12 @@ int Decoder::openInput() {
 bool Decoder::headerTellsEnough() const {
     for (unsigned i = 0; i < container_->nb_streams; ++i) {
         const AVCodecParameters* par = container_->streams[i]->codecpar;
-        if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->codec_id != AV_CODEC_ID_NONE && par->sample_rate > 0 &&
-            par->ch_layout.nb_channels > 0)
-            return true;
+        if (par->codec_type != AVMEDIA_TYPE_AUDIO || par->codec_id == AV_CODEC_ID_NONE) continue;
+        // MPEG audio and ADTS frames carry their own format, which opening the codec reads from
+        // the first frame; analysing would read some fifty frames looking for timestamps.
+        const bool selfDescribing = par->codec_id == AV_CODEC_ID_MP3 || par->codec_id == AV_CODEC_ID_MP2 ||
+                                    par->codec_id == AV_CODEC_ID_MP1 || par->codec_id == AV_CODEC_ID_AAC;
+        if (selfDescribing || (par->sample_rate > 0 && par->ch_layout.nb_channels > 0)) return true;
     }
     return false;
 }

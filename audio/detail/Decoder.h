@@ -51,6 +51,7 @@ private:
     struct SourceBridge {
         InputSource* source;
         int64_t position = 0;
+        int maxRead = 0;  // bytes one read may take, 0 for no limit
     };
 
     explicit Decoder(InputSource& source, int outputRate);

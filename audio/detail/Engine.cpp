@@ -73,6 +73,22 @@ float Engine::volume() const {
     return mixer_ ? mixer_->volume() : -1.0f;
 }
 
+void Engine::channelHalted(const Channel& halted, bool keepQueued) {
+    std::vector<std::shared_ptr<Channel>> all;
+    channels_.snapshot(all, 0);
+    for (const auto& channel : all) {
+        const DWORD state = channel.get() == &halted ? ACTIVE_STOPPED : channel->activity();
+        if (state == ACTIVE_PLAYING || state == ACTIVE_STALLED) return;
+    }
+    std::lock_guard guard(lock_);
+    if (mixer_) mixer_->silenceNow(keepQueued);
+}
+
+void Engine::channelStarted() {
+    std::lock_guard guard(lock_);
+    if (mixer_) mixer_->resumeOutput();
+}
+
 bool Engine::initialized() const {
     std::lock_guard guard(lock_);
     return mixer_ != nullptr;

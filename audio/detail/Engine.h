@@ -30,6 +30,12 @@ public:
     int setVolume(float volume);
     float volume() const;
 
+    // A channel was paused (keepQueued), stopped or moved: unless another channel still plays,
+    // what the output holds of it is silenced at once rather than played out.
+    void channelHalted(const Channel& halted, bool keepQueued);
+    // A channel (re)started: a held output sounds again.
+    void channelStarted();
+
     bool initialized() const;
     int outputRate() const;  // 0 before Init
 

@@ -1,7 +1,5 @@
 #include "audio/detail/Mixer.h"
 
-#include "audio/detail/output/OutputTiming.h"
-
 #include <algorithm>
 #include <chrono>
 #include <sys/prctl.h>
@@ -11,17 +9,12 @@
 
 namespace audio::detail {
 
-namespace {
-// Half of what the output buffers (100 ms): the buffer never runs below half full, and we wake
-// ten times a second.
-size_t blockFramesFor(int rate) { return std::min(deviceBufferFrames(rate) / 2, Channel::kMaxMixFrames); }
-}  // namespace
 
 Mixer::Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channels, WakeSignal& wake)
     : output_(std::move(output)),
       channels_(channels),
       wake_(wake),
-      blockFrames_(blockFramesFor(output_->rate())),
+      blockFrames_(std::min(output_->blockFrames(), Channel::kMaxMixFrames)),
       mix_(blockFrames_ * 2),
       samples_(blockFrames_ * 2),
       thread_([this] { loop(); }) {}
@@ -46,6 +39,11 @@ void Mixer::setRunning(bool running) {
     wake_.bump();
 }
 
+void Mixer::silenceNow(bool keepQueued) {
+    if (keepQueued) output_->hold();
+    else output_->discardBuffered();
+}
+
 void Mixer::toSamples(size_t frames) {
     // Full scale is 32768, as the decoders' integer-to-float conversion uses, so 16-bit sources
     // come out bit for bit at full volume. Written so the compiler can vectorise it.
@@ -61,15 +59,21 @@ void Mixer::loop() {
     // Reverb tails fade into denormal numbers, which are very slow to compute; treat them as 0.
     _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
 #endif
-    // The output buffers 200 ms and we refill it when ~93 ms are free, so waking a few
-    // milliseconds late is harmless; letting the kernel group our wake-ups with others saves power.
+    // The output buffers a few blocks ahead, so waking a few milliseconds late is harmless; letting
+    // the kernel group our wake-ups with others saves power.
     constexpr unsigned long kTimerSlackNs = 4'000'000;
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs);
     uint64_t version = 0;
+    bool wrote = false;  // since the output was last told it may go idle
+    auto sleepUntilWoken = [&](uint32_t seen) {
+        if (wrote) output_->idle();
+        wrote = false;
+        wake_.wait(seen);
+    };
     while (!quit_) {
         const uint32_t seen = wake_.value();
         if (!running_) {
-            wake_.wait(seen);
+            sleepUntilWoken(seen);
             continue;
         }
         version = channels_.snapshot(playing_, version);
@@ -77,12 +81,13 @@ void Mixer::loop() {
         size_t longest = 0;
         for (auto& channel : playing_) longest = std::max(longest, channel->mix(mix_.data(), blockFrames_));
         if (longest == 0) {
-            wake_.wait(seen);  // nothing to play until a channel starts or a decoder delivers
+            sleepUntilWoken(seen);  // nothing to play until a channel starts or a decoder delivers
             continue;
         }
         // A block cut short by a stream's end is padded with silence, as the device would play it.
         toSamples(blockFrames_);
         output_->write(samples_.data(), blockFrames_);
+        wrote = true;
     }
     std::lock_guard guard(exitLock_);
     loopDone_ = true;

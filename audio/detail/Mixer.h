@@ -1,7 +1,8 @@
 #pragma once
 // The output thread: takes a block from every playing channel (each with its effects applied),
 // sums them, applies the output volume and writes the block to the output, which paces it in real
-// time. When no channel has sound it sleeps on a WakeSignal instead of writing silence.
+// time. When no channel has sound it tells the output it may go idle and sleeps on a WakeSignal
+// instead of writing silence.
 
 #include <atomic>
 #include <condition_variable>
@@ -25,6 +26,10 @@ public:
     int rate() const { return output_->rate(); }
     void setRunning(bool running);  // Start / Stop of the whole output
     bool running() const { return running_; }
+    // What the output holds of a channel that just paused (keepQueued), stopped or moved should
+    // not be heard: the output is held (kept for resume) or emptied. Any thread.
+    void silenceNow(bool keepQueued);
+    void resumeOutput() { output_->resume(); }
     void setVolume(float volume) { volume_ = volume; }
     float volume() const { return volume_; }
 

@@ -216,10 +216,14 @@ void Tfrorv3::temporizaTimer()
 {
     const audio::DWORD state = audio::ChannelIsActive(ChannelMP3);
     if (state == audio::ACTIVE_PLAYING) {
+        // Four ticks a second, one new second: repaint only what changed.
         const int position = EmSegundos(1, ChannelMP3);
-        kivTracker1->setValue(position);
-        segcur->setText(SegundoAtual ? FormatSeconds(position)
-                                     : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3) - position));
+        if (kivTracker1->Value() != position)
+            kivTracker1->setValue(position);
+        const QString clock = SegundoAtual ? FormatSeconds(position)
+                                           : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3) - position);
+        if (segcur->text() != clock)
+            segcur->setText(clock);
         MostraTitulosDaFaixa();
     }
     if (state != audio::ACTIVE_PLAYING && state != audio::ACTIVE_PAUSED) {

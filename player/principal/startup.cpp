@@ -41,6 +41,7 @@ Tfrorv3::Tfrorv3()
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     LigaListas();
+    LigaBusca();
     InstalaTeclado();
     // Second starts reach the window from now on.
     handOver_ = new platform::HandOverServer(
@@ -53,11 +54,9 @@ Tfrorv3::Tfrorv3()
 Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
+    scanHandOver_->windowGone();
     handOver_->close();
-    try {
-        FormDestroy();
-    } catch (...) {
-    }
+    FormDestroy();
     if (frorv3 == this)
         frorv3 = nullptr;
     HandlePrincipal = nullptr;
@@ -159,7 +158,8 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
         return;
     }
     for (const QString& argument : arguments)
-        AddMusica(argument, 1);
+        if (!AddMusica(argument, 1))
+            return;
 }
 
 void Tfrorv3::CarregaPluginsDoBass()

@@ -19,8 +19,16 @@ public:
     virtual int rate() const = 0;
     // False once the device has failed; the mixer then drops what it mixes.
     virtual bool write(const int16_t* frames, size_t count) = 0;
-    // Drops what is buffered but not yet heard (used by Stop).
+    // How much the mixer should mix and write at a time.
+    virtual size_t blockFrames() const;
+    // Drops what is buffered but not yet heard, and the rest of a write in progress (stop, seek).
     virtual void discardBuffered() {}
+    // Silences the device at once, keeping what is buffered for the next write (pause).
+    virtual void hold() {}
+    // Undoes hold() (a write does too).
+    virtual void resume() {}
+    // Nothing more to write for now: what is buffered plays out, then the device may sleep.
+    virtual void idle() {}
     // Makes a blocked write() return at once; later writes return at once too.
     virtual void interrupt() = 0;
 };

@@ -4,6 +4,7 @@
 #include "audio/Audio.h"
 #include "audio/detail/output/NullOutput.h"
 #include "audio/detail/output/Output.h"
+#include "audio/detail/output/OutputTiming.h"
 #include "audio/detail/output/PulseOutput.h"
 #include "audio/detail/output/WavOutput.h"
 
@@ -12,6 +13,9 @@ namespace audio::detail {
 namespace {
 constexpr int kWavRate = 44100;  // the WAV output always has this rate, whatever Init asked
 }
+
+// Half of what the device buffers: it never runs below half full.
+size_t Output::blockFrames() const { return deviceBufferFrames(rate()) / 2; }
 
 std::unique_ptr<Output> openOutput(int device, int rate, int& error) {
     const char* choice = std::getenv("TAVRINO_AUDIO_OUTPUT");

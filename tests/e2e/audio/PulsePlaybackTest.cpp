@@ -9,53 +9,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "AudioTestSupport.h"
+#include "PrivateSoundServer.h"
 #include "audio/Audio.h"
 
 using namespace audio;
-namespace fs = std::filesystem;
+using audiotest::installed;
+using audiotest::PrivateSoundServer;
 
 namespace {
-
-bool installed(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A PulseAudio daemon of the test's own, in a private runtime folder; stopped by its pid file.
-class PrivateSoundServer {
-public:
-    explicit PrivateSoundServer(const std::string& folder) : folder_(folder) {
-        fs::create_directories(folder_);
-        const std::string command = "XDG_RUNTIME_DIR=" + folder_ + " HOME=" + folder_ +
-                                    " pulseaudio -D --exit-idle-time=-1 --disallow-exit -n"
-                                    " --load='module-null-sink sink_name=nullsink rate=44100'"
-                                    " --load='module-native-protocol-unix auth-anonymous=1 socket=" +
-                                    folder_ + "/native' >" + folder_ + "/daemon.log 2>&1";
-        started_ = std::system(command.c_str()) == 0;
-        for (int i = 0; started_ && i < 200 && !fs::exists(folder_ + "/native"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        started_ = started_ && fs::exists(folder_ + "/native");
-    }
-    ~PrivateSoundServer() {
-        std::ifstream pidFile(folder_ + "/pulse/pid");
-        pid_t pid = 0;
-        if (pidFile >> pid && pid > 0) {
-            ::kill(pid, SIGTERM);
-            for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    bool started() const { return started_; }
-    std::string address() const { return "unix:" + folder_ + "/native"; }
-
-private:
-    std::string folder_;
-    bool started_ = false;
-};
 
 // parec writing the monitor of the null sink as raw 16-bit stereo into a file.
 class MonitorRecorder {

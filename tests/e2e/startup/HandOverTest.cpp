@@ -1,14 +1,25 @@
 // Two real processes of one program file: the second start hands over and ends.
+#include "platform/HandOverChannel.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <vector>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +30,15 @@ QString PeerPath() { return QCoreApplication::applicationDirPath() + QStringLite
 // A running first copy; its standard output lists what its add routine received.
 class FirstCopy {
 public:
-    explicit FirstCopy(const QString& program)
+    // `descriptorLimit`, when given, is the copy's limit of open files.
+    explicit FirstCopy(const QString& program, rlim_t descriptorLimit = 0)
     {
         process_.setProgram(program);
+        if (descriptorLimit)
+            process_.setChildProcessModifier([descriptorLimit] {
+                const rlimit limit{descriptorLimit, descriptorLimit};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
         process_.start();
         started_ = process_.waitForStarted(5000) && waitForLine("READY");
     }
@@ -63,17 +80,72 @@ private:
     bool started_ = false;
 };
 
-// Runs a further start and returns its exit code, or -1 when it did not end within 3 seconds.
-int RunSecondStart(const QString& program, const QStringList& arguments)
+struct Ending {
+    int exitCode = -1;  // -1 when it did not end within its limit, or crashed
+    QString said;       // its standard error
+};
+
+// Runs a further start and tells how it ended.
+Ending EndingOfSecondStart(const QString& program, const QStringList& arguments, int limitMs = 3000)
 {
     QProcess second;
     second.start(program, arguments);
-    if (!second.waitForFinished(3000)) {
+    Ending ending;
+    if (!second.waitForFinished(limitMs)) {
         second.kill();
         second.waitForFinished();
-        return -1;
+    } else if (second.exitStatus() == QProcess::NormalExit) {
+        ending.exitCode = second.exitCode();
     }
-    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    ending.said = QString::fromLocal8Bit(second.readAllStandardError());
+    return ending;
+}
+
+// Runs a further start and returns its exit code, or -1 when it did not end within 3 seconds.
+int RunSecondStart(const QString& program, const QStringList& arguments)
+{
+    return EndingOfSecondStart(program, arguments).exitCode;
+}
+
+// Where the copies of the peer program listen.
+std::string PeerSocket()
+{
+    return platform::handOverSocketPath(QFileInfo(PeerPath()).canonicalFilePath().toStdString());
+}
+
+// A connection to the running copy's channel; -1 when none could be made within a second.
+int ConnectToPeer()
+{
+    const std::string path = PeerSocket();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    for (int attempt = 0; fd >= 0 && attempt < 50; ++attempt) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+            return fd;
+        if (errno != EAGAIN)
+            break;
+        ::usleep(20000);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+void PutLE32(QByteArray& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char(v >> (8 * i)));
+}
+
+QByteArray CommandLineRequest(const QByteArray& block)
+{
+    QByteArray request;
+    PutLE32(request, uint32_t(platform::HandOverKind::CopyData));
+    PutLE32(request, 0x4F525633);
+    PutLE32(request, uint32_t(block.size()));
+    return request + block;
 }
 
 }  // namespace
@@ -149,6 +221,88 @@ TEST(HandOver, AnotherUserCannotHandAnythingOver)
     }
     EXPECT_TRUE(first.addLines().isEmpty());
     EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+TEST(HandOver, ASecondStartGivesUpOnAHungFirstCopySaysSoAndFails)
+{
+    FirstCopy first(PeerPath());
+    ASSERT_TRUE(first.started());
+    const pid_t pid = pid_t(first.process().processId());
+    ::kill(pid, SIGSTOP);
+    const Ending ending = EndingOfSecondStart(PeerPath(), {"/music/hung.mp3"}, 15000);
+    ::kill(pid, SIGCONT);
+    EXPECT_NE(ending.exitCode, -1) << "the second start must end by itself";
+    EXPECT_NE(ending.exitCode, 0);
+    EXPECT_TRUE(ending.said.contains("not handed")) << ending.said.toStdString();
+}
+
+TEST(HandOver, ABurstOfRequestsOnOneConnectionIsAnsweredInTurn)
+{
+    FirstCopy first(PeerPath());
+    ASSERT_TRUE(first.started());
+    constexpr int requests = 50000;
+    QByteArray burst;
+    for (int i = 1; i < requests; ++i)
+        burst += CommandLineRequest(QByteArray(1, '\0'));
+    burst += CommandLineRequest(QByteArray("/music/burst.mp3\0\0", 18));
+
+    const int fd = ConnectToPeer();
+    ASSERT_GE(fd, 0);
+    // Answers are read while the burst is written, as the receiver may answer before it has all.
+    qsizetype written = 0;
+    QByteArray answers;
+    QElapsedTimer clock;
+    clock.start();
+    while (answers.size() < 4 * requests && clock.elapsed() < 60000) {
+        pollfd p{fd, short(POLLIN | (written < burst.size() ? POLLOUT : 0)), 0};
+        if (::poll(&p, 1, 1000) <= 0)
+            continue;
+        if (p.revents & POLLOUT) {
+            const ssize_t n = ::send(fd, burst.constData() + written, size_t(burst.size() - written), MSG_NOSIGNAL);
+            if (n > 0)
+                written += n;
+        }
+        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buffer[65536];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            answers.append(buffer, n);
+        }
+    }
+    ::close(fd);
+    ASSERT_EQ(answers.size(), 4 * requests);
+    QByteArray allTaken;
+    for (int i = 0; i < requests; ++i)
+        PutLE32(allTaken, 1);
+    EXPECT_EQ(answers, allTaken);
+    EXPECT_TRUE(first.waitForLine("ADD 2 /music/burst.mp3"));
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+TEST(HandOver, TheChannelStillAnswersAfterMoreIdleConnectionsThanTheCopyHasDescriptors)
+{
+    // This process holds the idle ends; the first copy may have 1,024 open files.
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max < 2048)
+        GTEST_SKIP() << "this process may not hold enough connections";
+    const rlimit raised{own.rlim_max, own.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+
+    FirstCopy first(PeerPath(), 1024);
+    ASSERT_TRUE(first.started());
+    std::vector<int> idle;
+    for (int i = 0; i < 1100; ++i)
+        if (const int fd = ConnectToPeer(); fd >= 0)
+            idle.push_back(fd);
+    EXPECT_EQ(idle.size(), 1100u) << "connections were refused";
+    EXPECT_EQ(EndingOfSecondStart(PeerPath(), {"/music/after-flood.mp3"}, 15000).exitCode, 0);
+    EXPECT_TRUE(first.waitForLine("ADD 2 /music/after-flood.mp3"));
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+    for (int fd : idle)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &own);
 }
 
 int main(int argc, char** argv)
