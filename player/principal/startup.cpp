@@ -220,7 +220,9 @@ void Tfrorv3::Sair1Click()
 {
     SaindoDoPrograma = true;
     close();
-    QApplication::quit();
+    // The loop ends whatever the close answered: quit() would ask the windows again, and a
+    // window that went to the taskbar instead of the tray would refuse.
+    QApplication::exit(0);
 }
 
 bool Tfrorv3::WMQueryEndSession()
