@@ -64,6 +64,7 @@ Tfrorv3::Tfrorv3()
 Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
+    FechaRadio();
     handOver_->close();
     try {
         FormDestroy();

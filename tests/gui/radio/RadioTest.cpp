@@ -1,0 +1,345 @@
+// The radio page on the real window against scripted stations on loopback: connecting, buffering,
+// names, titles, the retry, stops at every moment, and recording across reconnections.
+#include "AudioTestSupport.h"
+#include "GuiTestMain.h"
+#include "LoopbackServer.h"
+#include "ScriptedDialogs.h"
+#include "Stations.h"
+#include "common/OrvUtil3.h"
+#include "platform/ListBox.h"
+#include "player/EffectChain.h"
+#include "player/Texts.h"
+#include "player/principal/RadioState.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::LoopbackServer;
+using nettest::Peer;
+using nettest::StationScript;
+
+const std::string& mp3Bytes()
+{
+    static const std::string bytes = audiotest::readFile(
+        audiotest::makeTone("radio-440.mp3", 440, 20, "-c:a libmp3lame -b:a 128k -id3v2_version 0 -write_xing 0"));
+    return bytes;
+}
+
+StationScript mp3Station(size_t from = 0, size_t bytes = std::string::npos)
+{
+    StationScript s;
+    s.statusLine = "ICY 200 OK";
+    s.headers = {"content-type:audio/mpeg", "icy-name:Loopback FM", "icy-br:128"};
+    s.metaint = 8000;
+    s.audio = mp3Bytes().substr(from, bytes);
+    // A Latin-1 title first, then one holding a ";".
+    for (int i = 0; i < 60; ++i)
+        s.metas.push_back(i < 24 ? "StreamTitle='Can\xe7\xe3o \xfanica';StreamUrl='';" : "StreamTitle='Rock; Roll';");
+    return s;
+}
+
+bool connectThreadRuns() { return Radio().ThreadConexao.load(); }
+
+class Radio_ : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(mp3Bytes().empty());
+        // A fresh Portuguese installation.
+        QDir(GetConfigFolder()).removeRecursively();
+        GetConfigFolder();
+        {
+            QFile settings(GetConfigFile());
+            if (settings.open(QIODevice::WriteOnly))
+                settings.write("[orv3]\r\nen=0\r\n");
+        }
+        Ingles = false;
+        for (const TextoNomeado& text : TabelaDeTextos())
+            *text.variavel = text.portugues;
+        dialogs = &ScriptedDialogs::install();
+        NomeDoPrograma = QStringLiteral("Orv Tavrino");
+        NuncaPararGrava = true;
+        RadioQTaTocando = -1;
+        MusicaQTaTocando = -1;
+        window = std::make_unique<Tfrorv3>();
+        window->listaRadios->Items().clear();
+        window->lista->Items().clear();
+        window->show();
+        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
+                         [this](int code, const QString& text) { statuses.push_back({code, text}); });
+    }
+    void TearDown() override
+    {
+        window->ParaRadio();
+        window.reset();
+        ScriptedDialogs::uninstall();
+        // The next test starts with no connect thread left over.
+        EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
+    }
+
+    void stations(const QStringList& addresses) { window->listaRadios->Items().setItems(addresses); }
+
+    void doubleClick(int row)
+    {
+        platform::ListBox* list = window->listaRadios;
+        window->abas->setCurrentWidget(window->abaradio);
+        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    int count(int code) const
+    {
+        int n = 0;
+        for (const auto& s : statuses)
+            n += s.first == code;
+        return n;
+    }
+    bool playing() const { return chanorv3 && audio::ChannelIsActive(chanorv3) == audio::ACTIVE_PLAYING; }
+
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<Tfrorv3> window;
+    std::vector<std::pair<int, QString>> statuses;
+};
+
+}  // namespace
+
+TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
+{
+    // The usual burst of a few seconds, then real time, so titles arrive in their order while it plays.
+    const StationScript script = mp3Station();
+    LoopbackServer server([&script](Peer& peer) {
+        if (peer.readHead().empty())
+            return;
+        const std::string wire = nettest::icyWire(script.audio, script.metaint, script.metas);
+        std::string head = script.statusLine + "\r\n";
+        for (const auto& line : script.headers)
+            head += line + "\r\n";
+        head += "icy-metaint:" + std::to_string(script.metaint) + "\r\n\r\n";
+        const size_t burst = 170000;
+        if (!peer.send(head) || !peer.send(std::string_view(wire).substr(0, burst)))
+            return;
+        for (size_t at = burst; at < wire.size(); at += 4000) {
+            if (!peer.pause(250ms) || !peer.send(std::string_view(wire).substr(at, 4000)))
+                return;
+        }
+        peer.holdOpen();
+    });
+    stations({"http://elsewhere.invalid/x", QString::fromStdString(server.url("/live"))});
+    window->abas->setCurrentWidget(window->abamusica);
+    doubleClick(1);
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front().first, Tfrorv3::RS_CONECTANDO);
+    EXPECT_GE(count(Tfrorv3::RS_BUFFER), 1);
+    const auto buffer = std::find_if(statuses.begin(), statuses.end(), [](auto& s) { return s.first == Tfrorv3::RS_BUFFER; });
+    EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
+    EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback FM"));
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
+    EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback FM - ") + NomeDoPrograma);
+    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
+    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
+    EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
+    EXPECT_EQ(RadioQTaTocando, 1);
+    EXPECT_EQ(Radio().ExtensaoGravacao, QStringLiteral(".mp3"));
+    // The title in Latin-1 shows in the right letters; later a title holding ";" is not cut.
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Canção única"); }, 10000))
+        << window->Label3->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Rock; Roll"); }, 15000))
+        << window->Label3->text().toStdString();
+
+    window->btPararRadioClick();
+    EXPECT_EQ(chanorv3, 0u);
+    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_EQ(window->Label4->text(), TxtParado);
+    EXPECT_TRUE(window->Label3->text().isEmpty());
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+}
+
+TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
+{
+    for (const char* line : {"Icy-Name:Upper", "ICY-NAME:Shout"}) {
+        StationScript script = mp3Station();
+        script.headers = {"content-type:audio/mpeg", line};
+        LoopbackServer server(nettest::station(script));
+        stations({QString::fromStdString(server.url("/live"))});
+        statuses.clear();
+        doubleClick(0);
+        ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << line;
+        EXPECT_TRUE(window->Label4->text().startsWith(QStringLiteral("armazenando em buffer... "))) << line;
+        EXPECT_EQ(window->Label5->text(), QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+    }
+}
+
+TEST_F(Radio_, ADroppedStationComesBackAfterTheRetryAndPlaysAgain)
+{
+    std::atomic<int> connections{0};
+    LoopbackServer server([&](Peer& peer) {
+        if (peer.readHead().empty())
+            return;
+        const bool first = connections++ == 0;
+        StationScript script = first ? mp3Station(0, 40000) : mp3Station();
+        script.holdOpenAtEnd = !first;
+        nettest::serveStation(peer, script);
+    });
+    stations({QString::fromStdString(server.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive(); }, 20000)) << "the drop arms the retry";
+    EXPECT_EQ(window->retentaTocarTimer->interval(), 1500);
+    ASSERT_TRUE(waitFor([&] { return connections == 2 && playing() && !connectThreadRuns(); }, 20000));
+    EXPECT_EQ(RadioQTaTocando, 0);
+}
+
+TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
+{
+    const uint16_t closed = nettest::freePort();
+    stations({QStringLiteral("http://127.0.0.1:%1/live").arg(closed)});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_FALHOU) >= 2; }, 20000)) << "failed, retried, failed again";
+    EXPECT_EQ(window->Label4->text(), TxtParado);
+    EXPECT_GE(count(Tfrorv3::RS_CONECTANDO), 2);
+
+    ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive(); }));
+    window->btPararRadioClick();
+    const int attempts = count(Tfrorv3::RS_CONECTANDO);
+    QTest::qWait(2500);  // the armed retry fires meanwhile
+    EXPECT_FALSE(window->retentaTocarTimer->isActive());
+    EXPECT_EQ(count(Tfrorv3::RS_CONECTANDO), attempts);
+    EXPECT_EQ(RadioQTaTocando, -1);
+}
+
+TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
+{
+    LoopbackServer silent([](Peer& peer) {
+        peer.readHead();
+        peer.holdOpen();
+    });
+    LoopbackServer other(nettest::station(mp3Station()));
+    stations({QString::fromStdString(silent.url("/live")), QString::fromStdString(other.url("/live"))});
+    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
+    doubleClick(1);
+    EXPECT_EQ(beeps.size(), 1);
+    EXPECT_EQ(RadioQTaTocando, 1) << "the new row is marked";
+    QTest::qWait(1000);
+    EXPECT_TRUE(other.heads().empty());
+    EXPECT_FALSE(playing());
+    EXPECT_FALSE(connectThreadRuns()) << "the stop gave the first connection up";
+}
+
+TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
+{
+    // Answers only after a while: the opening is in progress when the stop comes.
+    LoopbackServer slow([](Peer& peer) {
+        peer.readHead();
+        if (!peer.pause(2s))
+            return;
+        nettest::serveStation(peer, mp3Station());
+    });
+    stations({QString::fromStdString(slow.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return slow.heads().size() == 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    window->btPararRadioClick();
+    EXPECT_LT(clock.elapsed(), 1000) << "the stop does not wait on the network";
+    ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
+    QTest::qWait(2500);
+    EXPECT_EQ(chanorv3, 0u);
+    EXPECT_EQ(window->Label4->text(), TxtParado) << "nothing is reported after the stop";
+    EXPECT_FALSE(window->retentaTocarTimer->isActive());
+}
+
+TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffects)
+{
+    // Slower than real time: the buffer stays below three quarters.
+    StationScript script = mp3Station();
+    script.chunk = 1000;
+    script.gap = 100ms;
+    LoopbackServer server(nettest::station(script));
+    stations({QString::fromStdString(server.url("/live"))});
+    const QString track = QString::fromStdString(audiotest::makeTone("music.mp3", 660, 5, "-c:a libmp3lame -b:a 128k"));
+    window->lista->Items().setItems({track});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_BUFFER) >= 2; }, 20000));
+
+    window->lista->SetItemIndex(0);
+    window->VaiTocar(track);  // stops the radio, then plays the track
+    ASSERT_NE(ChannelMP3, 0u);
+    std::array<audio::HFX, NumeroDeBandas + 1> musicEffects;
+    {
+        std::lock_guard<std::mutex> lock(TravaRadio);
+        musicEffects = HandlesFX;
+    }
+    ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_EQ(chanorv3, 0u);
+    {
+        std::lock_guard<std::mutex> lock(TravaRadio);
+        EXPECT_EQ(HandlesFX, musicEffects);
+    }
+    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    EXPECT_EQ(window->status->currentMessage().startsWith(QStringLiteral("Tipo do canal")), false);
+    window->ParaMusica(true);
+}
+
+TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
+{
+    stations({QStringLiteral("http://127.0.0.1:1/a"), QStringLiteral("http://127.0.0.1:1/b"),
+              QStringLiteral("http://127.0.0.1:1/c")});
+    const struct {
+        int selected;
+        bool next;
+        int plays;
+    } cases[] = {{-1, true, 0}, {-1, false, 0}, {0, false, 2}, {2, true, 0}, {1, true, 2}, {1, false, 0}};
+    for (const auto& c : cases) {
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+        window->listaRadios->SetItemIndex(c.selected);
+        c.next ? window->btRadioNextClick() : window->btRadioPrevClick();
+        EXPECT_EQ(RadioQTaTocando, c.plays) << c.selected << (c.next ? " next" : " previous");
+    }
+    window->listaRadios->Items().clear();
+    window->ParaRadio();
+    window->btRadioNextClick();
+    EXPECT_EQ(RadioQTaTocando, -1);
+}
+
+TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
+{
+    audio::Free();  // no output device: starting it fails
+    stations({QStringLiteral("http://127.0.0.1:1/live")});
+    doubleClick(0);
+    const QStringList lines = window->memolog->toPlainText().split(QLatin1Char('\n'));
+    const auto address = std::find(lines.begin(), lines.end(), QStringLiteral("http://127.0.0.1:1/live"));
+    ASSERT_NE(address, lines.end()) << "the address stands on a line of its own";
+    ASSERT_NE(address, lines.begin());
+    EXPECT_EQ(*(address - 1), QStringLiteral("Não foi possível tocar a URL "));
+    EXPECT_EQ(*(address + 1), QStringLiteral(" nesse momento"));
+    audio::Init(-1, 44100, 0, nullptr, nullptr);
+}
