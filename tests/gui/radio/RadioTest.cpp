@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -342,4 +344,166 @@ TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
     EXPECT_EQ(*(address - 1), QStringLiteral("Não foi possível tocar a URL "));
     EXPECT_EQ(*(address + 1), QStringLiteral(" nesse momento"));
     audio::Init(-1, 44100, 0, nullptr, nullptr);
+}
+
+namespace {
+
+// A station that serves one piece of the audio per connection: the first pieces end (the
+// download breaks off), the last one stays open.
+class PiecewiseStation {
+public:
+    explicit PiecewiseStation(std::vector<std::string> pieces)
+        : pieces_(std::move(pieces)), server_([this](Peer& peer) { serve(peer); })
+    {
+    }
+    QString url() const { return QString::fromStdString(server_.url("/live")); }
+    int connections() const { return connections_; }
+
+private:
+    void serve(Peer& peer)
+    {
+        if (peer.readHead().empty())
+            return;
+        const size_t n = std::min<size_t>(connections_++, pieces_.size() - 1);
+        StationScript script = mp3Station();
+        script.audio = pieces_[n];
+        script.holdOpenAtEnd = n + 1 == pieces_.size();
+        nettest::serveStation(peer, script);
+    }
+
+    std::vector<std::string> pieces_;
+    std::atomic<int> connections_{0};
+    LoopbackServer server_;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
+{
+    const std::string& mp3 = mp3Bytes();
+    const std::vector<std::string> pieces = {mp3.substr(0, 30000), mp3.substr(30000, 30000), mp3.substr(60000, 60000)};
+    PiecewiseStation station(pieces);
+    stations({station.url()});
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("Gravação do Tavrino.mp3"));
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+
+    // Recording before the station starts: the chosen file then gets the station's first byte.
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->Gravando);
+    EXPECT_FALSE(QFile::exists(chosen)) << "nothing is created before the first call";
+    window->listaRadios->SetItemIndex(0);
+    window->TocaRadio();
+
+    const QString part2 = folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"));
+    const QString part3 = folder.filePath(QStringLiteral("3_Gravação do Tavrino.mp3"));
+    ASSERT_TRUE(waitFor([&] { return fileBytes(part3).size() == qsizetype(pieces[2].size()); }, 30000))
+        << station.connections() << " connections, part 3 holds " << fileBytes(part3).size();
+    EXPECT_TRUE(window->Gravando) << "never-interrupt keeps recording across the breaks";
+    window->btGravarRadio->click();
+    EXPECT_FALSE(window->Gravando);
+    EXPECT_FALSE(window->labelGravando->isVisible());
+
+    EXPECT_EQ(fileBytes(chosen).toStdString(), pieces[0]);
+    EXPECT_EQ(fileBytes(part2).toStdString(), pieces[1]);
+    EXPECT_EQ(fileBytes(part3).toStdString(), pieces[2]);
+}
+
+TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
+{
+    const std::string& mp3 = mp3Bytes();
+    PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000, 120000)});
+    stations({station.url()});
+    window->chkNuncaPararGrava->setChecked(false);
+    window->chkNuncaPararGravaClick();
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    window->btGravarRadio->click();
+    window->listaRadios->SetItemIndex(0);
+    window->TocaRadio();
+
+    ASSERT_TRUE(waitFor([&] { return !window->Gravando; }, 20000));
+    EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
+    EXPECT_FALSE(window->labelGravando->isVisible());
+    EXPECT_FALSE(window->TimerTaGravando->isActive());
+    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+    ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
+        << "the station reconnects and plays, unrecorded";
+    EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
+    EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
+    window->chkNuncaPararGrava->setChecked(true);
+    window->chkNuncaPararGravaClick();
+}
+
+TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
+{
+    LoopbackServer server(nettest::station(mp3Station()));
+    stations({QString::fromStdString(server.url("/live"))});
+    const auto proposed = [&] {
+        dialogs->asked.clear();
+        window->btGravarRadio->click();  // cancelled: nothing is recorded or locked
+        EXPECT_FALSE(window->Gravando);
+        EXPECT_TRUE(window->listaRadios->isEnabled());
+        return dialogs->asked.empty() ? platform::FileDialogRequest{} : dialogs->asked.back().file;
+    };
+    platform::FileDialogRequest unknown = proposed();
+    EXPECT_EQ(unknown.fileName, QStringLiteral("Gravação do Tavrino")) << "bare while the format is unknown";
+    EXPECT_EQ(unknown.defaultExt, QString());
+    EXPECT_EQ(unknown.title, QStringLiteral("Salvar gravação"));
+
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+    platform::FileDialogRequest mp3 = proposed();
+    EXPECT_EQ(mp3.fileName, QStringLiteral("Gravação do Tavrino.mp3"));
+    EXPECT_EQ(mp3.defaultExt, QStringLiteral("mp3"));
+    EXPECT_EQ(window->listaRadios->ItemIndex(), 0) << "the playing row is selected";
+
+    window->English1Click();
+    EXPECT_EQ(proposed().fileName, QStringLiteral("Tavrino Recording.mp3"));
+    window->Portugus1Click();
+}
+
+TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
+{
+    LoopbackServer server(nettest::station(mp3Station()));
+    stations({QString::fromStdString(server.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+    QTemporaryDir folder;
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->Gravando);
+
+    const std::vector<QWidget*> lockedWidgets = {window->listaRadios, window->btRadioPlay, window->btPararRadio,
+                                                 window->chkNuncaPararGrava, window->abamusica, window->ed_ProxyServer,
+                                                 window->listaPastas};
+    for (QWidget* locked : lockedWidgets)
+        EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+    EXPECT_TRUE(window->btGravarRadio->isEnabled()) << "the record button is the way to stop";
+    EXPECT_FALSE(window->PlaylistdeRdios1->menuAction()->isEnabled());
+    EXPECT_FALSE(window->Tocar1->isEnabled());
+    EXPECT_EQ(window->PopupMenu(), nullptr) << "no menu while recording";
+    EXPECT_EQ(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
+    EXPECT_EQ(window->btGravarRadio->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_TRUE(window->TimerTaGravando->isActive());
+    const bool shown = window->labelGravando->isVisible();
+    window->TimerTaGravandoTimer();
+    EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
+
+    window->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(playing()) << "Esc does nothing while recording";
+    EXPECT_TRUE(waitFor([&] { return QFile(folder.filePath(QStringLiteral("rec.mp3"))).size() > 0; }, 10000));
+
+    window->btGravarRadio->click();
+    EXPECT_TRUE(window->listaRadios->isEnabled());
+    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+    EXPECT_NE(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
 }
