@@ -1,6 +1,8 @@
 #pragma once
 // The application object. A failure that escapes an event handler ends that handler only: it is
-// dropped at dispatch, silently, and the program goes on.
+// dropped at dispatch, written to standard error with the receiver and the event, and the
+// program goes on. This is the one place that catches everything; code that can fail says so
+// by its return value.
 
 #include <QApplication>
 

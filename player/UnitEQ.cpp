@@ -86,26 +86,20 @@ QString TfrmEqualizador::ArquivoEq() const { return GetConfigFolder() + QStringL
 
 void TfrmEqualizador::FormCreate()
 {
-    try {
-        platform::ProfileFile file(ArquivoEq());
-        // Out-of-range values are brought to the nearest end by the controls themselves.
-        for (int band = 0; band < 10; ++band)
-            ScrollBars[band]->setValue(file.ReadInteger(SecaoEq, QStringLiteral("eq%1").arg(band + 1), PosicaoNeutra));
-        TrackBar4->setValue(file.ReadInteger(SecaoEq, QStringLiteral("reverb"), ReverbDesligado));
-    } catch (...) {
-    }
+    platform::ProfileFile file(ArquivoEq());
+    // Out-of-range values are brought to the nearest end by the controls themselves.
+    for (int band = 0; band < 10; ++band)
+        ScrollBars[band]->setValue(file.ReadInteger(SecaoEq, QStringLiteral("eq%1").arg(band + 1), PosicaoNeutra));
+    TrackBar4->setValue(file.ReadInteger(SecaoEq, QStringLiteral("reverb"), ReverbDesligado));
 }
 
 void TfrmEqualizador::FormDestroy()
 {
-    try {
-        platform::ProfileFile file(ArquivoEq());
-        for (int band = 0; band < 10; ++band)
-            file.WriteInteger(SecaoEq, QStringLiteral("eq%1").arg(band + 1), ScrollBars[band]->value());
-        file.WriteInteger(SecaoEq, QStringLiteral("reverb"), TrackBar4->value());
-        file.UpdateFile();
-    } catch (...) {
-    }
+    platform::ProfileFile file(ArquivoEq());
+    for (int band = 0; band < 10; ++band)
+        file.WriteInteger(SecaoEq, QStringLiteral("eq%1").arg(band + 1), ScrollBars[band]->value());
+    file.WriteInteger(SecaoEq, QStringLiteral("reverb"), TrackBar4->value());
+    file.UpdateFile();
 }
 
 void TfrmEqualizador::ScrollBarChange(int band) { AjustaBanda(band, ScrollBars[band]->value()); }

@@ -3,29 +3,23 @@
 
 #include "common/OrvUtil3.h"
 
-#include <stdexcept>
-
 uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
 {
-    try {
-        if (dwData != TAG_COPYDATA)
-            throw std::runtime_error("Invalid data structure passed in WM_COPYDATA");
-        // A text that runs to the end of the block without its zero is taken as it stands: the
-        // block's length is the limit, never the zero.
-        size_t position = 0;
-        while (position < block.size() && block[position] != 0) {
-            size_t end = position;
-            while (end < block.size() && block[end] != 0)
-                ++end;
-            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(block.data() + position),
-                                                   qsizetype(end - position));
-            AddMusica(text, 2);
-            position = end + 1;
-        }
-        return 1;
-    } catch (...) {
-        return 0;  // dropped silently, like any failure of a handler
+    if (dwData != TAG_COPYDATA)
+        return 0;  // not a command line of ours
+    // A text that runs to the end of the block without its zero is taken as it stands: the
+    // block's length is the limit, never the zero.
+    size_t position = 0;
+    while (position < block.size() && block[position] != 0) {
+        size_t end = position;
+        while (end < block.size() && block[end] != 0)
+            ++end;
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(block.data() + position),
+                                               qsizetype(end - position));
+        AddMusica(text, 2);
+        position = end + 1;
     }
+    return 1;
 }
 
 void Tfrorv3::RestauraETrazParaFrente()

@@ -138,11 +138,7 @@ void Tfrorv3::dropEvent(QDropEvent* event)
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     event->acceptProposedAction();
-    try {
-        WMDropFiles(paths);
-    } catch (...) {
-        // A path that fails ends the drop; what was added before it stays.
-    }
+    WMDropFiles(paths);
 }
 
 void Tfrorv3::Adicionaraosfavoritos2Click()

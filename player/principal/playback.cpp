@@ -124,57 +124,49 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
         return ResultadoDoInicio::Terminou;
     }
 
-    try {
-        DefineTituloDaAplicacao(MostraTitulosDaFaixa());
-        kivTracker1->setMaximum(0);
-        kivTracker1->setValue(0);
-        audio::Start();
-        const QByteArray path = entry.toUtf8();
-        ChannelMP3 = audio::StreamCreateFile(false, path.constData(), 0, 0, 0);
+    DefineTituloDaAplicacao(MostraTitulosDaFaixa());
+    kivTracker1->setMaximum(0);
+    kivTracker1->setValue(0);
+    audio::Start();
+    const QByteArray path = entry.toUtf8();
+    ChannelMP3 = audio::StreamCreateFile(false, path.constData(), 0, 0, 0);
 
-        if (ChannelMP3 != 0) {
-            QString tags = QString::fromUtf8(audio::TagsRead(ChannelMP3, "%TITL")) + QStringLiteral(" - ") +
-                           QString::fromUtf8(audio::TagsRead(ChannelMP3, "%ARTI")) + QStringLiteral(" - ") +
-                           QString::fromUtf8(audio::TagsRead(ChannelMP3, "%CMNT"));
-            status->showMessage(tags == QStringLiteral(" -  - ") ? NomeDoArquivo(arquivo) : tags);
-        } else {
-            status->showMessage(TxtVersaoDev);
-        }
-        secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3)));
-        RepintaAgora(lista);
-        audio::SetVolume(float(barraVolume ? barraVolume->value() : 100) / 100.0f);
-        AnexaEfeitos(ChannelMP3);
-
-        if (!audio::ChannelPlay(ChannelMP3, false) && !NuncaMudarDeMusica) {
-            if (MandouParar) {
-                ParaMusica(true);
-                return ResultadoDoInicio::Terminou;
-            }
-            QString message = TxtNaoTocou + QStringLiteral("\r\n") + entry + QStringLiteral("\r\n") + TxtPulando;
-            if (!QFileInfo::exists(entry))
-                message += QStringLiteral("\r\n") + TxtArquivoNaoExiste;
-            else if (QFileInfo(entry).suffix().toUpper() == QStringLiteral("WMA"))
-                message += QStringLiteral("\r\n") + TxtArquivoWMA;
-            if (!IsURL(entry))
-                Loga(message);
-            // The stream that would not start is not kept.
-            audio::StreamFree(ChannelMP3);
-            ChannelMP3 = 0;
-            return ResultadoDoInicio::Pulou;
-        }
-
-        MandouParar = false;
-        kivTracker1->setMaximum(EmSegundos(0, ChannelMP3));
-        temporiza->start();
-        RepintaAgora(listaRadios);
-        return ResultadoDoInicio::Tocando;
-    } catch (...) {
-        kivTracker1->setMaximum(0);
-        kivTracker1->setValue(0);
-        setWindowTitle(NomeDoPrograma + QStringLiteral(" - ") + TxtErroAoTocar + QLatin1Char(' ') + GetDisplayName(entry));
-        DefineTituloDaAplicacao(NomeDoPrograma);
-        return ResultadoDoInicio::Terminou;
+    if (ChannelMP3 != 0) {
+        QString tags = QString::fromUtf8(audio::TagsRead(ChannelMP3, "%TITL")) + QStringLiteral(" - ") +
+                       QString::fromUtf8(audio::TagsRead(ChannelMP3, "%ARTI")) + QStringLiteral(" - ") +
+                       QString::fromUtf8(audio::TagsRead(ChannelMP3, "%CMNT"));
+        status->showMessage(tags == QStringLiteral(" -  - ") ? NomeDoArquivo(arquivo) : tags);
+    } else {
+        status->showMessage(TxtVersaoDev);
     }
+    secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3)));
+    RepintaAgora(lista);
+    audio::SetVolume(float(barraVolume ? barraVolume->value() : 100) / 100.0f);
+    AnexaEfeitos(ChannelMP3);
+
+    if (!audio::ChannelPlay(ChannelMP3, false) && !NuncaMudarDeMusica) {
+        if (MandouParar) {
+            ParaMusica(true);
+            return ResultadoDoInicio::Terminou;
+        }
+        QString message = TxtNaoTocou + QStringLiteral("\r\n") + entry + QStringLiteral("\r\n") + TxtPulando;
+        if (!QFileInfo::exists(entry))
+            message += QStringLiteral("\r\n") + TxtArquivoNaoExiste;
+        else if (QFileInfo(entry).suffix().toUpper() == QStringLiteral("WMA"))
+            message += QStringLiteral("\r\n") + TxtArquivoWMA;
+        if (!IsURL(entry))
+            Loga(message);
+        // The stream that would not start is not kept.
+        audio::StreamFree(ChannelMP3);
+        ChannelMP3 = 0;
+        return ResultadoDoInicio::Pulou;
+    }
+
+    MandouParar = false;
+    kivTracker1->setMaximum(EmSegundos(0, ChannelMP3));
+    temporiza->start();
+    RepintaAgora(listaRadios);
+    return ResultadoDoInicio::Tocando;
 }
 
 void Tfrorv3::ParaMusica(bool mandou)
@@ -182,23 +174,20 @@ void Tfrorv3::ParaMusica(bool mandou)
     MandouParar = mandou;
     temporiza->stop();
     TimerTrocaMusica->stop();
-    try {
-        status->showMessage(TxtVersaoDev);
-        audio::Stop();
-        audio::ChannelStop(ChannelMP3);
-        audio::MusicFree(ChannelMP3);
-        audio::StreamFree(ChannelMP3);
-        ChannelMP3 = 0;
-        segcur->setText(RelogioOciosoPrimeiraParte());
-        secmax->setText(RelogioOciosoSegundaParte());
-        DefineTituloDaAplicacao(NomeDoPrograma);
-        setWindowTitle(NomeDoPrograma);
-        kivTracker1->setValue(0);
-        kivTracker1->setMaximum(0);
-        MusicaQTaTocando = -1;
-        RepintaAgora(lista);
-    } catch (...) {
-    }
+    status->showMessage(TxtVersaoDev);
+    audio::Stop();
+    audio::ChannelStop(ChannelMP3);
+    audio::MusicFree(ChannelMP3);
+    audio::StreamFree(ChannelMP3);
+    ChannelMP3 = 0;
+    segcur->setText(RelogioOciosoPrimeiraParte());
+    secmax->setText(RelogioOciosoSegundaParte());
+    DefineTituloDaAplicacao(NomeDoPrograma);
+    setWindowTitle(NomeDoPrograma);
+    kivTracker1->setValue(0);
+    kivTracker1->setMaximum(0);
+    MusicaQTaTocando = -1;
+    RepintaAgora(lista);
 }
 
 bool Tfrorv3::SelecionaProxima()
@@ -220,15 +209,12 @@ void Tfrorv3::TocaProxima()
 void Tfrorv3::temporizaTimer()
 {
     const audio::DWORD state = audio::ChannelIsActive(ChannelMP3);
-    try {
-        if (state == audio::ACTIVE_PLAYING) {
-            const int position = EmSegundos(1, ChannelMP3);
-            kivTracker1->setValue(position);
-            segcur->setText(SegundoAtual ? FormatSeconds(position)
-                                         : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3) - position));
-            MostraTitulosDaFaixa();
-        }
-    } catch (...) {
+    if (state == audio::ACTIVE_PLAYING) {
+        const int position = EmSegundos(1, ChannelMP3);
+        kivTracker1->setValue(position);
+        segcur->setText(SegundoAtual ? FormatSeconds(position)
+                                     : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3) - position));
+        MostraTitulosDaFaixa();
     }
     if (state != audio::ACTIVE_PLAYING && state != audio::ACTIVE_PAUSED) {
         if (!TimerTrocaMusica->isActive())

@@ -60,12 +60,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
 
 void Tfrorv3::ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y)
 {
-    const int before = list->ItemIndex();
-    try {
-        list->SetItemIndex(list->ItemAtPos(QPoint(x, y)));
-    } catch (...) {
-        list->SetItemIndex(before);
-    }
+    list->SetItemIndex(list->ItemAtPos(QPoint(x, y)));
 }
 
 void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
@@ -129,11 +124,8 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
         return;
     const QString entry = source->Items().at(row);
     if (IsURL(entry)) {
-        try {
-            const int radioRow = listaRadios->Items().indexOfCaseless(entry);
-            listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        } catch (...) {
-        }
+        const int radioRow = listaRadios->Items().indexOfCaseless(entry);
+        listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
         TocaRadioSelecionada();
         return;
     }
@@ -148,18 +140,15 @@ void Tfrorv3::listaTocadasDblClick() { TocaEntradaDe(listaTocadas); }
 
 void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
 {
-    try {
-        const int row = list->ItemIndex();
-        if (row < 0)
-            return;
-        if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
-            ParaMusica(true);
-        if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
-            ParaRadio();
-        list->Items().remove(row);
-        list->SetItemIndex(row == 0 ? 0 : row - 1);
-    } catch (...) {
-    }
+    const int row = list->ItemIndex();
+    if (row < 0)
+        return;
+    if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
+        ParaMusica(true);
+    if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
+        ParaRadio();
+    list->Items().remove(row);
+    list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
 
 void Tfrorv3::Removerdalista1Click() { DeletaSelecionado(lista); }

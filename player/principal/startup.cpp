@@ -31,15 +31,6 @@ namespace {
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
 
-template <typename F>
-void IgnoringFailure(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 }  // namespace
 
 Tfrorv3::Tfrorv3()
@@ -54,11 +45,7 @@ Tfrorv3::Tfrorv3()
         [this](uint32_t tag, const std::vector<uint8_t>& block) { return WMCopyData(tag, block); },
         [this] { RestauraETrazParaFrente(); }, this);
     handOver_->listen(platform::handOverSocketPath(QCoreApplication::applicationFilePath().toStdString()));
-    try {
-        FormCreate();
-    } catch (...) {
-        // A failed step leaves the later ones undone; the window is shown all the same.
-    }
+    FormCreate();
 }
 
 Tfrorv3::~Tfrorv3()
@@ -84,26 +71,18 @@ void Tfrorv3::FormCreate()
     setWindowTitle(NomeDoPrograma);
     setAcceptDrops(true);
 
-    IgnoringFailure([this] {
-        NomeDoPrograma = NomeDoPrograma + QLatin1Char(' ') + GetBuildNumber() + QLatin1Char('a');
-        setWindowTitle(NomeDoPrograma);
-        qApp->setProperty("applicationTitle", NomeDoPrograma);
-    });
+    NomeDoPrograma = NomeDoPrograma + QLatin1Char(' ') + GetBuildNumber() + QLatin1Char('a');
+    setWindowTitle(NomeDoPrograma);
+    qApp->setProperty("applicationTitle", NomeDoPrograma);
 
-    IgnoringFailure([] { platform::setPlayerFloatingPointMode(); });
+    platform::setPlayerFloatingPointMode();
 
-    try {
-        QFontDatabase::addApplicationFont(ProgramFolder() + QStringLiteral("LCD2U___.TTF"));
-        for (QLabel* label : {segcur, secmax}) {
-            QFont font = label->font();
-            font.setFamily(QStringLiteral("LCD2"));
-            label->setFont(font);
-            label->move(label->x() - 10, label->y());
-        }
-    } catch (...) {
-        QFont font = segcur->font();
-        font.setFamily(QStringLiteral("Tahoma"));
-        segcur->setFont(font);
+    QFontDatabase::addApplicationFont(ProgramFolder() + QStringLiteral("LCD2U___.TTF"));
+    for (QLabel* label : {segcur, secmax}) {
+        QFont font = label->font();
+        font.setFamily(QStringLiteral("LCD2"));
+        label->setFont(font);
+        label->move(label->x() - 10, label->y());
     }
 
     kivTracker1 = new TkivTracker(panelMusicas);
@@ -173,34 +152,27 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
 
 void Tfrorv3::CarregaPluginsDoBass()
 {
-    IgnoringFailure([] {
-        // The add-ons are shared modules beside the program; a missing one only loses its formats.
-        for (const char* name : {"bass_aac.so", "bassflac.so", "basswma.so"}) {
-            const QByteArray path = (ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name)).toLocal8Bit();
-            audio::PluginLoad(path.constData(), 0);
-        }
-    });
+    // The add-ons are shared modules beside the program; a missing one only loses its formats.
+    for (const char* name : {"bass_aac.so", "bassflac.so", "basswma.so"}) {
+        const QByteArray path = (ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name)).toLocal8Bit();
+        audio::PluginLoad(path.constData(), 0);
+    }
 }
 
 void Tfrorv3::FormDestroy()
 {
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
-    try {
-        SalvaListas();
-    } catch (...) {
-    }
+    SalvaListas();
     SalvaConfig();
     if (bandeja)
         bandeja->hide();
-    IgnoringFailure([] {
-        audio::Stop();
-        audio::StreamFree(ChannelMP3);
-        audio::MusicFree(ChannelMP3);
-        audio::StreamFree(chanorv3);
-        audio::PluginFree(0);
-        audio::Free();
-    });
+    audio::Stop();
+    audio::StreamFree(ChannelMP3);
+    audio::MusicFree(ChannelMP3);
+    audio::StreamFree(chanorv3);
+    audio::PluginFree(0);
+    audio::Free();
 }
 
 void Tfrorv3::FormCloseQuery(bool& CanClose)

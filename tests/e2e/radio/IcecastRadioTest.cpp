@@ -1,9 +1,8 @@
 // The radio page of the real window tuned to a real Icecast 2 station on loopback fed by ffmpeg:
 // what the listener sees (labels, caption, status bar, titles) and hears (the WAV output).
 #include "AudioTestSupport.h"
-#include "GuiTestMain.h"
 #include "IcecastStation.h"
-#include "ScriptedDialogs.h"
+#include "MainWindowFixture.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -25,7 +24,7 @@
 
 namespace {
 
-class IcecastRadio : public ::testing::Test {
+class IcecastRadio : public MainWindowFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -51,44 +50,28 @@ protected:
         if (!nettest::IcecastStation::available())
             GTEST_SKIP() << "icecast2 or ffmpeg is not installed";
         ASSERT_TRUE(station_ && station_->running());
-        QDir(GetConfigFolder()).removeRecursively();
-        GetConfigFolder();
-        {
-            QFile settings(GetConfigFile());
-            if (settings.open(QIODevice::WriteOnly))
-                settings.write("[orv3]\r\nen=0\r\n");
-        }
-        Ingles = false;
-        for (const TextoNomeado& text : TabelaDeTextos())
-            *text.variavel = text.portugues;
-        ScriptedDialogs::install();
-        wav_ = audiotest::workFolder() + "/radio-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav";
-        qputenv("TAVRINO_AUDIO_OUTPUT", QByteArray("wav:") + wav_.c_str());
-        window_ = std::make_unique<Tfrorv3>();
-        qputenv("TAVRINO_AUDIO_OUTPUT", "null");
-        window_->show();
-        QObject::connect(window_.get(), &Tfrorv3::radioStatusHandled, window_.get(),
+        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
                          [this](int code, const QString&) { codes_.push_back(code); });
     }
-    void TearDown() override
+
+    // What the output received, complete once the window (and with it the output) is gone.
+    audiotest::Samples heard()
     {
-        window_.reset();  // frees the output, which completes the WAV file
-        ScriptedDialogs::uninstall();
+        window.reset();
+        return audiotest::readWav(qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString());
     }
 
     void tuneIn(const std::string& mount)
     {
-        window_->listaRadios->Items().setItems({QString::fromStdString(station_->url(mount))});
-        window_->listaRadios->SetItemIndex(0);
-        window_->listaRadiosDblClick();
+        window->listaRadios->Items().setItems({QString::fromStdString(station_->url(mount))});
+        window->listaRadios->SetItemIndex(0);
+        window->listaRadiosDblClick();
     }
     bool playing() const { return chanorv3 && audio::ChannelIsActive(chanorv3) == audio::ACTIVE_PLAYING; }
     bool connected() const { return playing() && !Radio().ThreadConexao; }
 
     static inline nettest::IcecastStation* station_ = nullptr;
     static inline bool mp3Up_ = false, aacUp_ = false;
-    std::string wav_;
-    std::unique_ptr<Tfrorv3> window_;
     std::vector<int> codes_;
 };
 
@@ -106,27 +89,25 @@ TEST_F(IcecastRadio, Mp3StationShowsItselfFollowsItsTitlesAndIsHeardThroughTheEq
     const auto firstBuffer = std::find(codes_.begin(), codes_.end(), int(Tfrorv3::RS_BUFFER));
     const auto name = std::find(codes_.begin(), codes_.end(), int(Tfrorv3::RS_NOME));
     EXPECT_LT(firstBuffer, name) << "connecting, then the buffer, then the name";
-    EXPECT_EQ(window_->Label4->text(), QStringLiteral("Loopback Ice"));
-    EXPECT_EQ(window_->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback Ice"));
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback Ice"));
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback Ice"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback Ice - ") + NomeDoPrograma);
-    EXPECT_EQ(window_->Label5->text(), QStringLiteral("bitrate: 128"));
-    EXPECT_EQ(window_->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
-    EXPECT_TRUE(waitFor([&] { return window_->Label3->text() == QStringLiteral("First Song"); }, 20000))
-        << window_->Label3->text().toStdString();
+    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
+    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("First Song"); }, 20000))
+        << window->Label3->text().toStdString();
     ASSERT_TRUE(station_->setTitle("/mp3", "Segunda Canção"));
-    EXPECT_TRUE(waitFor([&] { return window_->Label3->text() == QStringLiteral("Segunda Canção"); }, 20000))
-        << window_->Label3->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Segunda Canção"); }, 20000))
+        << window->Label3->text().toStdString();
 
     // Two seconds flat, then the 1 kHz band raised for two more.
     QTest::qWait(2000);
-    window_->frmEqualizador->ScrollBars[4]->setValue(0);
+    window->frmEqualizador->ScrollBars[4]->setValue(0);
     QTest::qWait(2500);
-    window_.reset();
-
-    const audiotest::Samples heard = audiotest::readWav(wav_);
-    ASSERT_GT(heard.seconds(), 4.0);
-    const double raised = audiotest::toneAmplitude(heard, 1000, heard.seconds() - 1.2, 1.0);
-    const double flat = audiotest::toneAmplitude(heard, 1000, heard.seconds() - 3.7, 1.0);
+    const audiotest::Samples out = heard();
+    ASSERT_GT(out.seconds(), 4.0);
+    const double raised = audiotest::toneAmplitude(out, 1000, out.seconds() - 1.2, 1.0);
+    const double flat = audiotest::toneAmplitude(out, 1000, out.seconds() - 3.7, 1.0);
     EXPECT_GT(flat, 0.05) << "the station's tone is heard";
     EXPECT_GT(20 * std::log10(raised / flat), 6.0) << "flat " << flat << " raised " << raised;
 }
@@ -138,14 +119,13 @@ TEST_F(IcecastRadio, AacStationIsNamedByItsAddOnAndHeard)
     ASSERT_TRUE(station_->setTitle("/aac", "AAC Song"));
     tuneIn("/aac");
     ASSERT_TRUE(waitFor([&] { return connected(); }, 20000));
-    EXPECT_EQ(window_->Label4->text(), QStringLiteral("Loopback AAC"));
-    EXPECT_EQ(window_->Label5->text(), QStringLiteral("bitrate: 96"));
-    EXPECT_EQ(window_->status->currentMessage(), QStringLiteral("Tipo do canal: Advanced Audio Coding"));
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback AAC"));
+    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 96"));
+    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: Advanced Audio Coding"));
     EXPECT_EQ(Radio().ExtensaoGravacao, QStringLiteral(".aac"));
-    EXPECT_TRUE(waitFor([&] { return window_->Label3->text() == QStringLiteral("AAC Song"); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("AAC Song"); }, 20000));
     QTest::qWait(2000);
-    window_.reset();
-    const audiotest::Samples heard = audiotest::readWav(wav_);
-    ASSERT_GT(heard.seconds(), 1.5);
-    EXPECT_GT(audiotest::toneAmplitude(heard, 1000, heard.seconds() - 1.2, 1.0), 0.05);
+    const audiotest::Samples out = heard();
+    ASSERT_GT(out.seconds(), 1.5);
+    EXPECT_GT(audiotest::toneAmplitude(out, 1000, out.seconds() - 1.2, 1.0), 0.05);
 }

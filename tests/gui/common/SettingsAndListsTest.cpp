@@ -6,6 +6,9 @@
 #include "player/Texts.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 
 #include <functional>

@@ -1,5 +1,6 @@
 // The equalizer acts on the sound of the stream that plays, measured in the WAV output.
 #include "AudioTestSupport.h"
+#include "FreshConfigFolder.h"
 #include "ScriptedDialogs.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
@@ -7,7 +8,6 @@
 #include "player/UnitEQ.h"
 #include "player/principal/Tfrorv3.h"
 
-#include <QDir>
 #include <QScrollBar>
 #include <QTest>
 
@@ -22,12 +22,12 @@ double window_position_seconds()
     return audio::ChannelBytes2Seconds(ChannelMP3, audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE));
 }
 
+using EqualizerSound = FreshConfigFolder;
+
 }  // namespace
 
-TEST(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStartsWithIt)
+TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStartsWithIt)
 {
-    QDir(GetConfigFolder()).removeRecursively();
-    GetConfigFolder();
     ScriptedDialogs::install();
     const QString tone = QString::fromStdString(audiotest::makeTone("k1.mp3", 1000, 3.0, "-c:a libmp3lame -b:a 192k"));
     const std::string wav = qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString();

@@ -1,6 +1,7 @@
 // Music playback on the real window: the null output runs a fast clock, so tracks of half a
 // second end quickly; sound is checked in the WAV output where it matters.
 #include "AudioTestSupport.h"
+#include "FreshConfigFolder.h"
 #include "ScriptedDialogs.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
@@ -32,12 +33,10 @@ QString Fixture(const char* name, int hz, double seconds = 0.5)
     return QString::fromStdString(audiotest::makeTone(name, hz, seconds, "-c:a libmp3lame -b:a 128k"));
 }
 
-class Playback : public ::testing::Test {
+class Playback : public FreshConfigFolder {
 protected:
     void SetUp() override
     {
-        QDir(GetConfigFolder()).removeRecursively();
-        GetConfigFolder();
         dialogs = &ScriptedDialogs::install();
         NomeDoPrograma = QStringLiteral("Orv Tavrino");
         NuncaMudarDeMusica = false;

@@ -2,28 +2,21 @@
 // The real main window, shown and active, with scripted dialogs, started as a fresh Portuguese
 // installation: an empty configuration folder whose settings say "en" off.
 
-#include "GuiTestMain.h"
+#include "FreshConfigFolder.h"
+#include "GuiWait.h"
 #include "ScriptedDialogs.h"
 
 #include "common/OrvUtil3.h"
 #include "player/Texts.h"
 #include "player/principal/Tfrorv3.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <memory>
 
-class MainWindowFixture : public ::testing::Test {
+class MainWindowFixture : public FreshConfigFolder {
 protected:
-    static bool freshPortugueseStart()
+    bool freshPortugueseStart()
     {
-        const QString folder = GetSpecialFolder(CSIDL_LOCAL_APPDATA) + QStringLiteral("/OrV3");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        QFile settings(GetConfigFile());
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write("[orv3]\r\nen=0\r\n");
+        writeFile(QStringLiteral("orv3config.orv"), "[orv3]\r\nen=0\r\n");
         // The language and the named texts live as long as the process: back to the start.
         Ingles = false;
         for (const TextoNomeado& text : TabelaDeTextos())

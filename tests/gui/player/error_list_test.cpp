@@ -110,5 +110,3 @@ TEST_F(ErrorList, PanelKeepsItsColoursUnderSkinsAndCopiesEverything)
 }
 
 }  // namespace
-
-TAVRINO_GUI_TEST_MAIN

@@ -1,10 +1,13 @@
 // The open and save dialogs over the dialogs service.
-#include "GuiTestMain.h"
+#include "GuiWait.h"
 #include "ScriptedDialogs.h"
 
 #include "player/BrowseFunc.h"
 
+#include <QApplication>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <cfenv>
 
@@ -100,5 +103,3 @@ TEST_F(FileDialogs, TheWindowActiveBeforeIsActiveAgain)
 }
 
 }  // namespace
-
-TAVRINO_GUI_TEST_MAIN

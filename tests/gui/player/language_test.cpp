@@ -140,5 +140,3 @@ TEST_F(Language, SuggestATranslationNamesTheSupportAddress)
 }
 
 }  // namespace
-
-TAVRINO_GUI_TEST_MAIN

@@ -1,9 +1,10 @@
 // The seek bar: geometry, value and position, guards, the mouse, and the picture.
-#include "GuiTestMain.h"
-
 #include "player/kivTracker.h"
 
 #include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -217,5 +218,3 @@ TEST(SeekBar, CaptionIsTheValueInTheThumb)
 }
 
 }  // namespace
-
-TAVRINO_GUI_TEST_MAIN

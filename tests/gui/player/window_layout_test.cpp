@@ -247,5 +247,3 @@ TEST_F(LayoutTest, EveryMenuItemRunsAHandler)
 }
 
 }  // namespace
-
-TAVRINO_GUI_TEST_MAIN

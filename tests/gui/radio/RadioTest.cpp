@@ -1,9 +1,8 @@
 // The radio page on the real window against scripted stations on loopback: connecting, buffering,
 // names, titles, the retry, stops at every moment, and recording across reconnections.
 #include "AudioTestSupport.h"
-#include "GuiTestMain.h"
 #include "LoopbackServer.h"
-#include "ScriptedDialogs.h"
+#include "MainWindowFixture.h"
 #include "Stations.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
@@ -62,31 +61,13 @@ StationScript mp3Station(size_t from = 0, size_t bytes = std::string::npos)
 
 bool connectThreadRuns() { return Radio().ThreadConexao.load(); }
 
-class Radio_ : public ::testing::Test {
+class Radio_ : public MainWindowFixture {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(mp3Bytes().empty());
-        // A fresh Portuguese installation.
-        QDir(GetConfigFolder()).removeRecursively();
-        GetConfigFolder();
-        {
-            QFile settings(GetConfigFile());
-            if (settings.open(QIODevice::WriteOnly))
-                settings.write("[orv3]\r\nen=0\r\n");
-        }
-        Ingles = false;
-        for (const TextoNomeado& text : TabelaDeTextos())
-            *text.variavel = text.portugues;
-        dialogs = &ScriptedDialogs::install();
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaPararGrava = true;
-        RadioQTaTocando = -1;
-        MusicaQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
         window->listaRadios->Items().clear();
         window->lista->Items().clear();
-        window->show();
         QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
                          [this](int code, const QString& text) { statuses.push_back({code, text}); });
     }
@@ -94,7 +75,6 @@ protected:
     {
         window->ParaRadio();
         window.reset();
-        ScriptedDialogs::uninstall();
         // The next test starts with no connect thread left over.
         EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
     }
@@ -119,8 +99,6 @@ protected:
     }
     bool playing() const { return chanorv3 && audio::ChannelIsActive(chanorv3) == audio::ACTIVE_PLAYING; }
 
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Tfrorv3> window;
     std::vector<std::pair<int, QString>> statuses;
 };
 
@@ -392,7 +370,7 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
     stations({station.url()});
     QTemporaryDir folder;
     const QString chosen = folder.filePath(QStringLiteral("Gravação do Tavrino.mp3"));
-    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
 
     // Recording before the station starts: the chosen file then gets the station's first byte.
     window->btGravarRadio->click();
@@ -424,7 +402,7 @@ TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGo
     window->chkNuncaPararGravaClick();
     QTemporaryDir folder;
     const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
-    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
     window->btGravarRadio->click();
     window->listaRadios->SetItemIndex(0);
     window->TocaRadio();
@@ -447,11 +425,11 @@ TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
     LoopbackServer server(nettest::station(mp3Station()));
     stations({QString::fromStdString(server.url("/live"))});
     const auto proposed = [&] {
-        dialogs->asked.clear();
+        dialogs.asked.clear();
         window->btGravarRadio->click();  // cancelled: nothing is recorded or locked
         EXPECT_FALSE(window->Gravando);
         EXPECT_TRUE(window->listaRadios->isEnabled());
-        return dialogs->asked.empty() ? platform::FileDialogRequest{} : dialogs->asked.back().file;
+        return dialogs.asked.empty() ? platform::FileDialogRequest{} : dialogs.asked.back().file;
     };
     platform::FileDialogRequest unknown = proposed();
     EXPECT_EQ(unknown.fileName, QStringLiteral("Gravação do Tavrino")) << "bare while the format is unknown";
@@ -477,7 +455,7 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
     QTemporaryDir folder;
-    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
     window->btGravarRadio->click();
     ASSERT_TRUE(window->Gravando);
 

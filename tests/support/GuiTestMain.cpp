@@ -1,5 +1,6 @@
-// main() for GoogleTest suites that need a QApplication (widgets, timers, events), run under
-// the offscreen platform with the folders a desktop session has.
+// main() of every widget test: a QApplication around the GoogleTest run, under the offscreen
+// platform with the folders a desktop session has. Linked from gui_test_support; a test that
+// defines its own main() does not pull this one in.
 #include <QApplication>
 #include <QDir>
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
         QFile::setPermissions(QString::fromLocal8Bit(runtime),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    // The data home exists on a desktop; the configuration folder is made one level below it.
+    // The data home exists on a desktop; the configuration folder is made below it.
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     if (!dataHome.isEmpty())
         QDir().mkpath(QString::fromLocal8Bit(dataHome));
