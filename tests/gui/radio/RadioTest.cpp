@@ -73,7 +73,8 @@ protected:
     }
     void TearDown() override
     {
-        window->ParaRadio();
+        if (window)
+            window->ParaRadio();
         window.reset();
         // The next test starts with no connect thread left over.
         EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
@@ -396,7 +397,7 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
 TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
 {
     const std::string& mp3 = mp3Bytes();
-    PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000, 120000)});
+    PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000)});
     stations({station.url()});
     window->chkNuncaPararGrava->setChecked(false);
     window->chkNuncaPararGravaClick();
@@ -484,4 +485,62 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     EXPECT_TRUE(window->listaRadios->isEnabled());
     EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
     EXPECT_NE(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
+}
+
+TEST_F(Radio_, TheProxyBoxActsOnTheNextStartUnlessConnectingDirectly)
+{
+    LoopbackServer station(nettest::station(mp3Station()));
+    LoopbackServer proxy(nettest::authenticatingProxy("tavrino", "s3cr:et"));
+    stations({QString::fromStdString(station.url("/live"))});
+    window->ed_ProxyServer->setText(QStringLiteral("tavrino:s3cr:et@127.0.0.1:%1").arg(proxy.port()));
+    const struct {
+        bool direct;
+        size_t proxied;  // requests the proxy has seen afterwards
+    } cases[] = {{false, 1}, {true, 1}, {false, 2}};
+    for (const auto& c : cases) {
+        window->cbDirectConnection->setChecked(c.direct);
+        window->cbDirectConnectionClick();
+        doubleClick(0);
+        ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << c.direct;
+        EXPECT_EQ(proxy.heads().size(), c.proxied) << (c.direct ? "direct" : "through the proxy");
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+    }
+    window->cbDirectConnection->setChecked(false);
+    window->ed_ProxyServer->clear();
+    window->cbDirectConnectionClick();
+}
+
+TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
+{
+    LoopbackServer silent([](Peer& peer) {
+        peer.readHead();
+        peer.holdOpen();
+    });
+    stations({QString::fromStdString(silent.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    window.reset();
+    EXPECT_LT(clock.elapsed(), 2000) << "closing took " << clock.elapsed() << " ms";
+    EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
+    EXPECT_EQ(chanorv3, 0u);
+}
+
+TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
+{
+    LoopbackServer server(nettest::station(mp3Station()));
+    stations({QString::fromStdString(server.url("/live"))});
+    QTemporaryDir folder;
+    const QString unwritable = folder.filePath(QStringLiteral("no such folder/rec.mp3"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(unwritable));
+    window->btGravarRadio->click();
+    window->listaRadios->SetItemIndex(0);
+    window->TocaRadio();
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+    QTest::qWait(500);  // more blocks arrive, each lost
+    EXPECT_EQ(window->memolog->toPlainText().count(unwritable), 1) << window->memolog->toPlainText().toStdString();
+    EXPECT_TRUE(window->Gravando) << "the recording goes on trying";
+    window->btGravarRadio->click();
 }
