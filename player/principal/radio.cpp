@@ -27,7 +27,7 @@
 #include <chrono>
 #include <thread>
 
-uint32_t chanorv3 = 0;
+uint32_t chanorv3 = 0;  // guarded by TravaRadio once a connect thread has started
 
 EstadoDoRadio& Radio()
 {
@@ -334,19 +334,25 @@ void Tfrorv3::FechaRadio()
 {
     std::shared_ptr<ConexaoDeRadio> conexao;
     std::shared_ptr<UiHandOver> entrega;
+    audio::HSTREAM stream = 0;
     {
         std::lock_guard<std::mutex> lock(TravaRadio);
-        conexao = std::move(Radio().conexao);
-        entrega = std::move(Radio().entrega);
-        Radio().ExtensaoGravacao.clear();
-        Radio().gravador.stop();
+        EstadoDoRadio& radio = Radio();
+        conexao = std::move(radio.conexao);
+        entrega = std::move(radio.entrega);
+        radio.ExtensaoGravacao.clear();
+        radio.gravador.stop();
+        stream = chanorv3;
+        chanorv3 = 0;
     }
     if (conexao) {
         conexao->desistiu = true;
         audio::OpeningAbandon(conexao->abertura);
     }
+    // Workers waiting for the window are let go first, so the stream's freeing need not wait.
     if (entrega)
         entrega->close();
+    audio::StreamFree(stream);
 }
 
 void Tfrorv3::WMRadioStatus(int codigo, qint64 numero, const QString& texto)
