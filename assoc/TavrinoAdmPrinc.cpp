@@ -1,0 +1,187 @@
+#include "assoc/TavrinoAdmPrinc.h"
+
+#include "common/OrvUtil3Assoc.h"
+#include "platform/Dialogs.h"
+#include "platform/FileAssociations.h"
+#include "platform/WindowFont.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// Tahoma 8 pt at the 96 dpi the layout was drawn for.
+constexpr int FontPixels = 11;
+
+QLabel* MakeLabel(QWidget* parent, const QRect& place, const QString& text, bool wrap)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setWordWrap(wrap);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QRect& place, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    return button;
+}
+
+}  // namespace
+
+Ttavrinoadmx::Ttavrinoadmx(const QStringList& arguments, const QString& toolFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      toolFolder_(toolFolder)
+{
+    registrar_ = [](const FileTypeRow& row, const QString& openCommand, const QString& iconPath) {
+        return RegisterFileType(QString::fromUtf8(row.extension), QString::fromUtf8(row.progId),
+                                QString::fromUtf8(row.description), openCommand, iconPath, true);
+    };
+    setObjectName(QStringLiteral("tavrinoadmx"));
+    setFont(platform::tahoma(FontPixels));
+    setFixedSize(404, 276);
+    setWindowTitle(QStringLiteral("Configuração administrativa do Orv Tavrino"));
+    CreateComponents();
+    FormCreate(arguments);
+}
+
+void Ttavrinoadmx::CreateComponents()
+{
+    Label1 = MakeLabel(this, {18, 16, 366, 39},
+                       QStringLiteral("É necessário associar o Tavrino aos arquivos de música e playlist para que  "
+                                      "você possa abrir suas músicas com ele apenas clicando nos arquivos nas pastas "
+                                      "do Windows."),
+                       true);
+    Label3 = MakeLabel(this, {18, 65, 271, 13}, QStringLiteral("Apenas clique em cada botão para realizar a associação:"),
+                       false);
+    Button1 = MakeButton(this, {18, 89, 364, 25}, QStringLiteral("Playlists (.orv3, .orv3r, .pls, .m3u) e skins (.ssk)"));
+    Button2 = MakeButton(this, {18, 120, 364, 25},
+                         QStringLiteral("Arquivos de música (.mp3, .aac, .m4a, .wav, .ogg, .flac e .wma)"));
+    btCancelaSetup = MakeButton(this, {208, 167, 174, 25}, QStringLiteral("Continuar sem fazer isso"));
+    btCancelaSetup->hide();
+    labelrodaradm = MakeLabel(this, {18, 172, 358, 13},
+                              QStringLiteral("VOCÊ PRECISA RODAR ESSE PROGRAMA COMO ADMINISTRADOR!"), false);
+    labelrodaradm->setFont(platform::tahoma(FontPixels, true));
+    Label2 = MakeLabel(this, {18, 200, 364, 52},
+                       QStringLiteral("Se outro programa desfizer a associação, mude as opções dele para que não "
+                                      "reivindique mais esses tipos de arquivo. Alguns reprodutores de mídia muito "
+                                      "usados, por exemplo, retomam as suas associações toda vez que são abertos."),
+                       true);
+
+    // The warning is painted on the window itself, so the setup button covers it where they meet.
+    btCancelaSetup->raise();
+
+    for (QPushButton* button : {Button1, Button2, btCancelaSetup})
+        button->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &Ttavrinoadmx::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Ttavrinoadmx::Button2Click);
+    connect(btCancelaSetup, &QPushButton::clicked, this, &Ttavrinoadmx::btCancelaSetupClick);
+}
+
+void Ttavrinoadmx::FormCreate(const QStringList& arguments)
+{
+    PlayerExePath = toolFolder_ + QStringLiteral("/tavrino");
+    labelrodaradm->setVisible(!IsUserAdmin());
+    const QString first = arguments.value(0).toUpper();
+    const QString second = arguments.value(1).toUpper();
+    btCancelaSetup->setVisible(first == QStringLiteral("/SETUP"));
+    if (first == QStringLiteral("EN") || second == QStringLiteral("EN"))
+        UseEnglish();
+}
+
+void Ttavrinoadmx::UseEnglish()
+{
+    DoneCaption = QStringLiteral("Done");
+    setWindowTitle(QStringLiteral("Tavrino administrative configuration"));
+    Label1->setText(QStringLiteral("It is necessary to associate Tavrino to music and playlist files, so you can open "
+                                   "your music with it just by clicking on the files in Windows folders."));
+    Label3->setText(QStringLiteral("Just click on each button to make the association:"));
+    Button1->setText(QStringLiteral("Playlists (.orv3, .orv3r, .pls, .m3u) and skins (.ssk)"));
+    Button2->setText(QStringLiteral("Song files (.mp3, .aac, .m4a, .wav, .ogg, .flac and .wma)"));
+    btCancelaSetup->setText(QStringLiteral("Don't do this"));
+    labelrodaradm->setText(QStringLiteral("YOU NEED TO RUN THIS PROGRAM AS ADMINISTRATOR!"));
+    Label2->setText(QStringLiteral("If another program keeps undoing the association, change that program's options "
+                                   "so that it no longer claims these file types. Some widely used media players, for "
+                                   "instance, take their associations back every time they start."));
+}
+
+QString Ttavrinoadmx::OpenCommand() const
+{
+    return platform::FileAssociations::quoteExecArgument(PlayerExePath) + QStringLiteral(" %f");
+}
+
+QString Ttavrinoadmx::IconPath(const FileTypeRow& row) const
+{
+    return toolFolder_ + QLatin1Char('/') + QString::fromUtf8(row.iconFile);
+}
+
+bool Ttavrinoadmx::RegisterRows(std::span<const FileTypeRow> rows)
+{
+    const QString command = OpenCommand();
+    for (const FileTypeRow& row : rows)
+        if (!registrar_(row, command, IconPath(row)))
+            return false;
+    return true;
+}
+
+void Ttavrinoadmx::Button1Click() { Associate(PlaylistRows, PlaylistsAssociated); }
+
+void Ttavrinoadmx::Button2Click() { Associate(MusicRows, MusicAssociated); }
+
+void Ttavrinoadmx::Associate(std::span<const FileTypeRow> rows, bool& associated)
+{
+    // A refused row leaves the rows before it written and the flag as it was.
+    if (!RegisterRows(rows)) {
+        MostraErroAdm();
+        return;
+    }
+    associated = true;
+    if (PlaylistsAssociated && MusicAssociated)
+        Pronto();
+}
+
+void Ttavrinoadmx::btCancelaSetupClick() { QCoreApplication::quit(); }
+
+void Ttavrinoadmx::Pronto()
+{
+    btCancelaSetup->setDefault(true);
+    QFont bold = btCancelaSetup->font();
+    bold.setBold(true);
+    btCancelaSetup->setFont(bold);
+    btCancelaSetup->setText(DoneCaption);
+}
+
+void Ttavrinoadmx::MostraErroAdm()
+{
+    platform::Dialogs::instance().messageBox(
+        this,
+        QStringLiteral("Você precisa rodar esse programa como administrador! Clique no ícone dele com o botão direito e "
+                       "escolha Executar como administrador. Se essa opção não aparecer, experimente segurar SHIFT "
+                       "enquanto clica com o botão direito do mouse."),
+        QStringLiteral("Somente um administrador pode executar essa ação"), platform::MB_ICONERROR);
+}
+
+void Ttavrinoadmx::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;  // the window coming back from being minimised is no new showing
+    // Once the window is on the screen, so the box has it as its owner.
+    if (!IsUserAdmin())
+        QMetaObject::invokeMethod(this, &Ttavrinoadmx::MostraErroAdm, Qt::QueuedConnection);
+}
+
+void Ttavrinoadmx::keyPressEvent(QKeyEvent* event)
+{
+    // Esc belongs to the setup button while it is there; the window is closed by its title bar.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (btCancelaSetup->isVisible())
+            btCancelaSetup->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,344 @@
+#include "platform/FileAssociations.h"
+
+#include "platform/KeyFile.h"
+#include "platform/TextFile.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <unistd.h>
+
+namespace platform::FileAssociations {
+
+namespace {
+
+constexpr char PackageFile[] = "/packages/tavrino.xml";
+constexpr char IconFolder[] = "/icons/hicolor/48x48/mimetypes/";
+constexpr char MimeInfoNamespace[] = "http://www.freedesktop.org/standards/shared-mime-info";
+constexpr int ToolWaitMs = 30000;
+
+QString envOr(const char* name, const char* fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+}
+
+QString hexBytes(const unsigned char (&bytes)[8])
+{
+    QStringList pairs;
+    for (unsigned char b : bytes)
+        pairs << QStringLiteral("%1").arg(unsigned(b), 2, 16, QLatin1Char('0'));
+    return pairs.join(QLatin1Char(','));
+}
+
+QString littleEndianInt64(qint64 value)
+{
+    unsigned char bytes[8];
+    qToLittleEndian(value, bytes);
+    return hexBytes(bytes);
+}
+
+QString littleEndianDouble(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    unsigned char bytes[8];
+    qToLittleEndian(bits, bytes);
+    return hexBytes(bytes);
+}
+
+std::optional<double> asNumber(const QVariant& value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// Days since 30 December 1899, with the time of day as the fraction.
+std::optional<double> asDays(const QVariant& value)
+{
+    static const QDate epoch(1899, 12, 30);
+    if (value.typeId() == QMetaType::QDate)
+        return double(epoch.daysTo(value.toDate()));
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        return double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    if (value.typeId() == QMetaType::QTime)
+        return value.toTime().msecsSinceStartOfDay() / 86400000.0;
+    return asNumber(value);
+}
+
+std::optional<bool> asBoolean(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed();
+    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const std::optional<double> number = asNumber(value))
+        return *number != 0;
+    return std::nullopt;
+}
+
+// The types of the player's package; nothing when it exists but cannot be read.
+std::optional<std::vector<DeclaredType>> readPackage(const QString& path)
+{
+    std::vector<DeclaredType> types;
+    if (!QFileInfo::exists(path))
+        return types;
+    const std::optional<QByteArray> bytes = TextFile::readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    QXmlStreamReader xml(*bytes);
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("mime-info")) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("mime-type")) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            DeclaredType declared;
+            declared.type = xml.attributes().value(QLatin1String("type")).toString();
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("glob")) {
+                    declared.glob = xml.attributes().value(QLatin1String("pattern")).toString();
+                    xml.skipCurrentElement();
+                } else if (xml.name() == QLatin1String("comment")) {
+                    declared.comment = xml.readElementText();
+                } else if (xml.name() == QLatin1String("icon")) {
+                    declared.icon = xml.attributes().value(QLatin1String("name")).toString();
+                    xml.skipCurrentElement();
+                } else if (xml.name() == QLatin1String("sub-class-of")) {
+                    declared.parent = xml.attributes().value(QLatin1String("type")).toString();
+                    xml.skipCurrentElement();
+                } else {
+                    xml.skipCurrentElement();
+                }
+            }
+            types.push_back(declared);
+        }
+    }
+    // A damaged package holds nothing but the player's own declarations, which the rows write
+    // again; it is started afresh rather than blocking every registration.
+    if (xml.hasError())
+        types.clear();
+    return types;
+}
+
+QByteArray packageBytes(const std::vector<DeclaredType>& types)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeDefaultNamespace(QString::fromLatin1(MimeInfoNamespace));
+    xml.writeStartElement(QStringLiteral("mime-info"));
+    for (const DeclaredType& declared : types) {
+        xml.writeStartElement(QStringLiteral("mime-type"));
+        xml.writeAttribute(QStringLiteral("type"), declared.type);
+        xml.writeTextElement(QStringLiteral("comment"), declared.comment);
+        if (!declared.parent.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("sub-class-of"));
+            xml.writeAttribute(QStringLiteral("type"), declared.parent);
+        }
+        if (!declared.icon.isEmpty()) {
+            xml.writeEmptyElement(QStringLiteral("icon"));
+            xml.writeAttribute(QStringLiteral("name"), declared.icon);
+        }
+        xml.writeEmptyElement(QStringLiteral("glob"));
+        xml.writeAttribute(QStringLiteral("pattern"), declared.glob);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && TextFile::replace(path, bytes);
+}
+
+QStringList listItems(const QString& listValue)
+{
+    QStringList items = listValue.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& item : items)
+        item = item.trimmed();
+    items.removeAll(QString());
+    return items;
+}
+
+void runTool(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(ToolWaitMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+}  // namespace
+
+Prefixes Prefixes::fromEnvironment()
+{
+    return {envOr(DataPrefixVariable, "/usr/local/share"), envOr(ConfigPrefixVariable, "/etc/xdg")};
+}
+
+ValueText valueText(const QVariant& value, quint8 kind)
+{
+    switch (kind) {
+    case KindString:
+        return {true, KeyFile::escape(value.toString())};
+    case KindBoolean:
+        if (const std::optional<bool> flag = asBoolean(value))
+            return {true, *flag ? QStringLiteral("true") : QStringLiteral("false")};
+        return {false, {}};
+    case KindInteger: {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            return {false, {}};
+        return {true, QString::number(number)};
+    }
+    case KindCurrency: {
+        const std::optional<double> amount = asNumber(value);
+        const double scaled = amount ? std::round(*amount * 10000.0) : 0;
+        if (!amount || std::fabs(scaled) >= 9.2e18)
+            return {false, {}};
+        return {true, littleEndianInt64(qint64(scaled))};
+    }
+    case KindDate:
+    case KindTime: {
+        const std::optional<double> days = asDays(value);
+        if (!days)
+            return {false, {}};
+        return {true, littleEndianDouble(kind == KindTime ? *days - std::floor(*days) : *days)};
+    }
+    default:
+        return {true, std::nullopt};
+    }
+}
+
+bool writeValue(const QString& path, const QString& group, const QString& key, const QVariant& value, quint8 kind)
+{
+    const ValueText text = valueText(value, kind);
+    if (!text.convertible)
+        return false;
+    KeyFile file;
+    if (QFileInfo::exists(path)) {
+        const std::optional<QByteArray> bytes = TextFile::readAll(path);
+        if (!bytes)
+            return false;  // writing it now would lose what could not be read
+        file = KeyFile(*bytes);
+    }
+    if (text.raw)
+        file.setValue(group, key, *text.raw);
+    else
+        file.addGroup(group);
+    return writeWhole(path, file.toBytes());
+}
+
+std::optional<QString> readValue(const QString& path, const QString& group, const QString& key)
+{
+    const std::optional<QByteArray> bytes = TextFile::readAll(path);
+    if (!bytes)
+        return std::nullopt;
+    const std::optional<QString> raw = KeyFile(*bytes).value(group, key);
+    if (!raw)
+        return std::nullopt;
+    return KeyFile::unescape(*raw);
+}
+
+QString withFirst(const QString& listValue, const QString& item)
+{
+    QStringList items = listItems(listValue);
+    items.removeAll(item);
+    items.prepend(item);
+    return items.join(QLatin1Char(';')) + QLatin1Char(';');
+}
+
+QString withItem(const QString& listValue, const QString& item)
+{
+    QStringList items = listItems(listValue);
+    if (!items.contains(item))
+        items << item;
+    return items.join(QLatin1Char(';')) + QLatin1Char(';');
+}
+
+QString quoteExecArgument(const QString& argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    QString text = argument;
+    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    const bool needsQuotes =
+        text.isEmpty() || std::any_of(text.cbegin(), text.cend(), [](QChar c) { return reserved.contains(c); });
+    if (!needsQuotes)
+        return text;
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared)
+{
+    const QString path = prefixes.mime() + QLatin1String(PackageFile);
+    std::optional<std::vector<DeclaredType>> types = readPackage(path);
+    if (!types)
+        return false;
+    auto same =
+        std::find_if(types->begin(), types->end(), [&](const DeclaredType& t) { return t.type == declared.type; });
+    if (same != types->end())
+        *same = declared;
+    else
+        types->push_back(declared);
+    return writeWhole(path, packageBytes(*types));
+}
+
+bool installMimeIcon(const Prefixes& prefixes, const QString& pictureFile, const QString& iconName)
+{
+    if (!QFileInfo(pictureFile).isFile())
+        return true;
+    const std::optional<QByteArray> picture = TextFile::readAll(pictureFile);
+    if (!picture)
+        return true;
+    const QString suffix = QFileInfo(pictureFile).suffix().toLower();
+    return writeWhole(prefixes.data + QLatin1String(IconFolder) + iconName + QLatin1Char('.') + suffix, *picture);
+}
+
+void runChangeNotice(const Prefixes& prefixes)
+{
+    if (QFileInfo::exists(prefixes.mime() + QStringLiteral("/packages")))
+        runTool(QStringLiteral("update-mime-database"), {prefixes.mime()});
+    if (QFileInfo(prefixes.applications()).isDir())
+        runTool(QStringLiteral("update-desktop-database"), {prefixes.applications()});
+}
+
+bool effectiveUserIsRoot() { return ::geteuid() == 0; }
+
+}  // namespace platform::FileAssociations

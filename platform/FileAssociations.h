@@ -1,0 +1,82 @@
+#pragma once
+// Desktop file associations on freedesktop files: a value writer for key files (desktop entries,
+// mimeapps.list), the MIME package of the player's own file types, their icons, and the change
+// notice that rebuilds the MIME and desktop databases. Every file is written whole (a new file
+// renamed over the old one), so a failure never leaves half a file, and lines that belong to other
+// programs are kept.
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace platform::FileAssociations {
+
+// Environment variables that move the targets, so tests write into temporary folders.
+inline constexpr char DataPrefixVariable[] = "TAVRINO_ASSOC_DATA_DIR";      // default /usr/local/share
+inline constexpr char ConfigPrefixVariable[] = "TAVRINO_ASSOC_CONFIG_DIR";  // default /etc/xdg
+
+struct Prefixes {
+    QString data;    // desktop entries, MIME packages, icons
+    QString config;  // the system-wide mimeapps.list
+
+    static Prefixes fromEnvironment();
+    QString applications() const { return data + QStringLiteral("/applications"); }
+    QString mime() const { return data + QStringLiteral("/mime"); }
+    QString mimeappsList() const { return config + QStringLiteral("/mimeapps.list"); }
+};
+
+// Kinds of values the writer knows, and how each is stored as key-file text.
+enum ValueKind : quint8 {
+    KindString = 0,    // the text, escaped as key files escape strings
+    KindBoolean = 1,   // "true" or "false"
+    KindInteger = 2,   // a signed 32-bit decimal
+    KindCurrency = 3,  // 8 bytes, hexadecimal: the amount x 10,000 as a signed 64-bit little-endian integer
+    KindDate = 4,      // 8 bytes, hexadecimal: days since 30 December 1899 as a little-endian double
+    KindTime = 5,      // as KindDate, the fraction of a day
+};
+
+struct ValueText {
+    bool convertible = true;     // false: the value cannot be taken as the kind
+    std::optional<QString> raw;  // nothing: the kind writes no value
+};
+ValueText valueText(const QVariant& value, quint8 kind);
+
+// Writes Key=value in the group of the key file at `path`; the folders, the file and the group
+// are created when missing. An unknown kind still creates the group. False when the file cannot
+// be read or written or the value not converted; the file is then unchanged.
+bool writeValue(const QString& path, const QString& group, const QString& key, const QVariant& value, quint8 kind);
+// The unescaped string value, or nothing.
+std::optional<QString> readValue(const QString& path, const QString& group, const QString& key);
+
+// A desktop-entry list value ("a;b;") with `item` first and the other items after it, in order.
+QString withFirst(const QString& listValue, const QString& item);
+// The list value with `item` added at its end when it is not in it.
+QString withItem(const QString& listValue, const QString& item);
+
+// One argument of a desktop entry's Exec line: as it is when it holds no reserved character, else
+// in double quotes with '"', '`', '$' and '\' escaped; a percent sign is doubled either way.
+QString quoteExecArgument(const QString& argument);
+
+// A type the player's MIME package declares.
+struct DeclaredType {
+    QString type;
+    QString glob;     // the file-name pattern
+    QString comment;  // the description
+    QString icon;     // the icon name
+    QString parent;   // the type it is a kind of ("text/plain"), or empty
+};
+// Declares the type in the player's MIME package; the package's other types stay as they were.
+bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared);
+// Copies an icon picture into the icon theme as `iconName`. A missing picture is not an error:
+// the association is written all the same.
+bool installMimeIcon(const Prefixes& prefixes, const QString& pictureFile, const QString& iconName);
+
+// Rebuilds the MIME and desktop databases of the data prefix (update-mime-database,
+// update-desktop-database, run directly with a bounded wait). Missing tools are skipped.
+void runChangeNotice(const Prefixes& prefixes);
+
+// Whether the process runs as the system administrator (effective user root).
+bool effectiveUserIsRoot();
+
+}  // namespace platform::FileAssociations

@@ -1,0 +1,17 @@
+// The real player, printing its music list once the window is made (after the command line was
+// handed to the add routine), so a test can see what a file manager's start put there.
+#include "player/ProgramBlock.h"
+#include "player/principal/Tfrorv3.h"
+#include "platform/ListBox.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    return RunPlayer(argc, argv, [](Tfrorv3& window) {
+        for (const QString& entry : window.lista->Items().items())
+            std::printf("LIST %s\n", entry.toUtf8().constData());
+        std::printf("READY\n");
+        std::fflush(stdout);
+    });
+}
