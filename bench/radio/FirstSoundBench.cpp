@@ -8,6 +8,7 @@
 #include "IcecastStation.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
+#include "player/EffectChain.h"
 #include "player/principal/RadioState.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -98,7 +99,11 @@ int main(int argc, char** argv)
         clock.start();
         std::thread watcher([&] {
             while (!stop) {
-                const audio::DWORD stream = chanorv3;
+                audio::DWORD stream = 0;
+                {
+                    std::lock_guard<std::mutex> lock(TravaRadio);
+                    stream = chanorv3;
+                }
                 if (stream && audio::ChannelGetPosition(stream, audio::POS_BYTE) > 0 &&
                     audio::ChannelGetPosition(stream, audio::POS_BYTE) != audio::QWORD(-1)) {
                     first = clock.nsecsElapsed() / 1e6;

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
+#include "player/EffectChain.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/principal/RadioState.h"
@@ -67,7 +68,12 @@ protected:
         window->listaRadios->SetItemIndex(0);
         window->listaRadiosDblClick();
     }
-    bool playing() const { return chanorv3 && audio::ChannelIsActive(chanorv3) == audio::ACTIVE_PLAYING; }
+    static audio::HSTREAM radioStream()
+    {
+        std::lock_guard<std::mutex> lock(TravaRadio);
+        return chanorv3;
+    }
+    bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
     bool connected() const { return playing() && !Radio().ThreadConexao; }
 
     static inline nettest::IcecastStation* station_ = nullptr;

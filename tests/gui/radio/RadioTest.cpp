@@ -61,6 +61,13 @@ StationScript mp3Station(size_t from = 0, size_t bytes = std::string::npos)
 
 bool connectThreadRuns() { return Radio().ThreadConexao.load(); }
 
+// The radio stream, read as the workers write it: under the radio's lock.
+audio::HSTREAM radioStream()
+{
+    std::lock_guard<std::mutex> lock(TravaRadio);
+    return chanorv3;
+}
+
 class Radio_ : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -98,7 +105,7 @@ protected:
             n += s.first == code;
         return n;
     }
-    bool playing() const { return chanorv3 && audio::ChannelIsActive(chanorv3) == audio::ACTIVE_PLAYING; }
+    bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
 
     std::vector<std::pair<int, QString>> statuses;
 };
@@ -152,7 +159,7 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
         << window->Label3->text().toStdString();
 
     window->btPararRadioClick();
-    EXPECT_EQ(chanorv3, 0u);
+    EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(RadioQTaTocando, -1);
     EXPECT_EQ(window->Label4->text(), TxtParado);
     EXPECT_TRUE(window->Label3->text().isEmpty());
@@ -251,7 +258,7 @@ TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
     EXPECT_LT(clock.elapsed(), 1000) << "the stop does not wait on the network";
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(2500);
-    EXPECT_EQ(chanorv3, 0u);
+    EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(window->Label4->text(), TxtParado) << "nothing is reported after the stop";
     EXPECT_FALSE(window->retentaTocarTimer->isActive());
 }
@@ -279,7 +286,7 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     }
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(300);
-    EXPECT_EQ(chanorv3, 0u);
+    EXPECT_EQ(radioStream(), 0u);
     {
         std::lock_guard<std::mutex> lock(TravaRadio);
         EXPECT_EQ(HandlesFX, musicEffects);
@@ -525,7 +532,7 @@ TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
     window.reset();
     EXPECT_LT(clock.elapsed(), 2000) << "closing took " << clock.elapsed() << " ms";
     EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
-    EXPECT_EQ(chanorv3, 0u);
+    EXPECT_EQ(radioStream(), 0u);
 }
 
 TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
