@@ -25,6 +25,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <thread>
 
 uint32_t chanorv3 = 0;  // guarded by TravaRadio once a connect thread has started
@@ -79,14 +81,35 @@ void ArmaRetentativa(const std::shared_ptr<UiHandOver>& entrega, std::shared_ptr
         std::move(conexao));
 }
 
+// A copy of the stream's tags (a run of zero-terminated lines ended by an empty one, or one
+// text), taken under the lock while `stream` is still the radio stream: a stop frees the stream
+// only after taking it from chanorv3 under the same lock, so the text cannot go away meanwhile.
+std::optional<QByteArray> CopiaDasTags(audio::HSTREAM stream, audio::DWORD tipo, const std::function<bool()>& aindaE)
+{
+    std::lock_guard<std::mutex> lock(TravaRadio);
+    if (!aindaE())
+        return std::nullopt;
+    const char* tags = audio::ChannelGetTags(stream, tipo);
+    if (!tags)
+        return std::nullopt;
+    const char* fim = tags;
+    if (tipo == audio::TAG_META) {
+        fim += std::strlen(tags);
+    } else {
+        while (*fim)
+            fim += std::strlen(fim) + 1;
+    }
+    return QByteArray(tags, int(fim - tags) + 1);  // with the terminating zero
+}
+
 // The title in the stream's current metadata, reported when there is one.
 void AtualizaTituloRadio(audio::HSTREAM stream, const std::shared_ptr<UiHandOver>& entrega,
                          std::shared_ptr<ConexaoDeRadio> conexao = nullptr)
 {
-    const char* meta = audio::ChannelGetTags(stream, audio::TAG_META);
+    const auto meta = CopiaDasTags(stream, audio::TAG_META, [&] { return chanorv3 == stream; });
     if (!meta)
         return;
-    if (const std::optional<QString> titulo = TituloDoMeta(QByteArray(meta)))
+    if (const std::optional<QString> titulo = TituloDoMeta(QByteArray(meta->constData())))
         EnviaStatus(entrega, Tfrorv3::RS_TITULO, 0, *titulo, std::move(conexao));
 }
 
@@ -191,10 +214,11 @@ void ConectaRadioThread(std::shared_ptr<ConexaoDeRadio> conexao, std::shared_ptr
     if (desistiu())
         return;  // the stop freed the stream
 
-    const char* linhas = audio::ChannelGetTags(stream, audio::TAG_ICY);
+    const std::function<bool()> aindaMinha = [&] { return aindaE(stream); };
+    std::optional<QByteArray> linhas = CopiaDasTags(stream, audio::TAG_ICY, aindaMinha);
     if (!linhas)
-        linhas = audio::ChannelGetTags(stream, audio::TAG_HTTP);
-    for (const LinhaDaEstacao& linha : LinhasDaEstacao(linhas)) {
+        linhas = CopiaDasTags(stream, audio::TAG_HTTP, aindaMinha);
+    for (const LinhaDaEstacao& linha : LinhasDaEstacao(linhas ? linhas->constData() : nullptr)) {
         EnviaStatus(entrega, linha.tipo == LinhaDaEstacao::Tipo::Nome ? Tfrorv3::RS_NOME : Tfrorv3::RS_BITRATE, 0,
                     linha.texto, conexao);
     }
