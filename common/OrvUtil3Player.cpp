@@ -2,13 +2,14 @@
 #include "common/OrvUtil3.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/HandOverChannel.h"
 #include "platform/ListBox.h"
 #include "platform/TextMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTime>
 
@@ -43,13 +44,14 @@ bool IsURL(const QString& text)
 
 QString GetDisplayName(const QString& entry)
 {
-    if (!entry.isEmpty() && QFileInfo(entry).isDir())
-        return entry;
+    // Shown, not used as a name: bytes that are not UTF-8 show as U+FFFD.
+    if (!entry.isEmpty() && platform::fileKind(entry) == platform::FileKind::Directory)
+        return platform::displayFileName(entry);
     if (IsURL(entry))
         return entry;
     // "/" separates folders here; a colon is an ordinary character of a file name.
     const int slash = entry.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? entry : entry.mid(slash + 1);
+    return platform::displayFileName(slash < 0 ? entry : entry.mid(slash + 1));
 }
 
 QString FormatSeconds(qint64 seconds)
@@ -72,19 +74,20 @@ QString GetSpecialFolder(int csidl)
     if (csidl != CSIDL_LOCAL_APPDATA)
         return {};
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    if (!dataHome.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(dataHome)))
-        return QDir::cleanPath(QString::fromLocal8Bit(dataHome));
+    if (!dataHome.isEmpty() && dataHome.startsWith('/'))
+        return QDir::cleanPath(platform::decodeFileName(dataHome));
     const QByteArray home = qgetenv("HOME");
     if (home.isEmpty())
         return {};
-    return QDir::cleanPath(QString::fromLocal8Bit(home) + QStringLiteral("/.local/share"));
+    return QDir::cleanPath(platform::decodeFileName(home) + QStringLiteral("/.local/share"));
 }
 
 QString GetConfigFolder()
 {
     const QString folder = GetSpecialFolder(CSIDL_LOCAL_APPDATA) + QStringLiteral("/OrV3/");
-    if (!QFileInfo(folder).isDir())
-        QDir().mkdir(folder);  // one level only, as asked; a failure shows later when files are written
+    // A fresh account has no ~/.local/share yet: every missing level is made, for the owner only.
+    // A failure is reported by start-up, which finds no folder there.
+    platform::makeFolders(folder);
     return folder;
 }
 
@@ -132,7 +135,7 @@ QByteArray BuildCommandLineBlock(const QStringList& arguments)
 {
     QByteArray block;
     for (const QString& argument : arguments) {
-        block.append(argument.toUtf8());
+        block.append(platform::encodeFileName(argument));
         block.append('\0');
     }
     block.append('\0');

@@ -1,8 +1,8 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
-
-#include <QFileInfo>
 
 namespace platform {
 
@@ -32,18 +32,17 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 ProfileFile::ProfileFile(QString path) : path_(std::move(path))
 {
-    if (!QFileInfo::exists(path_))
+    if (!fileExists(path_))
         return;
-    const std::optional<QByteArray> bytes = TextFile::readAll(path_);
-    if (!bytes) {
+    const std::optional<QByteArray> text = TextFile::readText(path_);
+    if (!text) {
         readable_ = false;
         return;
     }
-    const QByteArray text = TextFile::upToZero(*bytes).toByteArray();
-    for (QByteArray line : text.split('\n')) {
+    for (QByteArray line : text->split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        lines_.append(TextFile::decodeLine(line));
+        lines_.append(decodeFileName(line));
     }
     if (!lines_.isEmpty() && lines_.last().isEmpty())
         lines_.removeLast();  // the break after the last line
@@ -166,7 +165,7 @@ bool ProfileFile::UpdateFile()
         return false;
     QByteArray bytes;
     for (const QString& line : lines_) {
-        bytes.append(line.toUtf8());
+        bytes.append(encodeFileName(line));
         bytes.append("\r\n", 2);
     }
     return TextFile::replace(path_, bytes);

@@ -1,20 +1,84 @@
 #include "platform/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "platform/FileNameCodec.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::TextFile {
 
+namespace {
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The file a write to `path` replaces: a symbolic link's target, else the path itself.
+QByteArray replacedFile(const QByteArray& path)
+{
+    struct stat link {};
+    if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char target[PATH_MAX];
+    return ::realpath(path.constData(), target) ? QByteArray(target) : path;
+}
+
+}  // namespace
+
 std::optional<QByteArray> readAll(const QString& path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, possibly for ever.
+    Descriptor file{::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+    }
+}
+
+std::optional<QByteArray> readText(const QString& path)
+{
+    std::optional<QByteArray> bytes = readAll(path);
+    if (!bytes || goesOnAfterZero(*bytes))
         return std::nullopt;
+    bytes->truncate(upToZero(*bytes).size());
     return bytes;
 }
 
@@ -24,30 +88,47 @@ QByteArrayView upToZero(const QByteArray& bytes)
     return zero < 0 ? QByteArrayView(bytes) : QByteArrayView(bytes).first(zero);
 }
 
-QString decodeLine(QByteArrayView line)
+bool goesOnAfterZero(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(line);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(line.data(), line.size());
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero < 0)
+        return false;
+    for (qsizetype i = zero + 1; i < bytes.size(); ++i)
+        if (bytes[i] != '\0')
+            return true;
+    return false;
 }
 
 bool replace(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
+    const QByteArray target = replacedFile(encodeFileName(path));
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
     // Renaming over a file needs only the folder's permission; the file's own read-only mark is
     // what the user set, so it is honoured here (also for a user who could override it).
-    if (info.exists() && (info.isDir() || !(QFile::permissions(path) & QFileDevice::WriteOwner)))
+    if (exists && (!S_ISREG(existing.st_mode) || !(existing.st_mode & S_IWUSR)))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+
+    QByteArray temporary;
+    Descriptor file;
+    for (int attempt = 0; attempt < 8 && file.fd < 0; ++attempt) {
+        temporary = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        // 0666 less the umask for a new file, as any program's new file gets.
+        file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (file.fd < 0)
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    const bool written = (!exists || ::fchmod(file.fd, existing.st_mode & 07777) == 0) && writeAll(file.fd, bytes) &&
+                         ::fsync(file.fd) == 0;
+    const bool closed = ::close(file.fd) == 0;
+    file.fd = -1;
+    if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 }  // namespace platform::TextFile

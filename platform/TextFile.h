@@ -1,5 +1,6 @@
 #pragma once
-// Reading and replacing the small text files the player keeps (lists, settings).
+// Reading and replacing the small text files the player keeps (lists, settings). Paths reach the
+// file system through their own bytes (FileNameCodec.h).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,19 +10,24 @@
 
 namespace platform::TextFile {
 
-// The whole file, or nothing when it cannot be read (missing, a folder, not permitted).
+// The whole file, or nothing when it cannot be read (missing, a folder, not permitted, or not an
+// ordinary file: a FIFO or a device is never opened in a way that could block).
 std::optional<QByteArray> readAll(const QString& path);
+
+// The text of a stored file: the bytes before the first zero byte. A file whose text goes on
+// after a zero is not one the player wrote; it counts as unreadable (nothing), so nobody writes
+// back its first part alone.
+std::optional<QByteArray> readText(const QString& path);
 
 // The text before the first zero byte: nothing after a zero is part of the text.
 QByteArrayView upToZero(const QByteArray& bytes);
 
-// One line of text: UTF-8 when it is valid UTF-8, else Latin-1, which maps every byte to a
-// character, so no line is lost or cut short.
-QString decodeLine(QByteArrayView line);
+// True when some byte other than zero follows the first zero byte.
+bool goesOnAfterZero(QByteArrayView bytes);
 
-// Writes the bytes to a new file beside `path` and renames it over `path`. An existing file
-// without its owner's write permission is not replaced. False on failure; the old file is then
-// unchanged.
+// Writes the bytes to a new file beside `path` and renames it over `path` (through a symbolic
+// link, its target). An existing file without its owner's write permission is not replaced. False
+// on failure; the old file is then unchanged.
 bool replace(const QString& path, const QByteArray& bytes);
 
 }  // namespace platform::TextFile

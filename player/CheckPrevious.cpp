@@ -5,6 +5,8 @@
 #include "platform/RuntimeFolder.h"
 #include "platform/SharedBlock.h"
 
+#include <QRegularExpression>
+
 #include <cerrno>
 #include <system_error>
 
@@ -25,6 +27,23 @@ std::string InstanceMappingName(const std::string& programPath)
         if (c != '/')
             name += c;
     return name;
+}
+
+QStringList AbsoluteArguments(const QStringList& arguments, const QString& currentFolder)
+{
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    QStringList absolute;
+    absolute.reserve(arguments.size());
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('/')) || address.match(argument).hasMatch() ||
+            currentFolder.isEmpty())
+            absolute << argument;
+        else if (currentFolder.endsWith(QLatin1Char('/')))
+            absolute << currentFolder + argument;
+        else
+            absolute << currentFolder + QLatin1Char('/') + argument;
+    }
+    return absolute;
 }
 
 bool CheckPreviousInstance(int32_t handle, int32_t maxCount, const std::string& programPath,

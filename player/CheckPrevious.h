@@ -13,6 +13,11 @@ std::string InstanceMappingName(const std::string& programPath);
 bool CheckPreviousInstance(int32_t handle, int32_t maxCount, const std::string& programPath,
                            const QStringList& arguments);
 
+// The arguments with every relative path made absolute from `currentFolder`, so the running copy,
+// whose own folder may be another, finds the same files. Addresses ("scheme://...") and empty
+// arguments stay as they are.
+QStringList AbsoluteArguments(const QStringList& arguments, const QString& currentFolder);
+
 // Gives this copy's registration back; once, after the last window is gone.
 void ReleasePreviousInstance();
 

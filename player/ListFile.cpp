@@ -1,5 +1,6 @@
 #include "player/ListFile.h"
 
+#include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
 
 namespace ListFile {
@@ -16,12 +17,12 @@ QStringList parse(const QByteArray& bytes)
             ++i;
             continue;
         }
-        entries.append(platform::TextFile::decodeLine(text.sliced(start, i - start)));
+        entries.append(platform::decodeFileName(text.sliced(start, i - start)));
         i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
     if (start < text.size())
-        entries.append(platform::TextFile::decodeLine(text.sliced(start)));
+        entries.append(platform::decodeFileName(text.sliced(start)));
     return entries;
 }
 
@@ -29,7 +30,7 @@ QByteArray format(const QStringList& entries)
 {
     QByteArray bytes;
     for (const QString& entry : entries) {
-        bytes.append(entry.toUtf8());
+        bytes.append(platform::encodeFileName(entry));
         bytes.append("\r\n", 2);
     }
     return bytes;
@@ -37,10 +38,10 @@ QByteArray format(const QStringList& entries)
 
 std::optional<QStringList> read(const QString& path)
 {
-    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
-    if (!bytes)
+    const std::optional<QByteArray> text = platform::TextFile::readText(path);
+    if (!text)
         return std::nullopt;
-    return parse(*bytes);
+    return parse(*text);
 }
 
 bool write(const QString& path, const QStringList& entries)

@@ -6,9 +6,10 @@
 // kept exactly as read: not trimmed, not checked, not de-duplicated. Writing puts CR LF after
 // every entry, the last one too.
 //
-// Text is UTF-8. A line that is not valid UTF-8 (a file from a system that wrote another
-// code page) is read as Latin-1, so its accented letters come through and nothing is dropped;
-// such a line is written back as UTF-8.
+// Text is UTF-8. Entries are mostly file names, so a line goes through the file-name mapping
+// (platform/FileNameCodec.h): bytes that are not valid UTF-8 (a collection copied from a system
+// that wrote another code page) are kept as they are and written back unchanged, and the entry
+// still names its file.
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,8 @@ namespace ListFile {
 QStringList parse(const QByteArray& bytes);
 QByteArray format(const QStringList& entries);
 
-// The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted).
+// The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted,
+// not an ordinary file, or text that goes on after a zero byte).
 std::optional<QStringList> read(const QString& path);
 
 // Replaces the file as a whole: the new text goes to a file beside it that is then renamed over

@@ -3,7 +3,10 @@
 #include "player/CheckPrevious.h"
 #include "player/UnitfrmListaAddDasPastas.h"
 #include "player/principal/Tfrorv3.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/SafeApplication.h"
+#include "platform/TerminationSignals.h"
 
 #include <QSessionManager>
 
@@ -14,12 +17,13 @@
 
 namespace {
 
+// The arguments as the program's strings, each naming the same file whichever folder reads it.
 QStringList ArgumentsOf(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
+        arguments << platform::decodeFileName(argv[i]);
+    return AbsoluteArguments(arguments, platform::currentFolder());
 }
 
 std::string ProgramPathOf(const char* argv0)
@@ -35,9 +39,10 @@ std::string ProgramPathOf(const char* argv0)
 
 int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWindowCreated)
 {
+    const QStringList arguments = ArgumentsOf(argc, argv);
     try {
         // The pid stands for the window that later starts bring to the front.
-        if (CheckPreviousInstance(static_cast<int32_t>(::getpid()), 1, ProgramPathOf(argv[0]), ArgumentsOf(argc, argv)))
+        if (CheckPreviousInstance(static_cast<int32_t>(::getpid()), 1, ProgramPathOf(argv[0]), arguments))
             return 0;
     } catch (const std::system_error& failure) {
         std::fprintf(stderr, "tavrino: %s (%d: %s)\n", failure.what(), failure.code().value(),
@@ -52,6 +57,10 @@ int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWind
         application.setProperty("applicationTitle", QStringLiteral("Orv Tavrino"));
         application.setQuitOnLastWindowClosed(false);
 
+        // Taken from here on; a request that comes during start-up waits for the event loop.
+        platform::TerminationSignals endSignals;
+        // Qt's own argument list would lose the bytes of names that are not UTF-8.
+        Tfrorv3::ArgumentosDoPrograma = arguments;
         auto window = std::make_unique<Tfrorv3>();
         if (window->ParouNoTesteDeVersao()) {
             window.reset();
@@ -62,6 +71,9 @@ int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWind
             onWindowCreated(*window);
         QObject::connect(&application, &QGuiApplication::commitDataRequest, window.get(),
                          [w = window.get()](QSessionManager&) { w->WMQueryEndSession(); });
+        // A signal to end is a close request like "Sair": the run's lists and settings are saved.
+        QObject::connect(&endSignals, &platform::TerminationSignals::closeRequested, window.get(),
+                         [w = window.get()] { w->FechaPorSinal(); });
         auto folderListForm = std::make_unique<TfrmListaAddDasPastas>();
         window->show();
         exitCode = application.exec();

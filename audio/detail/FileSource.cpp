@@ -1,6 +1,8 @@
 #include "audio/detail/FileSource.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -9,11 +11,19 @@
 namespace audio::detail {
 
 std::unique_ptr<FileSource> FileSource::open(const std::string& path, uint64_t offset, uint64_t length) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return nullptr;
+    // Opened without waiting: a FIFO or a device named like music would otherwise block the
+    // caller until a writer appears. Only an ordinary file is kept, and then read blocking.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) < offset) {
-        std::fclose(file);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || uint64_t(info.st_size) < offset ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
         return nullptr;
     }
     uint64_t size = uint64_t(info.st_size) - offset;

@@ -79,9 +79,14 @@ public:
     bool FormCanResize(int& newWidth, int& newHeight);
     void Sair1Click();
     bool WMQueryEndSession();
+    // SIGTERM, SIGHUP or SIGINT: closes as "Sair" does.
+    void FechaPorSinal();
     void sairnoxmenuClick();
     void CarregaPluginsDoBass();
     void ProcessaLinhaDeComando(const QStringList& arguments);
+    // The program's arguments as the program block read them (file names kept byte for byte);
+    // unset, start-up takes the application's own list.
+    static inline std::optional<QStringList> ArgumentosDoPrograma;
     // True when start-up stopped at the audio library's version test: nothing was loaded, so
     // nothing may be saved.
     bool ParouNoTesteDeVersao() const { return paradoNoTesteDeVersao_; }
@@ -225,10 +230,20 @@ public:
 
     // ---- settings and saved lists ----
     void CarregaConfig();
-    void SalvaConfig();
-    // Saves the kept lists in order; the first failure ends it (false). A list whose file could
-    // not be read at start-up is not written, so the user's file is not replaced.
-    bool SalvaListas();
+    // False when the settings file could not be written.
+    bool SalvaConfig();
+    // Saves each kept list on its own, whatever became of the others; returns the files that
+    // could not be written. A list whose file could not be read at start-up is not written, so
+    // the user's file is not replaced.
+    QStringList SalvaListas();
+    // One message box at closing naming the files that could not be written (on standard error
+    // while the desktop session ends, when no window may wait for an answer).
+    void AvisaArquivosNaoGravados(const QStringList& arquivos);
+    // Set when nobody may be there to answer a window at closing: the session manager's
+    // end-of-session request, or a signal to end.
+    bool SessaoTerminando = false;
+    // The configuration folder that could not be created, reported once at start-up.
+    QString PastaDeConfigQueFalhou;
     // The window's alpha blending ("transparencia"): on exactly when the value is below 255.
     bool AlphaBlend = false;
     int AlphaBlendValue = 255;
@@ -435,6 +450,8 @@ public:
     // The window is compact: the error panel stays hidden.
     static inline bool ModoCompacto = false;
     void Loga(const QString& text);
+    // The panel's text with every entry whole (the panel shows long lines shortened).
+    QString TextoCompletoDoLog;
     void Copiarmensagemdeerro1Click();
     void Fecharpaineldeerros1Click();
     void Fecharquadrodeerros1Click();

@@ -2,6 +2,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "common/OrvUtil3.h"
+#include "platform/FileNameCodec.h"
 
 uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
 {
@@ -14,8 +15,8 @@ uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
         size_t end = position;
         while (end < block.size() && block[end] != 0)
             ++end;
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(block.data() + position),
-                                               qsizetype(end - position));
+        const QString text = platform::decodeFileName(
+            QByteArrayView(reinterpret_cast<const char*>(block.data() + position), qsizetype(end - position)));
         AddMusica(text, 2);
         position = end + 1;
     }

@@ -2,6 +2,8 @@
 // Portuguese (the language switch writes the English ones over them).
 #include "player/principal/Tfrorv3.h"
 
+#include "platform/PageControl.h"
+
 #include "platform/Anchors.h"
 #include "platform/FitLabel.h"
 #include "platform/Glyphs.h"
@@ -166,7 +168,7 @@ void Tfrorv3::CriaComponentes()
     areas->addWidget(paneltopo);
 
     // The pages.
-    abas = new QTabWidget(central);
+    abas = new platform::PageControl(central);
     abamusica = new QWidget;
     abaradio = new QWidget;
     abaFavoritos = new QWidget;

@@ -6,6 +6,8 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
@@ -41,18 +43,21 @@ void Tfrorv3::AddMusica(const QString& path, int mode)
     emit addMusicaRequested(path, mode);
     if (path.isEmpty())
         return;
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    // The kind comes from the name's own bytes, and nothing is opened here: a FIFO named like
+    // music goes to the list and fails when played, like any unplayable file.
+    const platform::FileKind kind = platform::fileKind(path);
+    if (kind == platform::FileKind::Directory) {
         emit folderScanRequested(path);
         AddPastaComTodasMusicas(path, true);
         return;
     }
-    if (!info.exists())
+    if (kind == platform::FileKind::Missing)
         return;  // names nothing, or a stream address
-    if (EhPlaylist(path)) {
+    const bool ordinary = kind == platform::FileKind::Regular;
+    if (ordinary && EhPlaylist(path)) {
         emit playlistRequested(path, mode);
         AddPlaylist(path, mode);
-    } else if (info.suffix().toUpper() == QStringLiteral("SSK")) {
+    } else if (ordinary && QFileInfo(path).suffix().toUpper() == QStringLiteral("SSK")) {
         emit skinRequested(path);
         CarregaSkin(path);
     } else if (JaTemNaLista(lista, path)) {
@@ -135,8 +140,11 @@ void Tfrorv3::dropEvent(QDropEvent* event)
 {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        if (url.isLocalFile()) {
+            // The path's bytes as the file manager sent them, not as Qt would decode them.
+            const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+            paths.append(platform::decodeFileName(bytes));
+        }
     event->acceptProposedAction();
     WMDropFiles(paths);
 }

@@ -4,6 +4,8 @@
 
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
 #include "player/TrackChange.h"
@@ -29,7 +31,7 @@ namespace {
 QString NomeDoArquivo(const QString& entry)
 {
     const int slash = entry.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? entry : entry.mid(slash + 1);
+    return platform::displayFileName(slash < 0 ? entry : entry.mid(slash + 1));
 }
 
 }  // namespace
@@ -128,8 +130,12 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     kivTracker1->setMaximum(0);
     kivTracker1->setValue(0);
     audio::Start();
-    const QByteArray path = entry.toUtf8();
-    ChannelMP3 = audio::StreamCreateFile(false, path.constData(), 0, 0, 0);
+    // The name's own bytes; a FIFO or device is never handed to the decoder, it fails here like an
+    // unplayable file.
+    const platform::FileKind kind = platform::fileKind(entry);
+    ChannelMP3 = kind == platform::FileKind::Special
+                     ? 0
+                     : audio::StreamCreateFile(false, platform::encodeFileName(entry).constData(), 0, 0, 0);
 
     if (ChannelMP3 != 0) {
         QString tags = QString::fromUtf8(audio::TagsRead(ChannelMP3, "%TITL")) + QStringLiteral(" - ") +
@@ -150,7 +156,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
             return ResultadoDoInicio::Terminou;
         }
         QString message = TxtNaoTocou + QStringLiteral("\r\n") + entry + QStringLiteral("\r\n") + TxtPulando;
-        if (!QFileInfo::exists(entry))
+        if (kind == platform::FileKind::Missing)
             message += QStringLiteral("\r\n") + TxtArquivoNaoExiste;
         else if (QFileInfo(entry).suffix().toUpper() == QStringLiteral("WMA"))
             message += QStringLiteral("\r\n") + TxtArquivoWMA;

@@ -155,12 +155,20 @@ void Tfrorv3::Removerdalista1Click() { DeletaSelecionado(lista); }
 
 void Tfrorv3::menuzinpopPopup()
 {
-    const bool musicPage = abas->currentWidget() == abamusica;
-    const bool radioPage = abas->currentWidget() == abaradio;
+    // A blank page area (no page shown) offers no page's items.
+    const int pagina = AbaMostrada();
+    const bool musicPage = pagina >= 0 && pagina == abas->indexOf(abamusica);
+    const bool radioPage = pagina >= 0 && pagina == abas->indexOf(abaradio);
     const bool selectedFile = musicPage && lista->ItemIndex() >= 0;
     Msicaatual1->menuAction()->setVisible(selectedFile);
     sepmusatual->setVisible(selectedFile);
-    menuzinpop->setDefaultAction(focusWidget() == lista ? Msicaatual1->menuAction() : nullptr);
+    const bool itemPadrao = focusWidget() == lista;
+    menuzinpop->setDefaultAction(itemPadrao ? Msicaatual1->menuAction() : nullptr);
+    // Qt draws an item with a submenu as a submenu, never as the bold default: its own font
+    // carries the bold.
+    QFont fonte = Msicaatual1->menuAction()->font();
+    fonte.setBold(itemPadrao);
+    Msicaatual1->menuAction()->setFont(fonte);
     Fecharquadrodeerros1->setVisible(memolog->isVisible());
     Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || RadioQTaTocando != -1));
     Adicionaraosfavoritos2->setVisible(musicPage || radioPage);

@@ -6,7 +6,10 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
+#include "platform/PageControl.h"
 #include "platform/ProfileFile.h"
 #include "player/DefaultRadios.h"
 #include "player/ListFile.h"
@@ -17,12 +20,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 
 #include <optional>
-#include <stdexcept>
+#include <cstdio>
 
 QString ArquivoSkin;
 int MusicaQTaTocando = -1;
@@ -54,7 +56,7 @@ const QString Secao = QStringLiteral("orv3");
 // unreadable file is remembered, so the user hears of it and shutdown leaves it alone.
 std::optional<QStringList> LeListaSalva(const QString& path, QStringList& naoLidas)
 {
-    if (!QFileInfo::exists(path))
+    if (!platform::fileExists(path))
         return std::nullopt;
     std::optional<QStringList> entries = ListFile::read(path);
     if (!entries)
@@ -82,6 +84,15 @@ void Tfrorv3::CarregaConfig()
 {
     ListasNaoLidas.clear();
     const QString pasta = GetConfigFolder();
+    if (platform::fileKind(pasta) != platform::FileKind::Directory && PastaDeConfigQueFalhou != pasta) {
+        PastaDeConfigQueFalhou = pasta;
+        const QString texto =
+            Ingles ? QStringLiteral("The settings folder could not be created; nothing of this run will be saved:\n\n%1")
+                   : QStringLiteral("A pasta de configurações não pôde ser criada; nada desta execução será "
+                                    "salvo:\n\n%1");
+        platform::Dialogs::instance().messageBox(this, texto.arg(platform::displayFileName(pasta)),
+                                                 QStringLiteral("Orv Tavrino"), platform::MB_ICONERROR);
+    }
 
     ArquivoPlaylist = pasta + QStringLiteral("playlist.orv3");
     CarregaListaSalva(lista, ArquivoPlaylist, ListasNaoLidas);
@@ -144,7 +155,7 @@ void Tfrorv3::CarregaConfig()
     MostraConfigNosBotoes();
 
     CarregaListaSalva(listaPastas, ArquivoPastas, ListasNaoLidas);
-    if (QFileInfo::exists(ArquivoPastas) && MonitorarPastas) {
+    if (platform::fileExists(ArquivoPastas) && MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);
     }
@@ -160,7 +171,7 @@ void Tfrorv3::CarregaConfig()
                                     "overwritten when the program closes:\n\n%1")
                    : QStringLiteral("Estes arquivos salvos não puderam ser lidos. Eles ficam como estão e não serão "
                                     "gravados por cima quando o programa fechar:\n\n%1");
-        platform::Dialogs::instance().messageBox(this, texto.arg(ListasNaoLidas.join(QLatin1Char('\n'))),
+        platform::Dialogs::instance().messageBox(this, texto.arg(platform::displayFileName(ListasNaoLidas.join(QLatin1Char('\n')))),
                                                  QStringLiteral("Orv Tavrino"), platform::MB_ICONWARNING);
     }
 }
@@ -176,7 +187,7 @@ void Tfrorv3::MostraConfigNosBotoes()
     DefineNegrito(btSmpNoTopo, SempreNoTopo());
 }
 
-bool Tfrorv3::SalvaListas()
+QStringList Tfrorv3::SalvaListas()
 {
     struct ListaSalva {
         const QString& arquivo;
@@ -192,16 +203,17 @@ bool Tfrorv3::SalvaListas()
         {ArquivoPastas, listaPastas->Items().items()},
         {ArquivoProcura, sugestoes},
     };
+    QStringList naoGravados;
     for (const ListaSalva& salva : listas) {
         if (salva.arquivo.isEmpty() || ListasNaoLidas.contains(salva.arquivo))
             continue;  // never loaded in this run, so the file on disk is still the user's
         if (!ListFile::write(salva.arquivo, salva.itens))
-            return false;
+            naoGravados.append(salva.arquivo);
     }
-    return true;
+    return naoGravados;
 }
 
-void Tfrorv3::SalvaConfig()
+bool Tfrorv3::SalvaConfig()
 {
     platform::ProfileFile ini(GetConfigFile());
     ini.WriteInteger(Secao, QStringLiteral("musica"), MusicaQTaTocando >= 0 ? MusicaQTaTocando : lista->ItemIndex());
@@ -231,8 +243,29 @@ void Tfrorv3::SalvaConfig()
     ini.WriteBool(Secao, QStringLiteral("segundoatual"), SegundoAtual);
     ini.WriteBool(Secao, QStringLiteral("nuncaparargrav"), NuncaPararGrava);
     ini.WriteBool(Secao, QStringLiteral("monitorarpastas"), MonitorarPastas);
-    if (!ini.UpdateFile())
-        throw std::runtime_error(("Cannot write the settings file " + ini.FileName()).toStdString());
+    return ini.UpdateFile();
+}
+
+void Tfrorv3::AvisaArquivosNaoGravados(const QStringList& arquivos)
+{
+    // What sits in a configuration folder that could not be made was reported at start-up.
+    QStringList novos;
+    for (const QString& arquivo : arquivos)
+        if (PastaDeConfigQueFalhou.isEmpty() || !arquivo.startsWith(PastaDeConfigQueFalhou))
+            novos.append(platform::displayFileName(arquivo));
+    if (novos.isEmpty())
+        return;
+    const QString lista = novos.join(QLatin1Char('\n'));
+    if (SessaoTerminando) {
+        // Nobody is left to answer a window while the desktop session ends.
+        std::fprintf(stderr, "tavrino: could not save %s\n", novos.join(QStringLiteral(", ")).toUtf8().constData());
+        return;
+    }
+    const QString texto = Ingles ? QStringLiteral("These files could not be saved; what they held in this run is lost:\n\n%1")
+                                 : QStringLiteral("Estes arquivos não puderam ser gravados; o que eles tinham nesta "
+                                                  "execução se perdeu:\n\n%1");
+    platform::Dialogs::instance().messageBox(nullptr, texto.arg(lista), QStringLiteral("Orv Tavrino"),
+                                             platform::MB_ICONERROR);
 }
 
 void Tfrorv3::DefineTransparencia(int value)
@@ -269,11 +302,17 @@ int Tfrorv3::AbaMostrada() const
 
 void Tfrorv3::MostraAba(int index)
 {
+    auto* paginas = qobject_cast<platform::PageControl*>(abas);
     if (index < 0 || index >= abas->count()) {
         if (QWidget* pagina = abas->currentWidget())
             pagina->hide();
+        // With no page shown, no tab may look chosen.
+        if (paginas)
+            paginas->pageTabBar()->setNoneSelected(true);
         return;
     }
     abas->setCurrentIndex(index);
     abas->currentWidget()->show();
+    if (paginas)
+        paginas->pageTabBar()->setNoneSelected(false);
 }

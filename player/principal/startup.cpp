@@ -131,7 +131,7 @@ void Tfrorv3::FormCreate()
 
     CarregaSkin(ArquivoSkin);
 
-    ProcessaLinhaDeComando(QCoreApplication::arguments().mid(1));
+    ProcessaLinhaDeComando(ArgumentosDoPrograma ? *ArgumentosDoPrograma : QCoreApplication::arguments().mid(1));
 }
 
 void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
@@ -163,8 +163,11 @@ void Tfrorv3::FormDestroy()
 {
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
-    SalvaListas();
-    SalvaConfig();
+    // Every step runs whatever became of the one before it.
+    QStringList naoGravados = SalvaListas();
+    // A settings file that could not be read was reported at start-up and stays as it is.
+    if (!ListasNaoLidas.contains(GetConfigFile()) && !SalvaConfig())
+        naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();
     audio::Stop();
@@ -173,6 +176,7 @@ void Tfrorv3::FormDestroy()
     audio::StreamFree(chanorv3);
     audio::PluginFree(0);
     audio::Free();
+    AvisaArquivosNaoGravados(naoGravados);
 }
 
 void Tfrorv3::FormCloseQuery(bool& CanClose)
@@ -209,8 +213,17 @@ void Tfrorv3::Sair1Click()
 
 bool Tfrorv3::WMQueryEndSession()
 {
+    SessaoTerminando = true;
     Sair1Click();
     return true;
+}
+
+void Tfrorv3::FechaPorSinal()
+{
+    if (Destruindo)
+        return;  // already closing
+    SessaoTerminando = true;
+    Sair1Click();
 }
 
 void Tfrorv3::sairnoxmenuClick()

@@ -123,7 +123,7 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
     }
 }
 
-TEST_F(SettingsAndLists, ReadOnlyMusicListIsKeptAndTheSettingsAreStillWritten)
+TEST_F(SettingsAndLists, ReadOnlyMusicListIsKeptAndReportedAndTheRestIsWritten)
 {
     writeFile("playlist.orv3", "/m/keep.mp3\r\n");
     writeFile("favoritos.orv3", "/m/old-fav.mp3\r\n");
@@ -135,10 +135,11 @@ TEST_F(SettingsAndLists, ReadOnlyMusicListIsKeptAndTheSettingsAreStillWritten)
     window->listaFavoritos->Items().add("/m/new-fav.mp3");
     close();
     EXPECT_EQ(readFile("playlist.orv3"), QByteArray("/m/keep.mp3\r\n"));
-    // The failed save skips the lists after it ...
-    EXPECT_EQ(readFile("favoritos.orv3"), QByteArray("/m/old-fav.mp3\r\n"));
-    EXPECT_FALSE(QFile::exists(path("webradio.orv3r")));
-    // ... but not the settings.
+    // The failed save is reported at closing; the lists after it and the settings are saved.
+    ASSERT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 1u);
+    EXPECT_TRUE(dialogs->asked.front().text.contains("playlist.orv3"));
+    EXPECT_EQ(readFile("favoritos.orv3"), QByteArray("/m/old-fav.mp3\r\n/m/new-fav.mp3\r\n"));
+    EXPECT_TRUE(QFile::exists(path("webradio.orv3r")));
     EXPECT_EQ(keysOf(readFile("orv3config.orv")), KeysInOrder);
 }
 
@@ -167,14 +168,13 @@ TEST_F(SettingsAndLists, UnreadableSavedListIsReportedOnceAndNotOverwritten)
 
 TEST_F(SettingsAndLists, ListWithBytesOfAnotherCodePageSurvivesARun)
 {
-    writeFile("playlist.orv3", "/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xFF.mp3\r\n/m/tres.mp3\r\n");
+    const QByteArray bytes("/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xFF.mp3\r\n/m/tres.mp3\r\n");
+    writeFile("playlist.orv3", bytes);
     open();
     ASSERT_EQ(window->lista->Count(), 4);
-    EXPECT_EQ(window->lista->Items().at(1), QStringLiteral("/m/ação.mp3"));
-    close();
-    open();
-    EXPECT_EQ(window->lista->Count(), 4);
     EXPECT_EQ(window->lista->Items().at(0), QStringLiteral("/m/um.mp3"));
-    EXPECT_EQ(window->lista->Items().at(1), QStringLiteral("/m/ação.mp3"));
     EXPECT_EQ(window->lista->Items().at(3), QStringLiteral("/m/tres.mp3"));
+    close();
+    // The entries name their files as they did: written back byte for byte.
+    EXPECT_EQ(readFile("playlist.orv3"), bytes);
 }

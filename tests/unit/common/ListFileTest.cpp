@@ -35,24 +35,26 @@ TEST(ListFile, WritesCrLfAfterEveryEntry)
     EXPECT_EQ(ListFile::format({QStringLiteral("/música/ação.mp3")}), QStringLiteral("/música/ação.mp3\r\n").toUtf8());
 }
 
-TEST(ListFile, LineInAnotherCodePageIsReadAndWrittenBackWithTheOthers)
+TEST(ListFile, LineInAnotherCodePageIsWrittenBackByteForByte)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("playlist.orv3"));
+    // "/m/ação.mp3" in Latin-1 between UTF-8 lines, plus a byte sequence valid in neither.
+    const QByteArray bytes("/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xC3\xA9.mp3\r\n/m/\xFF\xFE.mp3\r\n");
     {
         QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        // "/m/ação.mp3" in Latin-1 between two UTF-8 lines, plus a byte sequence valid in neither.
-        file.write("/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xC3\xA9.mp3\r\n/m/\xFF\xFE.mp3\r\n");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
     const std::optional<QStringList> read = ListFile::read(path);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 4);
     EXPECT_EQ(read->at(0), QStringLiteral("/m/um.mp3"));
-    EXPECT_EQ(read->at(1), QStringLiteral("/m/ação.mp3"));
     EXPECT_EQ(read->at(2), QStringLiteral("/m/é.mp3"));
     ASSERT_TRUE(ListFile::write(path, *read));
-    EXPECT_EQ(ListFile::read(path), read);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
 }
 
 TEST(ListFile, UnreadableAndReadOnlyFilesAreLeftAlone)

@@ -1,0 +1,29 @@
+#pragma once
+// Questions to the file system that go through a name's own bytes (see FileNameCodec.h): what a
+// path names, asked without opening it (opening a FIFO or a device can block for good), making a
+// folder with its parents, and the current folder.
+
+#include <QString>
+
+namespace platform {
+
+enum class FileKind {
+    Missing,    // names nothing (or cannot be looked at)
+    Regular,    // an ordinary file
+    Directory,
+    Special,    // a FIFO, socket or device: never opened as a file
+};
+
+// Follows symbolic links, as opening would.
+FileKind fileKind(const QString& path);
+
+inline bool fileExists(const QString& path) { return fileKind(path) != FileKind::Missing; }
+
+// Makes the folder and every missing folder above it, each readable and writable by the owner
+// only (folders that exist are left as they are). True when the folder exists afterwards.
+bool makeFolders(const QString& folder);
+
+// The process's current folder, empty when it cannot be told (removed meanwhile).
+QString currentFolder();
+
+}  // namespace platform
