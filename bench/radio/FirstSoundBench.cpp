@@ -32,6 +32,7 @@ struct Round {
     double firstBuffer = -1;  // the first buffer percentage shown
     double buffered = -1;     // the last one (more than 75 %)
     double firstSample = -1;  // the output took the stream's first sample
+    int firstPercent = 0;
     int lastPercent = 0;
 };
 
@@ -79,10 +80,13 @@ int main(int argc, char** argv)
         if (code == Tfrorv3::RS_STATUS && round.headers < 0)
             round.headers = now;
         if (code == Tfrorv3::RS_BUFFER) {
-            if (round.firstBuffer < 0)
+            const int percent = text.section(QLatin1Char(' '), -1).remove(QLatin1Char('%')).toInt();
+            if (round.firstBuffer < 0) {
                 round.firstBuffer = now;
+                round.firstPercent = percent;
+            }
             round.buffered = now;
-            round.lastPercent = text.section(QLatin1Char(' '), -1).remove(QLatin1Char('%')).toInt();
+            round.lastPercent = percent;
         }
     });
 
@@ -121,9 +125,9 @@ int main(int argc, char** argv)
         watcher.join();
         round.firstSample = first;
         all.push_back(round);
-        std::printf("round %2d: first sample %7.1f ms  (conectando %6.1f, headers %6.1f, buffer %6.1f .. %6.1f at %d%%)\n",
-                    r + 1, round.firstSample, round.connecting, round.headers, round.firstBuffer, round.buffered,
-                    round.lastPercent);
+        std::printf("round %2d: first sample %7.1f ms  (conectando %6.1f, headers %6.1f, buffer %6.1f at %d%% .. %6.1f at %d%%)\n",
+                    r + 1, round.firstSample, round.connecting, round.headers, round.firstBuffer, round.firstPercent,
+                    round.buffered, round.lastPercent);
         std::fflush(stdout);
         window.ParaRadio();
         while (Radio().ThreadConexao)
