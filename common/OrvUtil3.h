@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <atomic>
+#include <functional>
+
 class QFont;
 class QWidget;
 
@@ -39,3 +43,23 @@ inline constexpr quint32 TAG_COPYDATA = 0x4F525633;  // "ORV3"
 QByteArray BuildCommandLineBlock(const QStringList& arguments);
 // Sends this copy's arguments to the running copy at `socketPath`; true when it answered 1.
 bool SendCommandLine(const std::string& socketPath, const QStringList& arguments);
+
+// The name patterns of a folder scan ("*.mp3", ...) as extensions, in the order the scan hands
+// its files over: first every ".mp3" file of the tree, then every ".wma" file, and so on.
+inline constexpr std::array<const char*, 8> MascarasDaVarredura = {"mp3", "wma", "aac", "m4a",
+                                                                   "ogg", "wav", "wave", "flac"};
+
+// Position of the file name's pattern in `MascarasDaVarredura` (letter case ignored), or -1.
+int MascaraDoArquivo(QStringView fileName);
+
+// Looks for music files in `folder` and, when asked, in every subfolder, and hands their paths
+// over in batches, in the scan's order: pattern by pattern, and for each pattern the folder's
+// own files before its subfolders', depth first, names sorted without regard to letter case.
+// Hidden folders are skipped; hidden files are found. A folder that cannot be listed yields
+// nothing. A link to a folder is followed unless it leads back into the tree being scanned or
+// to a folder the descent is already inside, so a loop of links ends. The tree is walked once:
+// the first pattern's files are handed over while the walk goes on, the others at its end.
+// Once `stop` is set nothing more is handed over. Runs on any thread; `handOver` is called on
+// the caller's thread.
+void FindFiles(const QString& folder, bool withSubfolders, const std::atomic<bool>& stop,
+               const std::function<void(QStringList&& batch)>& handOver);

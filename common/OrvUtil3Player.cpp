@@ -95,32 +95,16 @@ QString GetConfigFile() { return GetConfigFolder() + QStringLiteral("orv3config.
 
 void ShuffleListBox(platform::ListBox& box)
 {
+    // A forward Fisher-Yates shuffle: every order is equally likely. It runs on the list's data in
+    // one step, so a long list is neither redrawn nor left half shuffled while events run.
     QRandomGenerator random(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()) ^
                             static_cast<quint32>(QCoreApplication::applicationPid()));
-    auto& items = box.Items();
-    const int count = items.count();
-    for (int i = 0; i < count; ++i) {
-        QCoreApplication::processEvents();
-        if (items.count() != count)
-            return;  // the list changed under us; stop rather than swap stale rows
-        const int j = int(random.bounded(count - i));
-        items.exchange(i, i + j);
-    }
+    box.Items().shuffle([&random](int n) { return int(random.bounded(n)); });
 }
 
 void RemoveDuplicates(platform::ListBox& box)
 {
-    QStringList items = box.Items().items();
-    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    QStringList unique;
-    unique.reserve(items.size());
-    for (const QString& item : items) {
-        if (unique.isEmpty() || unique.last().compare(item, Qt::CaseInsensitive) != 0)
-            unique.append(item);
-    }
-    box.Items().setItems(unique);
+    box.Items().removeDuplicatesCaseless();
     box.SetItemIndex(-1);
 }
 

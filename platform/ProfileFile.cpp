@@ -48,6 +48,8 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path))
         lines_.removeLast();  // the break after the last line
 }
 
+ProfileFile::ProfileFile(QString path, QStringList lines) : path_(std::move(path)), lines_(std::move(lines)) {}
+
 int ProfileFile::findSection(const QString& section) const
 {
     for (int i = 0; i < lines_.size(); ++i)

@@ -19,6 +19,8 @@ public:
 
     // Reads the file when it exists. `Readable()` tells whether an existing file could be read.
     explicit ProfileFile(QString path);
+    // A file whose text was read elsewhere, line by line.
+    ProfileFile(QString path, QStringList lines);
 
     const QString& FileName() const { return path_; }
     bool Readable() const { return readable_; }

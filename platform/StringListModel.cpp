@@ -1,5 +1,9 @@
 #include "platform/StringListModel.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace platform {
 
 StringListModel::StringListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -25,6 +29,8 @@ Qt::ItemFlags StringListModel::flags(const QModelIndex& index) const
 
 void StringListModel::countIn(const QString& text, int row)
 {
+    if (!indexed_)
+        return;
     Entry& entry = index_[foldCase(text)];
     ++entry.count;
     // A text arriving at the end of fully checked rows is first exactly when it was absent.
@@ -37,6 +43,8 @@ void StringListModel::countIn(const QString& text, int row)
 
 void StringListModel::countOut(const QString& text)
 {
+    if (!indexed_)
+        return;
     const auto it = index_.find(foldCase(text));
     if (it == index_.end())
         return;
@@ -48,6 +56,35 @@ int StringListModel::add(const QString& text)
 {
     insert(count(), text);
     return count() - 1;
+}
+
+int StringListModel::addAll(const QStringList& texts, bool skipHeld)
+{
+    QStringList fresh;
+    if (skipHeld) {
+        if (!indexed_)
+            buildIndex();
+        QSet<QString> seen;
+        for (const QString& text : texts) {
+            QString folded = foldCase(text);
+            if (!index_.contains(folded) && !seen.contains(folded)) {
+                seen.insert(std::move(folded));
+                fresh.append(text);
+            }
+        }
+    } else {
+        fresh = texts;
+    }
+    if (fresh.isEmpty())
+        return 0;
+    const int first = count();
+    beginInsertRows({}, first, first + int(fresh.size()) - 1);
+    for (const QString& text : std::as_const(fresh)) {
+        items_.append(text);
+        countIn(text, int(items_.size()) - 1);
+    }
+    endInsertRows();
+    return int(fresh.size());
 }
 
 void StringListModel::insert(int row, const QString& text)
@@ -108,11 +145,108 @@ void StringListModel::setItems(const QStringList& items)
 {
     beginResetModel();
     items_ = items;
+    // The index is built when the list is first asked about a text: lists that are only shown,
+    // such as search results, never pay for it.
     index_.clear();
+    indexed_ = false;
     checkedRows_ = 0;
-    for (int row = 0; row < count(); ++row)
-        ++index_[foldCase(items_.at(row))].count;
     endResetModel();
+}
+
+std::vector<int> StringListModel::caselessOrder(std::vector<QString>& keys) const
+{
+    // Rows compare by their case-folded texts, the folding of the duplicate rule, so rows equal
+    // by that rule end up next to each other. Each text is folded once, not per comparison.
+    keys.clear();
+    keys.reserve(items_.size());
+    for (const QString& item : items_)
+        keys.push_back(foldCase(item));
+    std::vector<int> order(items_.size());
+    for (int row = 0; row < count(); ++row)
+        order[row] = row;
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
+    return order;
+}
+
+void StringListModel::reorder(const std::vector<int>& order)
+{
+    // The same texts in another order: the counts of the index stay right, only first rows move.
+    QStringList reordered;
+    reordered.reserve(qsizetype(order.size()));
+    for (int row : order)
+        reordered.append(items_.at(row));
+    beginResetModel();
+    items_ = std::move(reordered);
+    checkedRows_ = 0;
+    endResetModel();
+}
+
+void StringListModel::sortCaseless()
+{
+    std::vector<QString> keys;
+    reorder(caselessOrder(keys));
+}
+
+void StringListModel::removeDuplicatesCaseless()
+{
+    // Equal keys stand together after the sort; the first row of each run stays.
+    std::vector<QString> keys;
+    const std::vector<int> order = caselessOrder(keys);
+    QStringList unique;
+    const QString* previous = nullptr;
+    for (int row : order) {
+        if (previous && keys[row] == *previous)
+            continue;
+        previous = &keys[row];
+        unique.append(items_.at(row));
+    }
+    beginResetModel();
+    items_ = std::move(unique);
+    index_.clear();
+    indexed_ = false;
+    checkedRows_ = 0;
+    endResetModel();
+}
+
+void StringListModel::shuffle(const std::function<int(int)>& draw)
+{
+    const int n = count();
+    if (n < 2)
+        return;
+    std::vector<int> order(n);
+    for (int row = 0; row < n; ++row)
+        order[row] = row;
+    for (int i = 0; i < n; ++i)
+        std::swap(order[i], order[i + draw(n - i)]);
+    reorder(order);
+}
+
+void StringListModel::removeRowsWhere(int first, int last, const std::function<bool(int row)>& remove)
+{
+    first = qMax(first, 0);
+    last = qMin(last, count() - 1);
+    if (first > last)
+        return;
+    std::vector<char> goes(size_t(last - first + 1));
+    for (int row = first; row <= last; ++row)
+        goes[size_t(row - first)] = remove(row);
+    // From the bottom up, so the rows still to be removed keep their numbers.
+    for (int row = last; row >= first;) {
+        if (!goes[size_t(row - first)]) {
+            --row;
+            continue;
+        }
+        int top = row;
+        while (top - 1 >= first && goes[size_t(top - 1 - first)])
+            --top;
+        beginRemoveRows({}, top, row);
+        for (int r = top; r <= row; ++r)
+            countOut(items_.at(r));
+        items_.remove(top, row - top + 1);
+        uncheckFrom(top);
+        endRemoveRows();
+        row = top - 1;
+    }
 }
 
 void StringListModel::recheck() const
@@ -130,8 +264,24 @@ void StringListModel::recheck() const
     checkedRows_ = count();
 }
 
+void StringListModel::buildIndex() const
+{
+    // One walk gives every text its count and its first row.
+    index_.clear();
+    index_.reserve(count());
+    for (int row = 0; row < count(); ++row) {
+        Entry& entry = index_[foldCase(items_.at(row))];
+        if (entry.count++ == 0)
+            entry.first = row, entry.stamp = 0;
+    }
+    checkedRows_ = count();
+    indexed_ = true;
+}
+
 int StringListModel::indexOfCaseless(const QString& text) const
 {
+    if (!indexed_)
+        buildIndex();
     const auto it = index_.constFind(foldCase(text));
     if (it == index_.constEnd())
         return -1;
@@ -142,6 +292,11 @@ int StringListModel::indexOfCaseless(const QString& text) const
     return it->first;
 }
 
-bool StringListModel::containsCaseless(const QString& text) const { return index_.contains(foldCase(text)); }
+bool StringListModel::containsCaseless(const QString& text) const
+{
+    if (!indexed_)
+        buildIndex();
+    return index_.contains(foldCase(text));
+}
 
 }  // namespace platform

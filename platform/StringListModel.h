@@ -5,11 +5,15 @@
 // runs on every add, so it is answered from an index instead of a scan: a hash from the
 // case-folded text to how many rows hold it and the first of them. Appends keep the index exact;
 // an edit anywhere else only marks the rows from that point on as unchecked, and the next
-// question re-checks just those rows.
+// question re-checks just those rows. The index is built by the first question, so a list
+// that is only shown never builds it.
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QStringList>
+
+#include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +31,10 @@ public:
     const QStringList& items() const { return items_; }
 
     int add(const QString& text);
+    // Appends the texts in order as one insertion. With `skipHeld`, a text the list already holds
+    // (an earlier text of the same batch included) is left out, so the test and the append are
+    // one step. Returns how many were appended.
+    int addAll(const QStringList& texts, bool skipHeld);
     void insert(int row, const QString& text);
     void remove(int row);
     void set(int row, const QString& text);
@@ -34,6 +42,18 @@ public:
     void exchange(int a, int b);
     void clear();
     void setItems(const QStringList& items);
+
+    // Whole-list edits, each one step for the views however long the list is.
+    // Sorts the rows alphabetically without regard to case (by their case-folded texts); rows
+    // that compare equal keep their order.
+    void sortCaseless();
+    // Sorts as above and keeps the first row of every group of texts equal without regard to case.
+    void removeDuplicatesCaseless();
+    // Exchanges row i with row i + draw(count - i) for every row from the top; draw(n) gives a
+    // number in 0..n-1.
+    void shuffle(const std::function<int(int)>& draw);
+    // Removes every row for which `remove` holds, as one change per run of neighbouring rows.
+    void removeRowsWhere(int first, int last, const std::function<bool(int row)>& remove);
 
     // First row from the top whose text equals `text` without regard to case, or -1.
     int indexOfCaseless(const QString& text) const;
@@ -53,9 +73,15 @@ private:
     void countOut(const QString& text);
     void uncheckFrom(int row) { checkedRows_ = qMin(checkedRows_, row); }
     void recheck() const;
+    void buildIndex() const;
+    // Rows in caseless order; `keys` receives every row's case-folded text.
+    std::vector<int> caselessOrder(std::vector<QString>& keys) const;
+    void reorder(const std::vector<int>& order);
 
     QStringList items_;
     mutable QHash<QString, Entry> index_;
+    // Whether index_ holds every row; until a caseless question comes, edits leave it empty.
+    mutable bool indexed_ = false;
     // Rows [0, checkedRows_) are unchanged since the index last looked at them, so a first row
     // recorded below this bound is still the first.
     mutable int checkedRows_ = 0;

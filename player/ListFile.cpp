@@ -5,7 +5,9 @@
 
 namespace ListFile {
 
-QStringList parse(const QByteArray& bytes)
+QStringList parse(const QByteArray& bytes) { return parse(bytes, platform::decodeFileName); }
+
+QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode)
 {
     const QByteArrayView text = platform::TextFile::upToZero(bytes);
     QStringList entries;
@@ -17,12 +19,12 @@ QStringList parse(const QByteArray& bytes)
             ++i;
             continue;
         }
-        entries.append(platform::decodeFileName(text.sliced(start, i - start)));
+        entries.append(decode(text.sliced(start, i - start)));
         i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
     if (start < text.size())
-        entries.append(platform::decodeFileName(text.sliced(start)));
+        entries.append(decode(text.sliced(start)));
     return entries;
 }
 
@@ -30,7 +32,7 @@ QByteArray format(const QStringList& entries)
 {
     QByteArray bytes;
     for (const QString& entry : entries) {
-        bytes.append(platform::encodeFileName(entry));
+        bytes.append(platform::encodeFileName(entry));  // a file name keeps its own bytes
         bytes.append("\r\n", 2);
     }
     return bytes;

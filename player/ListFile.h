@@ -15,11 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace ListFile {
 
 QStringList parse(const QByteArray& bytes);
+// The same lines, each turned into text by `decode` instead.
+QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode);
 QByteArray format(const QStringList& entries);
 
 // The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted,

@@ -2,10 +2,15 @@
 // The main window: its components, its handlers and operations. One class; its methods live in
 // files by concern (startup, layout, menus, settings, lists, playback, ...).
 
+#include <QColor>
 #include <QMainWindow>
 #include <QStringList>
 
+#include "player/FolderListings.h"
+#include "player/principal/ScanHandOver.h"
+
 #include <atomic>
+#include <memory>
 #include <optional>
 
 #include <cstdint>
@@ -266,8 +271,12 @@ public:
     bool EvitaRepetidos = false;
     bool JaTemNaLista(platform::ListBox* list, const QString& text) const;
     bool AddSoSeNaoTiver(platform::ListBox* list, const QString& text);
-    void AddMusica(const QString& path, int mode);
+    // False when a playlist of the player's own kind could not be read: the command that
+    // handed the path over ends there.
+    bool AddMusica(const QString& path, int mode);
     void AddRadio(const QString& address);
+    // What a path names. While playlists are read, from folder listings kept for the reading.
+    FolderListings::Kind TipoDoCaminho(const QString& path);
     void AddFavoritos(const QString& entry);
     void btAddMusicClick();
     void AdicionarUR1Click();
@@ -277,7 +286,6 @@ public:
     void Adicionaraosfavoritos3Click();
     void Adicionaraqueesttocando1Click();
     void Adicionartodososfavoritosnaplaylist1Click();
-    void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
     // Files dropped on the window.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -287,6 +295,24 @@ Q_SIGNALS:
     void folderScanRequested(const QString& folder);
     void playlistRequested(const QString& path, int mode);
     void skinRequested(const QString& path);
+public:
+
+    // ---- folder scans and monitored folders ----
+    // Starts one scan on a thread of its own and returns at once.
+    void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
+    void CarregaMusicasDasPastasFavoritas();
+    // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
+    static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
+    // A batch of paths found by a scan: each is appended unless the list holds it, in one step.
+    void RecebeLoteDaVarredura(const QStringList& paths);
+    void VarreduraTerminou(const QString& folder);
+    // Scans started and not yet finished.
+    int VarredurasAtivas() const { return varredurasAtivas_; }
+    // Adds a folder to the monitored ones, or says it is there already.
+    void AddPastaMonitorada(const QString& folder);
+    int varredurasAtivas_ = 0;
+Q_SIGNALS:
+    void folderScanFinished(const QString& folder);
 public:
 
     // ---- playback ----
@@ -374,12 +400,62 @@ public:
     // A toggle button shows its on state with a bold caption.
     static void DefineNegrito(QAbstractButton* button, bool on);
 
-    // ---- search (what the keys need of it) ----
+    // ---- search ----
     void VaiPraBusca();
+    // One search pass over the list of the page shown (the debounce timer runs it).
+    void VaiBuscar();
+    void AplicaListaOrigemPraBusca();
+    // Empties the search text and the results and hides them; no pass follows.
+    void LimpaBusca();
+    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
+    void procuraKeyDown(int key);
+    void resultadoBuscaKeyDown(int key);
+    // The page is about to change: a pending pass is dropped. False refuses the change.
+    bool abasChanging();
+    void DabouClickNaListaSejaElaQualFor();
+    void DesenhaResultado(QPainter& painter, int row, const QRect& rect);
+    void LigaBusca();
+    // The list the last pass searched.
+    platform::ListBox* ListaOrigemBusca = nullptr;
+    bool BuscaPendente = false;  // the text changed and the debounce has not run out yet
+    bool Buscando = false;       // a pass is filling the results; result rows are not drawn
+    // The search box's colour while it is not showing a failed search; the skin may change it.
+    QColor CorNormalBusca;
+    static inline const QColor CorResultados{0xCE, 0xFF, 0xCE};
+    static inline const QColor CorSemResultados{0xFF, 0xA6, 0xA6};
+    void PintaBusca(const QColor& colour);
+    void PintaResultados(const QColor& colour);
+    // Set while code changes the search text: that is no change by the user.
+    bool textoDaBuscaPeloCodigo_ = false;
+Q_SIGNALS:
+    // A search pass has ended (observers such as tests).
+    void buscaFeita();
+public:
+
+    // ---- list editing ----
+    // Set while the music list is being shuffled: the pages then stay as they are.
+    bool Embaralhando = false;
+    // Rows looked at between two rounds of events while missing files are removed.
+    static constexpr int LinhasPorRodadaDeArquivos = 256;
 
     // ---- playlists ----
     bool EhPlaylist(const QString& path) const;
-    void AddPlaylist(const QString& path, int mode);
+    // The text after the last "." of the file name, or nothing.
+    static QStringView ExtensaoDe(const QString& path);
+    // False when a playlist of the player's own kind could not be read.
+    bool AddPlaylist(const QString& path, int mode);
+    bool LoadPLS(const QString& path);
+    bool LoadM3U(const QString& path);
+    QString ProcessPath(const QString& entry) const;
+    // The folder of the PLS or M3U file being read, without its final "/" (the root keeps it).
+    QString PastaDaPlaylist;
+    // The PLS and M3U files being read, outermost first: a file that names itself, directly or
+    // through others, is not read again.
+    QStringList PlaylistsAbertas;
+    // The folder listings of those readings, while there are any.
+    std::unique_ptr<FolderListings> listagens_;
+    // Writes a list to a playlist chosen in the save dialog; a failed write says so.
+    void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
 
     // ---- skins ----
     void CarregaSkin(const QString& file);
@@ -388,7 +464,10 @@ public:
     void TrocaModo(int mode);
 
     // ---- state ----
-    bool SaindoDoPrograma = false;
+    // The folder scans hold this, never the window: they may outlive it.
+    std::shared_ptr<ScanHandOver> scanHandOver_ = std::make_shared<ScanHandOver>(this);
+    // The closing flag; the scans read it from their threads.
+    std::atomic<bool>& SaindoDoPrograma = scanHandOver_->closing;
     QObject* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 

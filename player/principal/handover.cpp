@@ -17,7 +17,8 @@ uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
             ++end;
         const QString text = platform::decodeFileName(
             QByteArrayView(reinterpret_cast<const char*>(block.data() + position), qsizetype(end - position)));
-        AddMusica(text, 2);
+        if (!AddMusica(text, 2))
+            return 0;  // the texts after a failed one are not added
         position = end + 1;
     }
     return 1;

@@ -38,26 +38,31 @@ bool Tfrorv3::AddSoSeNaoTiver(platform::ListBox* list, const QString& text)
     return true;
 }
 
-void Tfrorv3::AddMusica(const QString& path, int mode)
+FolderListings::Kind Tfrorv3::TipoDoCaminho(const QString& path)
+{
+    return listagens_ ? listagens_->kindOf(path) : FolderListings::ask(platform::encodeFileName(path));
+}
+
+bool Tfrorv3::AddMusica(const QString& path, int mode)
 {
     emit addMusicaRequested(path, mode);
     if (path.isEmpty())
-        return;
+        return true;
     // The kind comes from the name's own bytes, and nothing is opened here: a FIFO named like
     // music goes to the list and fails when played, like any unplayable file.
-    const platform::FileKind kind = platform::fileKind(path);
-    if (kind == platform::FileKind::Directory) {
+    const FolderListings::Kind kind = TipoDoCaminho(path);
+    if (kind == FolderListings::Kind::Nothing)
+        return true;  // names nothing, or a stream address
+    if (kind == FolderListings::Kind::Folder) {
         emit folderScanRequested(path);
         AddPastaComTodasMusicas(path, true);
-        return;
+        return true;
     }
-    if (kind == platform::FileKind::Missing)
-        return;  // names nothing, or a stream address
-    const bool ordinary = kind == platform::FileKind::Regular;
+    const bool ordinary = kind == FolderListings::Kind::File;
     if (ordinary && EhPlaylist(path)) {
         emit playlistRequested(path, mode);
-        AddPlaylist(path, mode);
-    } else if (ordinary && QFileInfo(path).suffix().toUpper() == QStringLiteral("SSK")) {
+        return AddPlaylist(path, mode);
+    } else if (ordinary && ExtensaoDe(path).compare(QLatin1String("SSK"), Qt::CaseInsensitive) == 0) {
         emit skinRequested(path);
         CarregaSkin(path);
     } else if (JaTemNaLista(lista, path)) {
@@ -65,6 +70,7 @@ void Tfrorv3::AddMusica(const QString& path, int mode)
     } else {
         lista->Items().add(path);
     }
+    return true;
 }
 
 void Tfrorv3::AddRadio(const QString& address)
@@ -96,7 +102,8 @@ void Tfrorv3::btAddMusicClick()
     if (!chosen.accepted)
         return;
     for (const QString& file : chosen.files) {
-        AddMusica(file, 1);
+        if (!AddMusica(file, 1))
+            return;
         QCoreApplication::processEvents();
     }
     MostraAba(abas->indexOf(abamusica));
@@ -118,7 +125,8 @@ void Tfrorv3::btUrlClick()
 void Tfrorv3::WMDropFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        AddMusica(path.left(MaxCaminhoSolto), 2);
+        if (!AddMusica(path.left(MaxCaminhoSolto), 2))
+            return;
         QCoreApplication::processEvents();
     }
     MostraAba(abas->indexOf(abamusica));
@@ -190,5 +198,6 @@ void Tfrorv3::Adicionartodososfavoritosnaplaylist1Click()
     // A copy: adding may run a playlist loader that changes the favourites.
     const QStringList favoritos = listaFavoritos->Items().items();
     for (const QString& favorito : favoritos)
-        AddMusica(favorito, 1);
+        if (!AddMusica(favorito, 1))
+            return;
 }

@@ -1,13 +1,316 @@
-// Playlist files.
+// Playlist files: reading the four kinds into the lists, saving lists, the HTML page.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/BrowseFunc.h"
+#include "player/ListFile.h"
+#include "player/PlaylistText.h"
+#include "player/Texts.h"
+
+#include "platform/FileNameCodec.h"
+#include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "platform/ProfileFile.h"
+#include "platform/TextFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <cstdlib>
+
+namespace {
+
+// The line loading lets the window handle its events this often, so it stays responsive and a
+// close request stops the loading, without paying for an event round on every line.
+constexpr qint64 IntervaloDeEventosMs = 15;
+
+void TrazParaFrente(QWidget* window)
+{
+    window->raise();
+    window->activateWindow();
+}
+
+bool existe(const QString& path)
+{
+    return FolderListings::ask(platform::encodeFileName(path)) != FolderListings::Kind::Nothing;
+}
+
+// The same file however it is named, so a playlist that names itself is recognised.
+QString identity(const QString& path)
+{
+    char* real = ::realpath(platform::encodeFileName(path).constData(), nullptr);
+    if (!real)
+        return QFileInfo(path).absoluteFilePath();
+    const QString canonical = platform::decodeFileName(real);
+    std::free(real);
+    return canonical;
+}
+
+// The folder of a file, without its final "/" (the root keeps it).
+QString folderOf(const QString& path)
+{
+    QString absolute = path;
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QDir::currentPath() + QLatin1Char('/'));
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash == 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+// One PLS or M3U reading: it sets the playlist's folder for its entries and gives the outer
+// reading's folder back when it ends. A file already being read is not read again.
+class Leitura {
+public:
+    Leitura(Tfrorv3& window, const QString& path)
+        : window_(window), key_(identity(path)), previousFolder_(window.PastaDaPlaylist)
+    {
+        if (window.PlaylistsAbertas.contains(key_))
+            return;
+        open_ = true;
+        if (window.PlaylistsAbertas.isEmpty())
+            window.listagens_ = std::make_unique<FolderListings>();
+        window.PlaylistsAbertas.append(key_);
+        window.PastaDaPlaylist = folderOf(path);
+    }
+    ~Leitura()
+    {
+        if (!open_)
+            return;
+        window_.PlaylistsAbertas.removeOne(key_);
+        window_.PastaDaPlaylist = previousFolder_;
+        if (window_.PlaylistsAbertas.isEmpty())
+            window_.listagens_.reset();
+    }
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
+
+    // False when the file is being read already (it names itself through this reading).
+    bool aberta() const { return open_; }
+
+private:
+    Tfrorv3& window_;
+    QString key_;
+    QString previousFolder_;
+    bool open_ = false;
+};
+
+QString escapeHtml(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': escaped += QLatin1String("&amp;"); break;
+        case '<': escaped += QLatin1String("&lt;"); break;
+        case '>': escaped += QLatin1String("&gt;"); break;
+        case '"': escaped += QLatin1String("&quot;"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace
+
+QStringView Tfrorv3::ExtensaoDe(const QString& path)
+{
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
 
 bool Tfrorv3::EhPlaylist(const QString& path) const
 {
-    const QString extension = QFileInfo(path).suffix().toUpper();
-    return extension == QStringLiteral("ORV3") || extension == QStringLiteral("ORV3R") ||
-           extension == QStringLiteral("PLS") || extension == QStringLiteral("M3U");
+    const QStringView extension = ExtensaoDe(path);
+    for (const char* kind : {"ORV3", "ORV3R", "PLS", "M3U"})
+        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
-void Tfrorv3::AddPlaylist(const QString&, int) {}
+bool Tfrorv3::AddPlaylist(const QString& path, int mode)
+{
+    QCoreApplication::processEvents();
+    TrazParaFrente(this);
+    if (!EhPlaylist(path))
+        return true;
+    const QString extension = ExtensaoDe(path).toString().toUpper();
+    if (mode == 2 && lista->Count() > 0) {
+        TrazParaFrente(this);
+        const int answer = platform::Dialogs::instance().messageBox(
+            this, TxtLimparListaAtual, TxtConfirmacao,
+            platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
+        if (answer != platform::IDYES && answer != platform::IDNO)
+            return true;
+        if (answer == platform::IDYES) {
+            ParaMusica(true);
+            (extension == QStringLiteral("ORV3R") ? listaRadios : lista)->Items().clear();
+        }
+    }
+    if (extension == QStringLiteral("PLS")) {
+        LoadPLS(path);
+        return true;
+    }
+    if (extension == QStringLiteral("M3U")) {
+        LoadM3U(path);
+        return true;
+    }
+
+    // The player's own kinds: every line goes to the list its text belongs to, as it stands.
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return false;
+    const QStringList lines = PlaylistText::lines(*bytes, QByteArray());
+    QStringList musicas;
+    QStringList radios;
+    auto entrega = [&] {
+        lista->Items().addAll(musicas, EvitaRepetidos);
+        listaRadios->Items().addAll(radios, EvitaRepetidos);
+        musicas.clear();
+        radios.clear();
+    };
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (const QString& line : lines) {
+        if (SaindoDoPrograma)
+            break;
+        (IsURL(line) ? radios : musicas).append(line);
+        if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
+            entrega();
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    if (!SaindoDoPrograma)
+        entrega();
+    return true;
+}
+
+bool Tfrorv3::LoadPLS(const QString& path)
+{
+    const Leitura leitura(*this, path);
+    if (!leitura.aberta())
+        return false;
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return !existe(path);  // a missing file reads as an empty one
+    const platform::ProfileFile ini(
+        path, PlaylistText::profileLines(*bytes, platform::encodeFileName(PastaDaPlaylist)));
+    const QString secao = QStringLiteral("playlist");
+    const int entradas = ini.ReadInteger(secao, QStringLiteral("NumberOfEntries"), 0);
+    for (int i = 1; i <= entradas; ++i) {
+        const QString entrada = ini.ReadString(secao, QStringLiteral("File") + QString::number(i), QString());
+        if (IsURL(entrada))
+            AddRadio(ProcessPath(entrada));
+        else if (!AddMusica(ProcessPath(entrada), 1))
+            return false;
+    }
+    return true;
+}
+
+bool Tfrorv3::LoadM3U(const QString& path)
+{
+    const Leitura leitura(*this, path);
+    if (!leitura.aberta())
+        return false;
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return false;
+    const QStringList lines = PlaylistText::lines(*bytes, platform::encodeFileName(PastaDaPlaylist));
+    for (const QString& line : lines) {
+        const QString t = PlaylistText::trimmed(line);
+        if (t.startsWith(QLatin1Char('#')))
+            continue;
+        if (IsURL(t))  // which ignores letter case
+            AddRadio(ProcessPath(line));
+        else if (!AddMusica(ProcessPath(line), 1))
+            return false;
+    }
+    return true;
+}
+
+QString Tfrorv3::ProcessPath(const QString& entry) const
+{
+    const QString t = PlaylistText::trimmed(entry);
+    if (IsURL(t) || t.startsWith(QLatin1Char('/')))
+        return t;
+    const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!folder.isEmpty() && FolderListings::ask(platform::encodeFileName(folder)) == FolderListings::Kind::Folder)
+        return t;
+    return PastaDaPlaylist.endsWith(QLatin1Char('/')) ? PastaDaPlaylist + t : PastaDaPlaylist + QLatin1Char('/') + t;
+}
+
+void Tfrorv3::Abrirplaylist1Click()
+{
+    QString file;
+    if (ShowOpenDialog(TxtAbrirPlaylist, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) &&
+        existe(file))
+        AddPlaylist(file, 2);
+}
+
+void Tfrorv3::Carregarmsicasdaplaylist1Click()
+{
+    QString file;
+    if (ShowOpenDialog(TxtAdicionarMusicas, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) &&
+        existe(file))
+        AddMusica(file, 1);
+}
+
+void Tfrorv3::Carregarlistadefavoritos1Click()
+{
+    if (platform::Dialogs::instance().messageBox(this, TxtCarregarFavoritos, TxtConfirmacao, platform::MB_YESNO) !=
+        platform::IDYES)
+        return;
+    QString file;
+    if (!ShowOpenDialog(TxtAbrirFavoritos, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) ||
+        !existe(file))
+        return;
+    if (const std::optional<QByteArray> bytes = platform::TextFile::readAll(file))
+        listaFavoritos->Items().setItems(PlaylistText::lines(*bytes, QByteArray()));
+}
+
+void Tfrorv3::SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt)
+{
+    QString file;
+    if (!ShowSaveDialog(TxtSalvarPlaylist, file, QString(), filter, defaultExt, this))
+        return;
+    if (!ListFile::write(file, list->Items().items()))
+        platform::Dialogs::instance().messageBox(this, TxtAlgoErrado, TxtErro, platform::MB_ICONERROR);
+}
+
+void Tfrorv3::Salvarplaylist1Click() { SalvaListaComo(lista, TxtFiltroPlaylistMusica, QStringLiteral(".orv3")); }
+
+void Tfrorv3::Salvarplaylist2Click() { SalvaListaComo(listaRadios, TxtFiltroPlaylistRadio, QStringLiteral(".orv3r")); }
+
+void Tfrorv3::Salvarlistadefavoritos1Click()
+{
+    SalvaListaComo(listaFavoritos, TxtFiltroPlaylistMusica, QStringLiteral(".orv3"));
+}
+
+void Tfrorv3::Salvarcomoplaylist1Click()
+{
+    SalvaListaComo(listaTocadas, TxtFiltroPlaylistMusica, QStringLiteral(".orv3"));
+}
+
+void Tfrorv3::ExportarplaylistemHTMLcomcaminhos1Click()
+{
+    QString file;
+    if (!ShowSaveDialog(TxtExportarHTML, file, QString(), TxtFiltroHTML, QStringLiteral(".htm"), this))
+        return;
+    platform::Dialogs& dialogs = platform::Dialogs::instance();
+    const unsigned pergunta = platform::MB_YESNO | platform::MB_ICONQUESTION;
+    const bool numerada = dialogs.messageBox(this, TxtNumerosFaixas, TxtPlaylist, pergunta) == platform::IDYES;
+    const bool comCaminho = dialogs.messageBox(this, TxtMostrarCaminho, TxtPlaylist, pergunta) == platform::IDYES;
+
+    QStringList page;
+    page << QStringLiteral("<html><head><title>Playlist do OrV3</title></head><body>")
+         << QStringLiteral("<h1>Tavrino Generated Playlist</h1>")
+         << (numerada ? QStringLiteral("<ol>") : QStringLiteral("<ul>"));
+    for (const QString& entry : lista->Items().items())
+        page << QStringLiteral("<li>") + escapeHtml(platform::displayFileName(comCaminho ? entry : GetDisplayName(entry))) +
+                    QStringLiteral("</li>");
+    page << (numerada ? QStringLiteral("</ol>") : QStringLiteral("</ul>")) << QStringLiteral("</body></html>");
+    if (!platform::TextFile::replace(file, ListFile::format(page)))
+        dialogs.messageBox(this, TxtAlgoErrado, TxtErro, platform::MB_ICONERROR);
+}

@@ -19,6 +19,7 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QTimer>
@@ -99,8 +100,12 @@ void Tfrorv3::CarregaConfig()
 
     ArquivoProcura = pasta + QStringLiteral("procura.txt");
     if (const std::optional<QStringList> sugestoes = LeListaSalva(ArquivoProcura, ListasNaoLidas)) {
+        // Suggestions only: the search text stays empty, and filling the box is no typing.
+        const QSignalBlocker semBusca(procura);
         procura->clear();
         procura->addItems(*sugestoes);
+        procura->setCurrentIndex(-1);
+        procura->clearEditText();
     }
 
     ArquivoRadios = pasta + QStringLiteral("webradio.orv3r");

@@ -39,6 +39,7 @@ Tfrorv3::Tfrorv3()
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     LigaListas();
+    LigaBusca();
     InstalaTeclado();
     // Second starts reach the window from now on.
     handOver_ = new platform::HandOverServer(
@@ -52,6 +53,7 @@ Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
     FechaRadio();
+    scanHandOver_->windowGone();
     handOver_->close();
     try {
         FormDestroy();
@@ -147,7 +149,8 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
         return;
     }
     for (const QString& argument : arguments)
-        AddMusica(argument, 1);
+        if (!AddMusica(argument, 1))
+            return;
 }
 
 void Tfrorv3::CarregaPluginsDoBass()

@@ -1,0 +1,129 @@
+// The search pass and the whole-list edits on the real window at 100,000 music entries.
+// Goals: a search pass under 50 ms; sort, de-duplicate, shuffle and clear under 200 ms each.
+//
+// Run: XDG_DATA_HOME=$(mktemp -d) build/bin/bench_search_lists   (under a display or with
+//      QT_QPA_PLATFORM=offscreen)
+// The entries are real files, 1,000 in each of 100 folders, so the one file-system question of
+// the search meets a real file system. Making them is not timed.
+
+#include "platform/Dialogs.h"
+#include "platform/ListBox.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int Folders = 100;
+constexpr int FilesPerFolder = 1000;
+
+// Answers every question with Yes, as a user who confirms.
+class YesDialogs final : public platform::Dialogs {
+public:
+    int messageBox(QWidget*, const QString&, const QString&, unsigned) override { return platform::IDYES; }
+    platform::FileDialogResult fileDialog(const platform::FileDialogRequest&) override { return {}; }
+    QString browseFolder(QWidget*, const QString&) override { return {}; }
+    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
+};
+
+struct Fixture {
+    QTemporaryDir files;
+    QStringList paths;
+    std::unique_ptr<Tfrorv3> window;
+
+    Fixture()
+    {
+        paths.reserve(Folders * FilesPerFolder);
+        for (int f = 0; f < Folders; ++f) {
+            const QString folder = files.filePath(QStringLiteral("Artist %1").arg(f, 3, 10, QLatin1Char('0')));
+            QDir().mkpath(folder);
+            for (int i = 0; i < FilesPerFolder; ++i) {
+                const QString path = folder + QStringLiteral("/%1 - Song_Title %2.mp3").arg(i, 4, 10, QLatin1Char('0')).arg(f * FilesPerFolder + i);
+                QFile(path).open(QIODevice::WriteOnly);
+                paths.append(path);
+            }
+        }
+        platform::Dialogs::install(std::make_unique<YesDialogs>());
+        window = std::make_unique<Tfrorv3>();
+        window->show();
+        window->MostraAba(0);
+        reload();
+    }
+
+    void reload()
+    {
+        // Texts of their own, as a loaded list has: nothing shared with `paths`.
+        QStringList entries;
+        entries.reserve(paths.size());
+        for (const QString& path : std::as_const(paths))
+            entries.append(QString(path.constData(), path.size()));
+        window->lista->Items().setItems(entries);
+        window->lista->SetItemIndex(500);
+        MusicaQTaTocando = 700;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// One pass as the debounce runs it, for a search text.
+void SearchPass(benchmark::State& state, const char* text)
+{
+    Fixture& f = fixture();
+    f.reload();
+    f.window->procura->setEditText(QString::fromUtf8(text));
+    f.window->timerBusca->stop();
+    f.window->BuscaPendente = false;
+    for (auto _ : state)
+        f.window->VaiBuscar();
+    state.counters["results"] = f.window->resultadoBusca->Count();
+}
+
+// A whole-list command, on the full list each time.
+template <void (Tfrorv3::*Command)()>
+void Edit(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reload();
+        state.ResumeTiming();
+        (f.window.get()->*Command)();
+    }
+}
+
+}  // namespace
+
+// A text found in a few file names, in most of them, and (the file system's worst case) only
+// in the folder part of every entry, where each entry is asked whether it is a folder.
+BENCHMARK_CAPTURE(SearchPass, few_hits, "title 4242")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPass, most_rows_hit, "song title")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPass, no_hit, "zzz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPass, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
+BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
+BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
+BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);
+BENCHMARK(Edit<&Tfrorv3::Limparlista1Click>)->Name("Clear")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture().window.reset();
+    platform::Dialogs::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Which entries of a list a search text finds. Pure functions, so every rule of the match is
+// tested on its own, and the search pass over a long list stays one cheap walk.
+//
+// An entry is found when the search text occurs, as one run of characters, in the entry's
+// display name (what its row shows). Unless letter case is to matter, only the letters a to z
+// ignore case; accented letters are compared as they stand. "_" counts as a blank on both sides.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <QHash>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+// The search text as the match compares it.
+QString NeedleDeBusca(const QString& text, bool caseSensitive);
+
+// True when `needle` (made by NeedleDeBusca with the same `caseSensitive`) occurs in `name`.
+bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive);
+
+// The entries of `entries` whose display name holds the search text, in list order, one result
+// per matching row. `isFolder` answers the display name's one file-system question (a folder's
+// entry shows whole); it is asked only for an entry whose file-name part lacks the text while the
+// whole entry holds it, since only then can the answer change the result.
+QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive,
+                              const std::function<bool(const QString&)>& isFolder);
+
+// What a result row shows: a mark, then the entry's display name.
+QString LinhaDoResultado(const QString& entry);
+
+// The same with the real file system. Many entries of one folder are answered by one listing of
+// that folder instead of a question each (a search for an artist whose files lie in a folder of
+// that name asks about every one of them).
+QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive);
+
+// Whether a path names a folder, answered from one listing per parent folder.
+class PastasConhecidas {
+public:
+    bool ehPasta(const QString& path);
+
+private:
+    QHash<QString, std::optional<QSet<QString>>> subpastas_;  // parent -> its folders' names
+    QString ultimoPai_;                                        // the parent asked about last
+    const std::optional<QSet<QString>>* ultima_ = nullptr;     // and its entry
+};

@@ -1,0 +1,33 @@
+#include "player/principal/TTheadAddPastasComTodasMusicas.h"
+
+#include "common/OrvUtil3.h"
+#include "player/principal/ScanHandOver.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <thread>
+
+TTheadAddPastasComTodasMusicas::TTheadAddPastasComTodasMusicas(const QString& folder, bool withSubfolders,
+                                                               std::shared_ptr<ScanHandOver> handOver)
+    : Pasta(folder), IncluiSubpastas(withSubfolders), handOver_(std::move(handOver))
+{
+}
+
+void TTheadAddPastasComTodasMusicas::Start(const QString& Pasta, bool IncluiSubpastas,
+                                           std::shared_ptr<ScanHandOver> handOver)
+{
+    std::unique_ptr<TTheadAddPastasComTodasMusicas> scan(
+        new TTheadAddPastasComTodasMusicas(Pasta, IncluiSubpastas, std::move(handOver)));
+    std::thread([scan = std::move(scan)] { scan->Execute(); }).detach();
+}
+
+void TTheadAddPastasComTodasMusicas::Execute()
+{
+    try {
+        FindFiles(Pasta, IncluiSubpastas, handOver_->closing, [this](QStringList&& batch) {
+            handOver_->post([batch = std::move(batch)](Tfrorv3& window) { window.RecebeLoteDaVarredura(batch); });
+        });
+    } catch (...) {
+        // Out of memory: the scan ends with what it handed over.
+    }
+    handOver_->post([folder = Pasta](Tfrorv3& window) { window.VarreduraTerminou(folder); });
+}

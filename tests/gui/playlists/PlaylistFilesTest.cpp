@@ -1,0 +1,298 @@
+// Playlist files on the real window: reading the four kinds, the question, saving, the HTML page.
+#include "PlaylistFixture.h"
+
+#include "player/Texts.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+
+namespace {
+
+using Kind = ScriptedDialogs::Asked::Kind;
+
+class PlaylistFiles : public PlaylistFixture {};
+
+struct LoadCase {
+    const char* what = "";
+    std::vector<std::pair<QString, QByteArray>> files = {};  // made before the load; "x/" makes a folder
+    QString playlist = {};                                   // the file loaded
+    int mode = 1;
+    QStringList musicBefore = {}, radiosBefore = {};
+    std::deque<int> answers = {};  // to the question whether to clear the current list
+    QStringList music = {}, radios = {};
+    QStringList scans = {};  // folders handed to the scan, in order
+    int questions = 0;
+};
+
+}  // namespace
+
+TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
+{
+    const std::vector<LoadCase> cases = {
+        {"an M3U's last line is an entry like the others, named from the playlist's folder",
+         {{"Song.mp3", {}}, {"list.m3u", "Song.mp3"}}, "list.m3u", 1, {}, {}, {}, {"@/Song.mp3"}},
+        {"comments, also after blanks, are skipped; streams go to the radios; absolute paths stay",
+         {{"abs/b.mp3", {}},
+          {"list.m3u", "#EXTM3U\r\n  #EXTINF:12,A - B\r\n\t# note\r\nhttp://radio.example/live\r\n @/abs/b.mp3 \r\n"}},
+         "list.m3u", 1, {}, {}, {}, {"@/abs/b.mp3"}, {"http://radio.example/live"}},
+        {"relative entries start from the playlist's folder; entries that name nothing are ignored",
+         {{"pl/sub/c.mp3", {}}, {"pl/list.m3u", "sub/c.mp3\nmissing.mp3\n"}},
+         "pl/list.m3u", 1, {}, {}, {}, {"@/pl/sub/c.mp3"}},
+        {"an empty entry names the playlist's own folder, which is scanned",
+         {{"pl/list.m3u", "\r\n"}}, "pl/list.m3u", 1, {}, {}, {}, {}, {}, {"@/pl/"}},
+        {"PLS sections and keys in any letter case; an entry without its key is the folder",
+         {{"a.mp3", {}},
+          {"x.pls", "[PlayList]\r\nnumberofentries=3\r\nFILE1=a.mp3\r\nTitle1=A\r\nfile3=HTTP://r.example/x\r\n"}},
+         "x.pls", 1, {}, {}, {}, {"@/a.mp3"}, {"HTTP://r.example/x"}, {"@/"}},
+        {"a PLS without its number of entries adds nothing",
+         {{"a.mp3", {}}, {"x.pls", "[playlist]\r\nFile1=a.mp3\r\n"}}, "x.pls"},
+        {"a music playlist's stream addresses go to the radios; lines are taken as they stand",
+         {{"mix.orv3", "http://s.example/a\r\n/m/x.mp3\r\n\r\nHTTP://S.EXAMPLE/A\r\n /m/x.mp3\r\n"}},
+         "mix.orv3", 1, {}, {}, {}, {"/m/x.mp3", "", " /m/x.mp3"}, {"http://s.example/a"}},
+        {"a radio playlist's file paths go to the music list; entries held already are skipped",
+         {{"r.orv3r", "/m/y.mp3\r\nmms://s.example/b\r\n/M/Y.MP3\r\n"}},
+         "r.orv3r", 1, {"/m/old.mp3"}, {"mms://S.example/b"}, {}, {"/m/old.mp3", "/m/y.mp3"}, {"mms://S.example/b"}},
+        {"Yes empties the list of the playlist's kind: the radios for a radio playlist",
+         {{"r.orv3r", "/m/y.mp3\r\nmms://s.example/b\r\n"}},
+         "r.orv3r", 2, {"/m/old.mp3"}, {"http://old.example"}, {platform::IDYES},
+         {"/m/old.mp3", "/m/y.mp3"}, {"mms://s.example/b"}, {}, 1},
+        {"Yes empties the music list for the other kinds",
+         {{"a.mp3", {}}, {"list.m3u", "a.mp3\r\n"}},
+         "list.m3u", 2, {"/m/old.mp3"}, {"http://old.example"}, {platform::IDYES},
+         {"@/a.mp3"}, {"http://old.example"}, {}, 1},
+        {"No empties nothing and appends",
+         {{"r.orv3r", "/m/y.mp3\r\nmms://s.example/b\r\n"}},
+         "r.orv3r", 2, {"/m/old.mp3"}, {"http://old.example"}, {platform::IDNO},
+         {"/m/old.mp3", "/m/y.mp3"}, {"http://old.example", "mms://s.example/b"}, {}, 1},
+        {"Cancel loads nothing",
+         {{"r.orv3r", "/m/y.mp3\r\nmms://s.example/b\r\n"}},
+         "r.orv3r", 2, {"/m/old.mp3"}, {"http://old.example"}, {platform::IDCANCEL},
+         {"/m/old.mp3"}, {"http://old.example"}, {}, 1},
+        {"with an empty music list nothing is asked",
+         {{"r.orv3r", "mms://s.example/b\r\n"}},
+         "r.orv3r", 2, {}, {"http://old.example"}, {}, {}, {"http://old.example", "mms://s.example/b"}},
+        {"playlists that name themselves are read once, and the outer folder comes back after the inner",
+         {{"a/one.mp3", {}}, {"a/three.mp3", {}}, {"b/two.mp3", {}},
+          {"a/one.m3u", "one.mp3\r\n@/b/two.m3u\r\nthree.mp3\r\none.m3u\r\n"},
+          {"b/two.m3u", "two.mp3\r\n../a/one.m3u\r\n"}},
+         "a/one.m3u", 1, {}, {}, {}, {"@/a/one.mp3", "@/b/two.mp3", "@/a/three.mp3"}},
+        {"a line that is not UTF-8 names the file of exactly those bytes, else it is read as Latin-1",
+         {{QString::fromUtf8("Canção.mp3"), {}},
+          {platform::decodeFileName("Mix\xe9.mp3"), {}},
+          {"latin.m3u", "#EXTINF:1,Jo\xe3o\r\nCan\xe7\xe3o.mp3\r\nMix\xe9.mp3\r\n"}},
+         "latin.m3u", 1, {}, {}, {},
+         {QString::fromUtf8("@/Canção.mp3"), "@/" + platform::decodeFileName("Mix\xe9.mp3")}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(files.path()).removeRecursively();
+        QDir().mkpath(files.path());
+        for (const auto& [name, bytes] : c.files)
+            make(name, bytes);
+        window->lista->Items().setItems(c.musicBefore);
+        window->listaRadios->Items().setItems(c.radiosBefore);
+        dialogs->asked.clear();
+        dialogs->messageAnswers = c.answers;
+        QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
+
+        window->AddPlaylist(files.filePath(c.playlist), c.mode);
+        ASSERT_TRUE(waitFor([this] { return window->VarredurasAtivas() == 0; }));
+
+        EXPECT_EQ(music(), at(c.music));
+        EXPECT_EQ(radios(), at(c.radios));
+        QStringList scanned;
+        for (const QList<QVariant>& scan : scans)
+            scanned << scan.at(0).toString();
+        EXPECT_EQ(scanned, at(c.scans));
+        ASSERT_EQ(dialogs->asked.size(), size_t(c.questions));
+        if (c.questions) {
+            const ScriptedDialogs::Asked& question = dialogs->asked.front();
+            EXPECT_EQ(question.text, TxtLimparListaAtual);
+            EXPECT_EQ(question.caption, TxtConfirmacao);
+            EXPECT_EQ(question.flags, 0x123u);
+        }
+    }
+}
+
+TEST_F(PlaylistFiles, APlaylistOfItsOwnKindThatCannotBeReadIsAFailureOtherFilesAreIgnored)
+{
+    EXPECT_FALSE(window->AddPlaylist(files.filePath("gone.orv3"), 1));
+    EXPECT_TRUE(window->AddPlaylist(make("notes.txt", "/m/a.mp3\r\n"), 2));
+    EXPECT_TRUE(window->AddPlaylist(files.filePath("gone.m3u"), 1)) << "a PLS or M3U failure stays inside its reading";
+    EXPECT_TRUE(music().isEmpty());
+    EXPECT_TRUE(dialogs->asked.empty());
+}
+
+TEST_F(PlaylistFiles, ADropEndsAtAPlaylistThatCannotBeRead)
+{
+    // A playlist that exists but cannot be read, even by root: a kernel file that refuses reading.
+    const QString refusing = QStringLiteral("/proc/self/clear_refs");
+    if (!QFileInfo::exists(refusing))
+        GTEST_SKIP() << "no file here refuses to be read";
+    const QString unreadable = files.filePath("broken.orv3");
+    ASSERT_TRUE(QFile::link(refusing, unreadable));
+    const QString before = make("before.mp3");
+    const QString after = make("after.mp3");
+    window->MostraAba(1);
+    dialogs->messageAnswers = {platform::IDNO, platform::IDNO};  // keep the list, each time asked
+    window->WMDropFiles({before, unreadable, after});
+    EXPECT_EQ(music(), QStringList({before}));
+    EXPECT_EQ(window->AbaMostrada(), 1) << "the page does not change";
+
+    QByteArray block = QFile::encodeName(unreadable) + '\0' + QFile::encodeName(after) + '\0' + '\0';
+    EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 0u);
+    EXPECT_EQ(music(), QStringList({before}));
+}
+
+TEST_F(PlaylistFiles, OpenAndAppendCommandsAskTheirFileAndLoadIt)
+{
+    make("a.mp3");
+    const QString playlist = make("list.m3u", "a.mp3\r\n");
+    window->lista->Items().setItems({"/m/old.mp3"});
+
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
+    dialogs->messageAnswers.push_back(platform::IDNO);
+    window->Abrirplaylist1Click();
+    EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
+    ASSERT_EQ(dialogs->asked.size(), 2u);
+    EXPECT_EQ(dialogs->asked[0].caption, TxtAbrirPlaylist);
+    EXPECT_EQ(dialogs->asked[0].file.defaultExt, "orv3");
+    EXPECT_EQ(dialogs->asked[1].kind, Kind::MessageBox);
+
+    dialogs->asked.clear();
+    window->lista->Items().setItems({"/m/old.mp3"});
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
+    window->Carregarmsicasdaplaylist1Click();
+    EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
+    ASSERT_EQ(dialogs->asked.size(), 1u) << "appending asks nothing";
+    EXPECT_EQ(dialogs->asked[0].caption, TxtAdicionarMusicas);
+
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(files.filePath("gone.m3u")));
+    window->Abrirplaylist1Click();
+    EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
+}
+
+TEST_F(PlaylistFiles, FavouritesAreReplacedByAFileAsItStands)
+{
+    const QString file = make("fav.orv3", "/m/a.mp3\r\nhttp://r.example\r\n/M/A.MP3\r\n\r\n");
+    window->listaFavoritos->Items().setItems({"/m/old.mp3"});
+
+    dialogs->messageAnswers.push_back(platform::IDNO);
+    window->Carregarlistadefavoritos1Click();
+    EXPECT_EQ(dialogs->count(Kind::FileDialog), 0u);
+    EXPECT_EQ(dialogs->asked.back().flags, unsigned(platform::MB_YESNO));
+
+    dialogs->messageAnswers.push_back(platform::IDYES);
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(file));
+    window->Carregarlistadefavoritos1Click();
+    EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList({"/m/a.mp3", "http://r.example", "/M/A.MP3", ""}));
+}
+
+TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
+{
+    // A name that is not UTF-8 is written with its own bytes.
+    window->lista->Items().setItems({"/m/a.mp3", "http://r.example/x", platform::decodeFileName("/m/Mix\xe9.mp3")});
+    window->listaRadios->Items().setItems({"http://r.example/y"});
+    window->listaFavoritos->Items().setItems({"/m/fav.mp3"});
+    window->listaTocadas->Items().setItems({"/m/played.mp3", ""});
+    const struct {
+        void (Tfrorv3::*command)();
+        QByteArray written;
+        const char* defaultExt;
+    } cases[] = {
+        {&Tfrorv3::Salvarplaylist1Click, "/m/a.mp3\r\nhttp://r.example/x\r\n/m/Mix\xe9.mp3\r\n", "orv3"},
+        {&Tfrorv3::Salvarplaylist2Click, "http://r.example/y\r\n", "orv3r"},
+        {&Tfrorv3::Salvarlistadefavoritos1Click, "/m/fav.mp3\r\n", "orv3"},
+        {&Tfrorv3::Salvarcomoplaylist1Click, "/m/played.mp3\r\n\r\n", "orv3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaultExt);
+        const QString target = make("saved.txt", "old text that is longer than the new one\r\n");
+        dialogs->asked.clear();
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
+        (window.get()->*c.command)();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.written);
+        ASSERT_EQ(dialogs->asked.size(), 1u);
+        EXPECT_EQ(dialogs->asked[0].caption, TxtSalvarPlaylist);
+        EXPECT_EQ(dialogs->asked[0].file.defaultExt, c.defaultExt);
+
+        // A file that cannot be replaced keeps its text, and the user is told.
+        QFile::setPermissions(target, QFileDevice::ReadOwner);
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
+        (window.get()->*c.command)();
+        ASSERT_EQ(dialogs->asked.size(), 3u);
+        EXPECT_EQ(dialogs->asked[2].text, TxtAlgoErrado);
+        EXPECT_EQ(dialogs->asked[2].flags, unsigned(platform::MB_ICONERROR));
+        file.seek(0);
+        EXPECT_EQ(file.readAll(), c.written);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    dialogs->asked.clear();
+    window->Salvarplaylist1Click();  // cancelled
+    EXPECT_EQ(dialogs->asked.size(), 1u);
+}
+
+TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
+{
+    const QByteArray head = "<html><head><title>Playlist do OrV3</title></head><body>\r\n"
+                            "<h1>Tavrino Generated Playlist</h1>\r\n";
+    const struct {
+        const char* what;
+        QStringList music;
+        int numbers, paths;
+        QByteArray page;
+    } cases[] = {
+        {"numbered, names only",
+         {"/m/Song.mp3", "http://r.example/live"}, platform::IDYES, platform::IDNO,
+         head + "<ol>\r\n<li>Song.mp3</li>\r\n<li>http://r.example/live</li>\r\n</ol>\r\n</body></html>\r\n"},
+        {"an empty list", {}, platform::IDNO, platform::IDYES, head + "<ul>\r\n</ul>\r\n</body></html>\r\n"},
+        {"markup in a name is escaped; a byte that is no text shows as a replacement character",
+         {"/m/<b>&\"x\".mp3", platform::decodeFileName("/m/Mix\xe9.mp3")}, platform::IDNO, platform::IDYES,
+         head + "<ul>\r\n<li>/m/&lt;b&gt;&amp;&quot;x&quot;.mp3</li>\r\n<li>/m/Mix\xef\xbf\xbd.mp3</li>\r\n</ul>\r\n"
+                "</body></html>\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = files.filePath("page.htm");
+        window->lista->Items().setItems(c.music);
+        dialogs->asked.clear();
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
+        dialogs->messageAnswers = {c.numbers, c.paths};
+        window->ExportarplaylistemHTMLcomcaminhos1Click();
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.page);
+        ASSERT_EQ(dialogs->asked.size(), 3u);
+        EXPECT_EQ(dialogs->asked[0].caption, TxtExportarHTML);
+        EXPECT_EQ(dialogs->asked[1].text, TxtNumerosFaixas);
+        EXPECT_EQ(dialogs->asked[2].text, TxtMostrarCaminho);
+        EXPECT_EQ(dialogs->asked[2].flags, 0x24u);
+    }
+
+    // Where the page cannot be written, the user is told.
+    dialogs->asked.clear();
+    make("folder.htm/");
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(files.filePath("folder.htm")));
+    dialogs->messageAnswers = {platform::IDNO, platform::IDNO};
+    window->ExportarplaylistemHTMLcomcaminhos1Click();
+    ASSERT_EQ(dialogs->asked.size(), 4u);
+    EXPECT_EQ(dialogs->asked[3].text, TxtAlgoErrado);
+    EXPECT_EQ(dialogs->asked[3].caption, TxtErro);
+}
+
+TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
+{
+    QByteArray lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += "/m/track" + QByteArray::number(i) + ".mp3\r\n";
+    const QString big = make("big.orv3", lines);
+    // The close request arrives while the loading lets the window handle its events.
+    QTimer::singleShot(1, window.get(), [this] { window->Sair1Click(); });
+    window->AddPlaylist(big, 1);
+    const int loaded = window->lista->Count();
+    EXPECT_LT(loaded, 200000);
+    window.reset();  // closes: the music list saved is what was loaded
+    EXPECT_EQ(readFile("playlist.orv3").count('\n'), loaded);
+}

@@ -1,0 +1,263 @@
+// The search box on the real window: the pause before a pass, the pass over the page shown, its
+// colours, and what picking, playing, copying and clearing results do.
+#include "MainWindowFixture.h"
+
+#include "platform/ListBox.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+class SearchBox : public MainWindowFixture {
+protected:
+    SearchBox()
+    {
+        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
+        MusicaQTaTocando = -1;
+        RadioQTaTocando = -1;
+        window->DefineIntervaloBusca(1);
+        window->lista->Items().setItems(
+            {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
+        window->listaRadios->Items().setItems({"http://samba.example/live", "http://rock.example/"});
+        window->MostraAba(0);
+    }
+    ~SearchBox() override { NuncaMudarDeMusica = false; }
+
+    // Types as the user does and waits for the pass that follows the pause.
+    void search(const QString& text)
+    {
+        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        window->procura->lineEdit()->setText(text);
+        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
+    }
+    QStringList results() const { return window->resultadoBusca->Items().items(); }
+    QColor resultsColour() const { return window->resultadoBusca->palette().color(QPalette::Base); }
+    QColor boxColour() const { return window->procura->lineEdit()->palette().color(QPalette::Base); }
+    void pressEnterIn(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+    const QColor green{0xCE, 0xFF, 0xCE};
+    const QColor red{0xFF, 0xA6, 0xA6};
+};
+
+}  // namespace
+
+TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
+{
+    window->DefineIntervaloBusca(300);
+    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    window->procura->lineEdit()->setFocus();
+    QTest::keyClicks(window->procura->lineEdit(), "samba");
+    EXPECT_TRUE(passes.isEmpty()) << "no pass while typing";
+    EXPECT_TRUE(window->BuscaPendente);
+    ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
+    QTest::qWait(400);
+    EXPECT_EQ(passes.size(), 1);
+    EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"});
+}
+
+TEST_F(SearchBox, APassFindsMatchesInListOrderAndShowsThemGreen)
+{
+    window->lista->SetItemIndex(4);
+    search("song");
+    EXPECT_EQ(results(), (QStringList{"/m/song.mp3", "/m/SONG.mp3"})) << "two rows differing in case both show";
+    EXPECT_TRUE(window->resultadoBusca->isVisible());
+    EXPECT_TRUE(window->separadorbusca->isVisible());
+    EXPECT_EQ(window->lista->ItemIndex(), 2) << "the first match is selected in the searched list";
+    EXPECT_EQ(window->resultadoBusca->ItemIndex(), 0);
+    EXPECT_EQ(resultsColour(), green);
+    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+
+    search("the beatles");
+    EXPECT_EQ(results(), QStringList{"/m/The_Beatles_-_Help.mp3"});
+
+    window->difmaiuscnabuscas->click();  // "Aa": case matters, and the click searches again
+    ASSERT_TRUE(waitFor([&] { return results().isEmpty(); }));
+    window->difmaiuscnabuscas->click();
+}
+
+TEST_F(SearchBox, NoResultTurnsBothRedAndLeavesTheSelection)
+{
+    window->lista->SetItemIndex(1);
+    search("zzz");
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_TRUE(window->resultadoBusca->isVisible());
+    EXPECT_EQ(resultsColour(), red);
+    EXPECT_EQ(boxColour(), red);
+    EXPECT_EQ(window->lista->ItemIndex(), 1);
+
+    // Emptying the text gives the box its colour back at once; the results go after the pause.
+    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    window->procura->lineEdit()->clear();
+    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_TRUE(window->resultadoBusca->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !window->resultadoBusca->isVisible(); }));
+    EXPECT_FALSE(window->separadorbusca->isVisible());
+}
+
+TEST_F(SearchBox, TheSearchFollowsThePageShown)
+{
+    window->DefineIntervaloBusca(200);
+    search("samba");
+    ASSERT_EQ(results(), QStringList{"/m/Samba.mp3"});
+    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    window->MostraAba(window->abas->indexOf(window->abaradio));
+    EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"}) << "until the pause the results are the music list's";
+    ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
+    EXPECT_EQ(window->ListaOrigemBusca, window->listaRadios);
+    EXPECT_EQ(results(), QStringList{"http://samba.example/live"});
+
+    // An empty list: the results empty, their colour and visibility stay.
+    window->MostraAba(window->abas->indexOf(window->abaTocadas));
+    ASSERT_TRUE(waitFor([&] { return results().isEmpty(); }));
+    EXPECT_EQ(resultsColour(), green);
+    EXPECT_TRUE(window->resultadoBusca->isVisible());
+}
+
+TEST_F(SearchBox, APageChangeIsRefusedWhileTheMusicListIsShuffledAndDropsThePendingPass)
+{
+    window->DefineIntervaloBusca(10000);
+    window->procura->lineEdit()->setText("samba");
+    ASSERT_TRUE(window->timerBusca->isActive());
+    window->Embaralhando = true;
+    QTabBar* bar = window->abas->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
+    EXPECT_FALSE(window->timerBusca->isActive());
+    window->Embaralhando = false;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
+    EXPECT_TRUE(window->timerBusca->isActive()) << "the change counts as a change of the text";
+}
+
+TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
+{
+    search("song");
+    // A click selects the entry in the searched list and plays nothing.
+    window->resultadoBusca->SetItemIndex(1);
+    window->resultadoBuscaClick();
+    EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
+    EXPECT_EQ(MusicaQTaTocando, -1);
+    // Acting on the second of two rows that differ in case plays nothing.
+    window->resultadoBuscaDblClick();
+    EXPECT_EQ(MusicaQTaTocando, -1);
+    // Enter in the result list acts on the first.
+    window->resultadoBusca->SetItemIndex(0);
+    window->resultadoBusca->setFocus();
+    pressEnterIn(window->resultadoBusca);
+    EXPECT_EQ(MusicaQTaTocando, 2);
+    EXPECT_TRUE(window->resultadoBusca->hasFocus());
+
+    // On the radio page the station is asked to start.
+    window->MostraAba(window->abas->indexOf(window->abaradio));
+    search("rock");
+    QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
+    window->resultadoBuscaDblClick();
+    ASSERT_EQ(stations.size(), 1);
+    EXPECT_EQ(stations.front().at(0).toInt(), 1);
+
+    // An entry gone from the searched list leaves it without a selection and does nothing.
+    window->listaRadios->Items().remove(1);
+    window->resultadoBuscaDblClick();
+    EXPECT_EQ(window->listaRadios->ItemIndex(), -1);
+    EXPECT_EQ(stations.size(), 1);
+}
+
+TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
+{
+    search("samba");
+    QLineEdit* box = window->procura->lineEdit();
+    box->setFocus();
+    pressEnterIn(box);
+    pressEnterIn(box);
+    ASSERT_EQ(window->procura->count(), 2) << "duplicates included";
+    EXPECT_EQ(window->procura->itemText(0), "samba");
+    EXPECT_EQ(window->procura->itemText(1), "samba");
+    EXPECT_EQ(MusicaQTaTocando, 1);
+    EXPECT_EQ(box->text(), "samba");
+    EXPECT_FALSE(window->timerBusca->isActive()) << "a suggestion added from code is no typing";
+
+    // The box completes typing from the suggestions, the added part selected.
+    box->clear();
+    QTest::keyClicks(box, "sa");
+    EXPECT_EQ(box->text(), "samba");
+    EXPECT_EQ(box->selectedText(), "mba");
+
+    window->Limparlistadesugestesdebusca1Click();
+    EXPECT_EQ(window->procura->count(), 0);
+    EXPECT_TRUE(box->text().isEmpty());
+}
+
+TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
+{
+    Tfrorv3::ModoCompacto = true;
+    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    window->procura->lineEdit()->setText("samba");
+    ASSERT_TRUE(waitFor([&] { return !window->timerBusca->isActive(); }));
+    EXPECT_TRUE(results().isEmpty());
+    pressEnterIn(window->procura->lineEdit());
+    EXPECT_EQ(window->procura->count(), 0);
+    Tfrorv3::ModoCompacto = false;
+}
+
+TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
+{
+    search("o");
+    window->Copiarresultadosdabusca1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "/m/song.mp3\r\n/m/SONG.mp3\r\n/m/Choro.mp3\r\n");
+
+    window->jClick();
+    EXPECT_TRUE(window->procura->currentText().isEmpty());
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_FALSE(window->resultadoBusca->isVisible());
+    EXPECT_FALSE(window->separadorbusca->isVisible());
+    EXPECT_FALSE(window->timerBusca->isActive()) << "text cleared from code starts no pass";
+}
+
+namespace {
+
+// The window opened on a configuration folder that holds saved suggestions.
+class SavedSuggestions : public FreshConfigFolder {};
+
+}  // namespace
+
+TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
+{
+    writeFile("procura.txt", "samba\r\nchoro\r\n");
+    Tfrorv3 window;
+    ASSERT_EQ(window.procura->count(), 2);
+    EXPECT_EQ(window.procura->itemText(1), "choro");
+    EXPECT_TRUE(window.procura->currentText().isEmpty());
+    EXPECT_FALSE(window.timerBusca->isActive()) << "loading suggestions is no typing";
+}
+
+TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
+{
+    search("samba");
+    platform::ListBox* results = window->resultadoBusca;
+    results->SetItemIndex(-1);
+    const auto rowImage = [results] {
+        return results->viewport()->grab(QRect(0, 0, results->viewport()->width(), platform::ListBox::RowHeight))
+            .toImage();
+    };
+    const QImage drawn = rowImage();
+    window->Buscando = true;
+    const QImage during = rowImage();
+    window->Buscando = false;
+    // During the pass the row is its background alone; afterwards its text is back.
+    const QRgb background = during.pixel(0, 0);
+    bool onlyBackground = true;
+    for (int y = 0; y < during.height(); ++y)
+        for (int x = 0; x < during.width(); ++x)
+            onlyBackground &= during.pixel(x, y) == background;
+    EXPECT_TRUE(onlyBackground);
+    EXPECT_NE(drawn, during);
+    EXPECT_EQ(rowImage(), drawn);
+}

@@ -1,0 +1,109 @@
+// Which entries a search text finds, and which entries make the match ask the file system.
+#include "player/SearchMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+const QSet<QString> Pastas = {"/musica/Beatles", "/musica/Samba/"};
+
+}  // namespace
+
+TEST(SearchMatch, FindsTheEntriesWhoseDisplayNameHoldsTheText)
+{
+    const struct {
+        const char* why;
+        QStringList entries;
+        QString text;
+        bool caseSensitive;
+        QStringList found;
+    } cases[] = {
+        {"underscores count as blanks on both sides, a to z ignore case",
+         {"/m/The_Beatles_-_Help.mp3", "/m/Other.mp3"}, "the beatles", false, {"/m/The_Beatles_-_Help.mp3"}},
+        {"an underscore typed finds a blank", {"/m/the beatles.mp3"}, "the_beat", false, {"/m/the beatles.mp3"}},
+        {"with case mattering, small letters miss capitals", {"/m/BEATLES.mp3", "/m/beatles.mp3"}, "beatles", true,
+         {"/m/beatles.mp3"}},
+        {"accented small letters do not find their capitals", {"/m/CANÇÃO.mp3"}, "ção", false, {}},
+        {"accented capitals find themselves", {"/m/CANÇÃO.mp3"}, "ÇÃO", false, {"/m/CANÇÃO.mp3"}},
+        {"a folder of the path is not searched", {"/musica/Beatles/help.mp3"}, "beatles", false, {}},
+        {"a folder entry is searched whole", {"/musica/Beatles", "/musica/Beatles/help.mp3"}, "musica", false,
+         {"/musica/Beatles"}},
+        {"a folder entry ending in a slash is searched whole", {"/musica/Samba/"}, "samba", false, {"/musica/Samba/"}},
+        {"a stream address is searched whole, scheme included",
+         {"http://radio.example/live/stream", "/m/http.mp3"}, "HTTP://RADIO", false,
+         {"http://radio.example/live/stream"}},
+        {"rows differing in case both show, in list order", {"/m/b.mp3", "/m/Song.mp3", "/m/x.mp3", "/m/SONG.MP3"},
+         "song", false, {"/m/Song.mp3", "/m/SONG.MP3"}},
+        {"a match anywhere in the name", {"/m/01 - intro.ogg"}, "1 - IN", false, {"/m/01 - intro.ogg"}},
+        {"no result", {"/m/a.mp3", "/m/b.mp3"}, "zzz", false, {}},
+        {"an empty list", {}, "a", false, {}},
+        {"an entry without a folder is its own name", {"plain.mp3", ""}, "PLAIN", false, {"plain.mp3"}},
+    };
+    for (const auto& c : cases) {
+        const QStringList found = ResultadosDaBusca(c.entries, c.text, c.caseSensitive,
+                                                    [](const QString& entry) { return Pastas.contains(entry); });
+        EXPECT_EQ(found, c.found) << c.why;
+    }
+}
+
+TEST(SearchMatch, AsksTheFileSystemOnlyWhereTheAnswerDecides)
+{
+    // A long list where the text is in many file names and in one folder path: only the entries
+    // whose folder part alone holds the text are asked about.
+    QStringList entries;
+    for (int i = 0; i < 1000; ++i)
+        entries << QStringLiteral("/music/album %1/song %1.mp3").arg(i);
+    entries << "/music/Rock/x.mp3" << "http://rock.example/";
+    QStringList asked;
+    const QStringList found = ResultadosDaBusca(entries, "rock", false, [&asked](const QString& entry) {
+        asked << entry;
+        return false;
+    });
+    EXPECT_EQ(found, QStringList{"http://rock.example/"});
+    EXPECT_EQ(asked, QStringList{"/music/Rock/x.mp3"});
+
+    asked.clear();
+    EXPECT_EQ(ResultadosDaBusca(entries, "song", false, [&asked](const QString& e) { return asked << e, true; }).size(),
+              1000);
+    EXPECT_TRUE(asked.isEmpty()) << "a hit in the file name needs no folder test";
+}
+
+TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
+{
+    QTemporaryDir root;
+    QDir dir(root.path());
+    ASSERT_TRUE(dir.mkdir("Jazz"));
+    QFile(root.filePath("jazz.mp3")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(root.filePath("Jazz"), root.filePath("Jazz link")));
+    ASSERT_TRUE(QFile::link(root.filePath("jazz.mp3"), root.filePath("jazz file link")));
+    const QString folder = root.filePath("Jazz");
+    const QStringList entries = {folder,
+                                 folder + "/",
+                                 root.filePath("Jazz link"),
+                                 root.filePath("jazz file link"),
+                                 root.filePath("Jazz/missing.mp3"),
+                                 root.filePath("nowhere/Jazz")};
+    // Searched for a text only their folder part holds, so each is asked whether it is a folder.
+    const QString text = QDir(root.path()).dirName();
+    EXPECT_EQ(ResultadosDaBusca(entries, text, true),
+              (QStringList{folder, folder + "/", root.filePath("Jazz link")}));
+
+    PastasConhecidas pastas;
+    for (const QString& entry : entries)
+        EXPECT_EQ(pastas.ehPasta(entry), QFileInfo(entry).isDir()) << entry.toStdString();
+    EXPECT_FALSE(pastas.ehPasta(""));
+    EXPECT_TRUE(pastas.ehPasta("/"));
+}
+
+TEST(SearchMatch, AResultRowShowsAMarkAndTheDisplayName)
+{
+    EXPECT_EQ(LinhaDoResultado("/m/The_Beatles_-_Help.mp3"), " > The_Beatles_-_Help.mp3");
+    EXPECT_EQ(LinhaDoResultado("http://radio.example/live"), " > http://radio.example/live");
+    EXPECT_EQ(LinhaDoResultado(QDir::tempPath()), " > " + QDir::tempPath());
+}
