@@ -21,6 +21,7 @@ using HCHANNEL = DWORD;
 using HFX = DWORD;
 using HSYNC = DWORD;
 using HPLUGIN = DWORD;
+using HOPENING = DWORD;
 
 inline constexpr DWORD VERSION = 0x02040000;  // 2.4; the high word is what callers test
 
@@ -46,6 +47,7 @@ inline constexpr int ERROR_CODEC = 44;
 inline constexpr int ERROR_ENDED = 45;
 inline constexpr int ERROR_NONET = 32;
 inline constexpr int ERROR_PROTOCOL = 48;
+inline constexpr int ERROR_ABANDONED = 900;  // an opening given up by its owner or by Free
 inline constexpr int ERROR_UNKNOWN = -1;
 
 // Positions, states, settings, stream flags.
@@ -59,6 +61,9 @@ inline constexpr DWORD CONFIG_NET_BUFFER = 12;
 inline constexpr DWORD CONFIG_NET_PREBUF = 15;
 inline constexpr DWORD CONFIG_NET_PROXY = 17;
 inline constexpr DWORD CONFIG_NET_PLAYLIST = 21;
+// Milliseconds the whole opening of an address may take: name look-up, connection, redirects,
+// every playlist followed and its entries, the headers and the pre-buffer. Default 15000.
+inline constexpr DWORD CONFIG_NET_OPENLIMIT = 0x10100;
 inline constexpr DWORD STREAM_STATUS = 0x800000;
 inline constexpr DWORD UNICODE_FLAG = 0x80000000;
 inline constexpr DWORD FILEPOS_CURRENT = 0;
@@ -170,6 +175,20 @@ bool PluginFree(HPLUGIN handle);  // 0 frees every add-on
 HSTREAM StreamCreateFile(bool mem, const void* file, QWORD offset, QWORD length, DWORD flags);
 HSTREAM StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
 QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode);  // QWORD(-1) on failure
+
+// Giving up an opening before it has a handle. An opening of an address can take up to
+// CONFIG_NET_OPENLIMIT; its owner may not want to wait that long (a stop, the program's exit).
+// OpeningCreate makes a give-up handle; StreamCreateURLFor opens with it (on any thread, once per
+// opening); OpeningAbandon, from any other thread, makes that opening return 0 with
+// ERROR_ABANDONED within half a second, frees anything it had set up, and makes a later
+// StreamCreateURLFor with the same handle fail at once. OpeningAbandon never waits for the
+// network or for a callback. A stream already returned is not touched: its owner frees it.
+// OpeningFree releases the handle. Free abandons every opening in progress, with or without a
+// handle. The download callback is never called after the abandoned opening has returned.
+HOPENING OpeningCreate();
+HSTREAM StreamCreateURLFor(HOPENING opening, const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
+bool OpeningAbandon(HOPENING opening);
+bool OpeningFree(HOPENING opening);
 bool StreamFree(HSTREAM handle);
 bool MusicFree(HMUSIC handle);
 

@@ -13,9 +13,11 @@ float MixDoReverb(int position)
     return static_cast<float>(-0.012L * p * p * p);
 }
 
-void AnexaEfeitosSemAplicar(audio::HSTREAM stream)
+namespace {
+
+// The attachment itself; the caller holds TravaRadio.
+void Anexa(audio::HSTREAM stream)
 {
-    std::lock_guard<std::mutex> lock(TravaRadio);
     for (int band = 0; band < NumeroDeBandas; ++band)
         HandlesFX[band] = audio::ChannelSetFX(stream, audio::FX_DX8_PARAMEQ, 1);
     HandlesFX[IndiceReverb] = audio::ChannelSetFX(stream, audio::FX_DX8_REVERB, 1);
@@ -30,6 +32,23 @@ void AnexaEfeitosSemAplicar(audio::HSTREAM stream)
     ParamReverb.fReverbTime = 1200;
     ParamReverb.fHighFreqRTRatio = 0.1f;
     audio::FXSetParameters(HandlesFX[IndiceReverb], &ParamReverb);
+}
+
+}  // namespace
+
+void AnexaEfeitosSemAplicar(audio::HSTREAM stream)
+{
+    std::lock_guard<std::mutex> lock(TravaRadio);
+    Anexa(stream);
+}
+
+bool AnexaEfeitosSemAplicarSe(audio::HSTREAM stream, const std::function<bool()>& ainda)
+{
+    std::lock_guard<std::mutex> lock(TravaRadio);
+    if (!ainda())
+        return false;
+    Anexa(stream);
+    return true;
 }
 
 void AjustaBanda(int band, int position)

@@ -6,6 +6,7 @@
 #include "audio/Audio.h"
 
 #include <array>
+#include <functional>
 #include <mutex>
 
 inline constexpr int NumeroDeBandas = 10;
@@ -31,6 +32,9 @@ float MixDoReverb(int position);
 // Attaches the chain to a new stream and sets its fixed values (steps under the lock); the
 // caller then applies the equalizer window's positions.
 void AnexaEfeitosSemAplicar(audio::HSTREAM stream);
+// The same, only when `ainda` (asked under the lock) still holds: a worker whose stream may have
+// been stopped meanwhile must not take over the handles of a track started since.
+bool AnexaEfeitosSemAplicarSe(audio::HSTREAM stream, const std::function<bool()>& ainda);
 // One band's gain, or the reverb's mix, on the stream set up last.
 void AjustaBanda(int band, int position);
 void AjustaReverb(int position);

@@ -3,6 +3,7 @@
 #include "audio/detail/Config.h"
 #include "audio/detail/Engine.h"
 #include "audio/detail/Error.h"
+#include "audio/net/Opening.h"
 
 namespace audio {
 
@@ -20,7 +21,11 @@ bool Init(int device, DWORD freq, DWORD, void*, void*) { return result(Engine::i
 bool Start() { return result(Engine::instance().setRunning(true)); }
 bool Stop() { return result(Engine::instance().setRunning(false)); }
 bool SetVolume(float volume) { return result(Engine::instance().setVolume(volume)); }
-bool Free() { return result(Engine::instance().free()); }
+bool Free() {
+    // An opening in progress would otherwise hold its caller on the network after the library is gone.
+    net::openings::abandonAll();
+    return result(Engine::instance().free());
+}
 
 float GetVolume() {
     const float volume = Engine::instance().volume();

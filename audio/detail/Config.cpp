@@ -14,6 +14,7 @@ std::atomic<uint32_t> gNetTimeoutMs{kDefaultNetTimeoutMs};
 std::atomic<uint32_t> gNetBufferMs{kDefaultNetBufferMs};
 std::atomic<uint32_t> gNetPrebufPercent{kDefaultNetPrebufPercent};
 std::atomic<uint32_t> gNetPlaylist{kDefaultNetPlaylist};
+std::atomic<uint32_t> gNetOpenLimitMs{kDefaultNetOpenLimitMs};
 
 std::atomic<uint32_t>* slotOf(uint32_t option) {
     switch (option) {
@@ -21,6 +22,7 @@ std::atomic<uint32_t>* slotOf(uint32_t option) {
     case CONFIG_NET_BUFFER: return &gNetBufferMs;
     case CONFIG_NET_PREBUF: return &gNetPrebufPercent;
     case CONFIG_NET_PLAYLIST: return &gNetPlaylist;
+    case CONFIG_NET_OPENLIMIT: return &gNetOpenLimitMs;
     default: return nullptr;
     }
 }
@@ -50,6 +52,7 @@ uint32_t netTimeoutMs() { return gNetTimeoutMs.load(); }
 uint32_t netBufferMs() { return gNetBufferMs.load(); }
 uint32_t netPrebufPercent() { return gNetPrebufPercent.load(); }
 bool netFollowPlaylists() { return gNetPlaylist.load() != 0; }
+uint32_t netOpenLimitMs() { return gNetOpenLimitMs.load(); }
 
 std::optional<std::string> netProxy() {
     std::lock_guard lock(gProxyLock);

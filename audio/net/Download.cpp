@@ -170,6 +170,19 @@ bool Download::stop(std::chrono::milliseconds patience) {
     return gate_.close(patience);
 }
 
+void Download::abandon() {
+    {
+        std::lock_guard guard(lock_);
+        abandoned_ = true;
+    }
+    stop(std::chrono::milliseconds(0));
+}
+
+bool Download::abandoned() const {
+    std::lock_guard guard(lock_);
+    return abandoned_;
+}
+
 bool Download::waitThreadExit(std::chrono::milliseconds patience) {
     std::unique_lock guard(lock_);
     return changed_.wait_for(guard, patience, [&] { return threadExited_; });

@@ -72,6 +72,10 @@ public:
     // callback that is running; false when one was still running after it.
     bool stop(std::chrono::milliseconds patience);
     bool waitThreadExit(std::chrono::milliseconds patience);
+    // Stops the transfer of an opening that was given up: as stop(), but it never waits for a
+    // running callback (the one giving up may be what that callback waits for).
+    void abandon();
+    bool abandoned() const;
     void setMetaListener(std::function<void()> listener);
 
     const char* tags(uint32_t type) const;
@@ -100,6 +104,7 @@ private:
     bool headersSeen_ = false;
     bool stopRequested_ = false;
     bool threadExited_ = false;
+    bool abandoned_ = false;
     std::string httpTags_;
     std::string icyTags_;
     std::string contentType_;

@@ -7,6 +7,8 @@ namespace {
 constexpr std::chrono::milliseconds kCallbackPatience{500};
 // How long freeing waits for the thread to leave its transfer after being told to stop.
 constexpr std::chrono::milliseconds kExitPatience{2000};
+// An abandoned download's thread is not waited for: whoever gave it up must not wait on the network.
+constexpr std::chrono::milliseconds kAbandonedExitPatience{50};
 }  // namespace
 
 std::unique_ptr<NetSource> NetSource::start(DownloadRequest request) {
@@ -26,11 +28,13 @@ NetSource::NetSource(std::shared_ptr<Download> download) : download_(std::move(d
 NetSource::~NetSource() {
     // A callback still running after the gate's wait holds the thread for as long as it likes;
     // the thread then finishes on its own.
-    bool callbackDone = download_->stop(kCallbackPatience);
+    const bool abandoned = download_->abandoned();
+    bool callbackDone = download_->stop(abandoned ? std::chrono::milliseconds(0) : kCallbackPatience);
     if (thread_.joinable()) {
         // Freed from inside one of its own callbacks: the thread is us, and leaves on its own.
         bool self = thread_.get_id() == std::this_thread::get_id();
-        if (!self && callbackDone && download_->waitThreadExit(kExitPatience)) thread_.join();
+        auto patience = abandoned ? kAbandonedExitPatience : kExitPatience;
+        if (!self && callbackDone && download_->waitThreadExit(patience)) thread_.join();
         else thread_.detach();
     }
 }

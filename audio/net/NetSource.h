@@ -19,6 +19,7 @@ public:
     ~NetSource() override;
 
     Download& download() { return *download_; }
+    std::shared_ptr<Download> sharedDownload() const { return download_; }
 
     // Also takes over onMetaChanged once the channel has set it (see the definition).
     int64_t read(uint8_t* buffer, int64_t size) override;

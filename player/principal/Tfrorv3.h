@@ -363,11 +363,27 @@ public:
     // Set while the window is being destroyed: workers then hand nothing over.
     std::atomic<bool> Destruindo{false};
 
-    // ---- web radio (what playback needs of it) ----
+    // ---- web radio ----
+    void TocaRadio();
     void ParaRadio();
     void TocaRadioSelecionada();
     void listaRadiosDblClick();
-    bool Gravando = false;  // a radio recording runs
+    void RetentaTocarRadio();
+    // The radio workers' status report, handled on the user-interface thread: `numero` for codes
+    // 1 and 2, `texto` for the others.
+    enum StatusDoRadio { RS_CONECTANDO = 0, RS_FALHOU = 1, RS_BUFFER = 2, RS_NOME = 3, RS_BITRATE = 4,
+                         RS_TITULO = 7, RS_STATUS = 8 };
+    void WMRadioStatus(int codigo, qint64 numero, const QString& texto);
+    static QString GetCTypeString(uint32_t ctype, uint32_t plugin);
+    QString UrlRadio;     // the station started last
+    QString BufferProxy;  // the proxy text handed to the audio library at each start
+    // Lets every radio worker go and hands nothing over from now on (the window is going away).
+    void FechaRadio();
+
+    // ---- radio recording ----
+    void PararGravacao();
+    void AtivaOuDesativaAoGravar();
+    bool Gravando = false;  // a radio recording runs (the workers read the recorder's own state)
 
     // ---- list presentation ----
     QPoint PontoInicioArraste;
@@ -630,8 +646,12 @@ public:
 signals:
     // Every path handed to the add routine, before it is routed (observers such as tests).
     void addMusicaRequested(const QString& path, int mode);
-    // The selected station was asked to play (the radio's connection is a feature of its own).
+    // The selected station was asked to play.
     void radioRequested(int row);
+    // A station start was refused with a beep: a connection was still being made.
+    void radioBeeped();
+    // A radio worker's status report was handled (observers such as tests).
+    void radioStatusHandled(int codigo, const QString& texto);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

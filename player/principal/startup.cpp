@@ -54,6 +54,7 @@ Tfrorv3::Tfrorv3()
 Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
+    FechaRadio();
     scanHandOver_->windowGone();
     handOver_->close();
     FormDestroy();

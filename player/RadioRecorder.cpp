@@ -1,0 +1,100 @@
+#include "player/RadioRecorder.h"
+
+#include "player/Texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString FalhaAoGravar(const QString& path, const QString& why)
+{
+    const QString text = Ingles ? QStringLiteral("Could not write the recording file\r\n%1\r\n(%2); its blocks are lost.")
+                                : QStringLiteral("Não foi possível gravar o arquivo de gravação\r\n%1\r\n(%2); os dados dele se perdem.");
+    return text.arg(path, why);
+}
+
+}  // namespace
+
+RadioRecorder::RadioRecorder() = default;
+RadioRecorder::~RadioRecorder() = default;
+
+QString RadioRecorder::partPath(const QString& file, int part)
+{
+    const int slash = file.lastIndexOf(QLatin1Char('/'));
+    return file.left(slash + 1) + QString::number(part) + QLatin1Char('_') + file.mid(slash + 1);
+}
+
+void RadioRecorder::start(const QString& file)
+{
+    stop();
+    chosen_ = file;
+    recording_ = true;
+    told_.clear();
+}
+
+void RadioRecorder::stop()
+{
+    recording_ = false;
+    part_ = 1;
+    newPart_ = false;
+    firstCreated_ = false;
+    file_.reset();
+}
+
+RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, bool neverStop)
+{
+    Outcome outcome;
+    if (!recording_)
+        return outcome;
+    // The chosen file is created by the first call, whatever it carries; once the recording has
+    // moved on to part files, a chosen file that could never be created is not made empty late.
+    if (!firstCreated_ && part_ == 1)
+        firstCreated_ = open(chosen_, outcome);
+    if (!data) {
+        if (neverStop)
+            ++part_;
+        else
+            outcome.ended = true;
+        newPart_ = true;
+        return outcome;
+    }
+    if (part_ > 1 && newPart_) {
+        file_.reset();
+        if (!open(partPath(chosen_, part_), outcome))
+            return outcome;  // the next block tries this part again
+        newPart_ = false;
+    }
+    write(data, size, outcome);
+    return outcome;
+}
+
+bool RadioRecorder::open(const QString& path, Outcome& outcome)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(path, file->errorString(), outcome);
+        return false;
+    }
+    file_ = std::move(file);
+    return true;
+}
+
+void RadioRecorder::write(const void* data, uint32_t size, Outcome& outcome)
+{
+    if (!file_ || size == 0)
+        return;
+    // Unbuffered on purpose: a block that cannot be written is found at once, and what was
+    // written is on disk should the program end abruptly.
+    const qint64 written = file_->write(static_cast<const char*>(data), size);
+    if (written != qint64(size) || !file_->flush())
+        fail(file_->fileName(), file_->errorString(), outcome);
+}
+
+void RadioRecorder::fail(const QString& path, const QString& why, Outcome& outcome)
+{
+    if (told_.contains(path))
+        return;
+    told_.append(path);
+    outcome.failures.append(FalhaAoGravar(path, why));
+}

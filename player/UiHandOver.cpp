@@ -1,0 +1,97 @@
+#include "player/UiHandOver.h"
+
+#include <QThread>
+
+void UiHandOver::Pending::finish(bool hasRun)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (finished)
+            return;
+        finished = true;
+        ran = hasRun;
+    }
+    done.notify_all();
+}
+
+void UiHandOver::Pending::release()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        released = true;
+        finished = true;
+    }
+    done.notify_all();
+}
+
+UiHandOver::UiHandOver(QObject* context) : context_(context) {}
+
+bool UiHandOver::run(std::function<void()> work)
+{
+    std::shared_ptr<Pending> pending;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (closed_ || !context_)
+            return false;
+        if (QThread::currentThread() != context_->thread()) {
+            pending = std::make_shared<Pending>();
+            std::erase_if(waiting_, [](const std::weak_ptr<Pending>& p) { return p.expired(); });
+            waiting_.push_back(pending);
+            // Ends the wait also when the posted call is dropped unrun (its context destroyed).
+            struct Finisher {
+                std::shared_ptr<Pending> pending;
+                ~Finisher() { pending->finish(false); }
+            };
+            auto finisher = std::make_shared<Finisher>();
+            finisher->pending = pending;
+            QMetaObject::invokeMethod(
+                context_,
+                [work = std::move(work), finisher] {
+                    {
+                        std::lock_guard<std::mutex> g(finisher->pending->lock);
+                        if (finisher->pending->released)
+                            return;
+                    }
+                    work();
+                    finisher->pending->finish(true);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    if (!pending) {  // already where the work belongs
+        work();
+        return true;
+    }
+    std::unique_lock<std::mutex> guard(pending->lock);
+    pending->done.wait(guard, [&] { return pending->finished; });
+    return pending->ran;
+}
+
+void UiHandOver::releaseWaiting()
+{
+    std::vector<std::weak_ptr<Pending>> waiting;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        waiting.swap(waiting_);
+    }
+    for (const auto& weak : waiting) {
+        if (auto pending = weak.lock())
+            pending->release();
+    }
+}
+
+void UiHandOver::close()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        closed_ = true;
+        context_ = nullptr;
+    }
+    releaseWaiting();
+}
+
+bool UiHandOver::closed() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return closed_;
+}

@@ -1,0 +1,553 @@
+// The radio page on the real window against scripted stations on loopback: connecting, buffering,
+// names, titles, the retry, stops at every moment, and recording across reconnections.
+#include "AudioTestSupport.h"
+#include "LoopbackServer.h"
+#include "MainWindowFixture.h"
+#include "Stations.h"
+#include "common/OrvUtil3.h"
+#include "platform/ListBox.h"
+#include "player/EffectChain.h"
+#include "player/Texts.h"
+#include "player/principal/RadioState.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using namespace std::chrono_literals;
+using nettest::LoopbackServer;
+using nettest::Peer;
+using nettest::StationScript;
+
+const std::string& mp3Bytes()
+{
+    static const std::string bytes = audiotest::readFile(
+        audiotest::makeTone("radio-440.mp3", 440, 20, "-c:a libmp3lame -b:a 128k -id3v2_version 0 -write_xing 0"));
+    return bytes;
+}
+
+StationScript mp3Station(size_t from = 0, size_t bytes = std::string::npos)
+{
+    StationScript s;
+    s.statusLine = "ICY 200 OK";
+    s.headers = {"content-type:audio/mpeg", "icy-name:Loopback FM", "icy-br:128"};
+    s.metaint = 8000;
+    s.audio = mp3Bytes().substr(from, bytes);
+    // A Latin-1 title first, then one holding a ";".
+    for (int i = 0; i < 60; ++i)
+        s.metas.push_back(i < 24 ? "StreamTitle='Can\xe7\xe3o \xfanica';StreamUrl='';" : "StreamTitle='Rock; Roll';");
+    return s;
+}
+
+bool connectThreadRuns() { return Radio().ThreadConexao.load(); }
+
+// The radio stream, read as the workers write it: under the radio's lock.
+audio::HSTREAM radioStream()
+{
+    std::lock_guard<std::mutex> lock(TravaRadio);
+    return chanorv3;
+}
+
+class Radio_ : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(mp3Bytes().empty());
+        window->listaRadios->Items().clear();
+        window->lista->Items().clear();
+        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
+                         [this](int code, const QString& text) { statuses.push_back({code, text}); });
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->ParaRadio();
+        window.reset();
+        // The next test starts with no connect thread left over.
+        EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
+    }
+
+    void stations(const QStringList& addresses) { window->listaRadios->Items().setItems(addresses); }
+
+    void doubleClick(int row)
+    {
+        platform::ListBox* list = window->listaRadios;
+        window->abas->setCurrentWidget(window->abaradio);
+        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    int count(int code) const
+    {
+        int n = 0;
+        for (const auto& s : statuses)
+            n += s.first == code;
+        return n;
+    }
+    bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
+
+    std::vector<std::pair<int, QString>> statuses;
+};
+
+}  // namespace
+
+TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
+{
+    // The usual burst of a few seconds, then real time, so titles arrive in their order while it plays.
+    const StationScript script = mp3Station();
+    LoopbackServer server([&script](Peer& peer) {
+        if (peer.readHead().empty())
+            return;
+        const std::string wire = nettest::icyWire(script.audio, script.metaint, script.metas);
+        std::string head = script.statusLine + "\r\n";
+        for (const auto& line : script.headers)
+            head += line + "\r\n";
+        head += "icy-metaint:" + std::to_string(script.metaint) + "\r\n\r\n";
+        const size_t burst = 170000;
+        if (!peer.send(head) || !peer.send(std::string_view(wire).substr(0, burst)))
+            return;
+        for (size_t at = burst; at < wire.size(); at += 4000) {
+            if (!peer.pause(250ms) || !peer.send(std::string_view(wire).substr(at, 4000)))
+                return;
+        }
+        peer.holdOpen();
+    });
+    stations({"http://elsewhere.invalid/x", QString::fromStdString(server.url("/live"))});
+    window->abas->setCurrentWidget(window->abamusica);
+    doubleClick(1);
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front().first, Tfrorv3::RS_CONECTANDO);
+    EXPECT_GE(count(Tfrorv3::RS_BUFFER), 1);
+    const auto buffer = std::find_if(statuses.begin(), statuses.end(), [](auto& s) { return s.first == Tfrorv3::RS_BUFFER; });
+    EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
+    EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
+    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback FM"));
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
+    EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback FM - ") + NomeDoPrograma);
+    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
+    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
+    EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
+    EXPECT_EQ(RadioQTaTocando, 1);
+    EXPECT_EQ(Radio().ExtensaoGravacao, QStringLiteral(".mp3"));
+    // The title in Latin-1 shows in the right letters; later a title holding ";" is not cut.
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Canção única"); }, 10000))
+        << window->Label3->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Rock; Roll"); }, 15000))
+        << window->Label3->text().toStdString();
+
+    window->btPararRadioClick();
+    EXPECT_EQ(radioStream(), 0u);
+    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_EQ(window->Label4->text(), TxtParado);
+    EXPECT_TRUE(window->Label3->text().isEmpty());
+    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+}
+
+TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
+{
+    for (const char* line : {"Icy-Name:Upper", "ICY-NAME:Shout"}) {
+        StationScript script = mp3Station();
+        script.headers = {"content-type:audio/mpeg", line};
+        LoopbackServer server(nettest::station(script));
+        stations({QString::fromStdString(server.url("/live"))});
+        statuses.clear();
+        doubleClick(0);
+        ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << line;
+        EXPECT_TRUE(window->Label4->text().startsWith(QStringLiteral("armazenando em buffer... "))) << line;
+        EXPECT_EQ(window->Label5->text(), QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+    }
+}
+
+TEST_F(Radio_, ADroppedStationComesBackAfterTheRetryAndPlaysAgain)
+{
+    std::atomic<int> connections{0};
+    LoopbackServer server([&](Peer& peer) {
+        if (peer.readHead().empty())
+            return;
+        const bool first = connections++ == 0;
+        StationScript script = first ? mp3Station(0, 40000) : mp3Station();
+        script.holdOpenAtEnd = !first;
+        nettest::serveStation(peer, script);
+    });
+    stations({QString::fromStdString(server.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive(); }, 20000)) << "the drop arms the retry";
+    EXPECT_EQ(window->retentaTocarTimer->interval(), 1500);
+    ASSERT_TRUE(waitFor([&] { return connections == 2 && playing() && !connectThreadRuns(); }, 20000));
+    EXPECT_EQ(RadioQTaTocando, 0);
+}
+
+TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
+{
+    const uint16_t closed = nettest::freePort();
+    stations({QStringLiteral("http://127.0.0.1:%1/live").arg(closed)});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_FALHOU) >= 2; }, 20000)) << "failed, retried, failed again";
+    EXPECT_EQ(window->Label4->text(), TxtParado);
+    EXPECT_GE(count(Tfrorv3::RS_CONECTANDO), 2);
+
+    ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive(); }));
+    window->btPararRadioClick();
+    const int attempts = count(Tfrorv3::RS_CONECTANDO);
+    QTest::qWait(2500);  // the armed retry fires meanwhile
+    EXPECT_FALSE(window->retentaTocarTimer->isActive());
+    EXPECT_EQ(count(Tfrorv3::RS_CONECTANDO), attempts);
+    EXPECT_EQ(RadioQTaTocando, -1);
+}
+
+TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
+{
+    LoopbackServer silent([](Peer& peer) {
+        peer.readHead();
+        peer.holdOpen();
+    });
+    LoopbackServer other(nettest::station(mp3Station()));
+    stations({QString::fromStdString(silent.url("/live")), QString::fromStdString(other.url("/live"))});
+    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
+    doubleClick(1);
+    EXPECT_EQ(beeps.size(), 1);
+    EXPECT_EQ(RadioQTaTocando, 1) << "the new row is marked";
+    QTest::qWait(1000);
+    EXPECT_TRUE(other.heads().empty());
+    EXPECT_FALSE(playing());
+    EXPECT_FALSE(connectThreadRuns()) << "the stop gave the first connection up";
+}
+
+TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
+{
+    // Answers only after a while: the opening is in progress when the stop comes.
+    LoopbackServer slow([](Peer& peer) {
+        peer.readHead();
+        if (!peer.pause(2s))
+            return;
+        nettest::serveStation(peer, mp3Station());
+    });
+    stations({QString::fromStdString(slow.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return slow.heads().size() == 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    window->btPararRadioClick();
+    EXPECT_LT(clock.elapsed(), 1000) << "the stop does not wait on the network";
+    ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
+    QTest::qWait(2500);
+    EXPECT_EQ(radioStream(), 0u);
+    EXPECT_EQ(window->Label4->text(), TxtParado) << "nothing is reported after the stop";
+    EXPECT_FALSE(window->retentaTocarTimer->isActive());
+}
+
+TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffects)
+{
+    // Slower than real time: the buffer stays below three quarters.
+    StationScript script = mp3Station();
+    script.chunk = 1000;
+    script.gap = 100ms;
+    LoopbackServer server(nettest::station(script));
+    stations({QString::fromStdString(server.url("/live"))});
+    const QString track = QString::fromStdString(audiotest::makeTone("music.mp3", 660, 5, "-c:a libmp3lame -b:a 128k"));
+    window->lista->Items().setItems({track});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_BUFFER) >= 2; }, 20000));
+
+    window->lista->SetItemIndex(0);
+    window->VaiTocar(track);  // stops the radio, then plays the track
+    ASSERT_NE(ChannelMP3, 0u);
+    std::array<audio::HFX, NumeroDeBandas + 1> musicEffects;
+    {
+        std::lock_guard<std::mutex> lock(TravaRadio);
+        musicEffects = HandlesFX;
+    }
+    ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_EQ(radioStream(), 0u);
+    {
+        std::lock_guard<std::mutex> lock(TravaRadio);
+        EXPECT_EQ(HandlesFX, musicEffects);
+    }
+    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    EXPECT_EQ(window->status->currentMessage().startsWith(QStringLiteral("Tipo do canal")), false);
+    window->ParaMusica(true);
+}
+
+TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
+{
+    stations({QStringLiteral("http://127.0.0.1:1/a"), QStringLiteral("http://127.0.0.1:1/b"),
+              QStringLiteral("http://127.0.0.1:1/c")});
+    const struct {
+        int selected;
+        bool next;
+        int plays;
+    } cases[] = {{-1, true, 0}, {-1, false, 0}, {0, false, 2}, {2, true, 0}, {1, true, 2}, {1, false, 0}};
+    for (const auto& c : cases) {
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+        window->listaRadios->SetItemIndex(c.selected);
+        c.next ? window->btRadioNextClick() : window->btRadioPrevClick();
+        EXPECT_EQ(RadioQTaTocando, c.plays) << c.selected << (c.next ? " next" : " previous");
+    }
+    window->listaRadios->Items().clear();
+    window->ParaRadio();
+    window->btRadioNextClick();
+    EXPECT_EQ(RadioQTaTocando, -1);
+}
+
+TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
+{
+    audio::Free();  // no output device: starting it fails
+    stations({QStringLiteral("http://127.0.0.1:1/live")});
+    doubleClick(0);
+    const QStringList lines = window->memolog->toPlainText().split(QLatin1Char('\n'));
+    const auto address = std::find(lines.begin(), lines.end(), QStringLiteral("http://127.0.0.1:1/live"));
+    ASSERT_NE(address, lines.end()) << "the address stands on a line of its own";
+    ASSERT_NE(address, lines.begin());
+    EXPECT_EQ(*(address - 1), QStringLiteral("Não foi possível tocar a URL "));
+    EXPECT_EQ(*(address + 1), QStringLiteral(" nesse momento"));
+    audio::Init(-1, 44100, 0, nullptr, nullptr);
+}
+
+namespace {
+
+// A station that serves one piece of the audio per connection: the first pieces end (the
+// download breaks off), the last one stays open.
+class PiecewiseStation {
+public:
+    explicit PiecewiseStation(std::vector<std::string> pieces)
+        : pieces_(std::move(pieces)), server_([this](Peer& peer) { serve(peer); })
+    {
+    }
+    QString url() const { return QString::fromStdString(server_.url("/live")); }
+    int connections() const { return connections_; }
+
+private:
+    void serve(Peer& peer)
+    {
+        if (peer.readHead().empty())
+            return;
+        const size_t n = std::min<size_t>(connections_++, pieces_.size() - 1);
+        StationScript script = mp3Station();
+        script.audio = pieces_[n];
+        script.holdOpenAtEnd = n + 1 == pieces_.size();
+        nettest::serveStation(peer, script);
+    }
+
+    std::vector<std::string> pieces_;
+    std::atomic<int> connections_{0};
+    LoopbackServer server_;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
+{
+    const std::string& mp3 = mp3Bytes();
+    const std::vector<std::string> pieces = {mp3.substr(0, 30000), mp3.substr(30000, 30000), mp3.substr(60000, 60000)};
+    PiecewiseStation station(pieces);
+    stations({station.url()});
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("Gravação do Tavrino.mp3"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+
+    // Recording before the station starts: the chosen file then gets the station's first byte.
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->Gravando);
+    EXPECT_FALSE(QFile::exists(chosen)) << "nothing is created before the first call";
+    window->listaRadios->SetItemIndex(0);
+    window->TocaRadio();
+
+    const QString part2 = folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"));
+    const QString part3 = folder.filePath(QStringLiteral("3_Gravação do Tavrino.mp3"));
+    ASSERT_TRUE(waitFor([&] { return fileBytes(part3).size() == qsizetype(pieces[2].size()); }, 30000))
+        << station.connections() << " connections, part 3 holds " << fileBytes(part3).size();
+    EXPECT_TRUE(window->Gravando) << "never-interrupt keeps recording across the breaks";
+    window->btGravarRadio->click();
+    EXPECT_FALSE(window->Gravando);
+    EXPECT_FALSE(window->labelGravando->isVisible());
+
+    EXPECT_EQ(fileBytes(chosen).toStdString(), pieces[0]);
+    EXPECT_EQ(fileBytes(part2).toStdString(), pieces[1]);
+    EXPECT_EQ(fileBytes(part3).toStdString(), pieces[2]);
+}
+
+TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
+{
+    const std::string& mp3 = mp3Bytes();
+    PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000)});
+    stations({station.url()});
+    window->chkNuncaPararGrava->setChecked(false);
+    window->chkNuncaPararGravaClick();
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    window->btGravarRadio->click();
+    window->listaRadios->SetItemIndex(0);
+    window->TocaRadio();
+
+    ASSERT_TRUE(waitFor([&] { return !window->Gravando; }, 20000));
+    EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
+    EXPECT_FALSE(window->labelGravando->isVisible());
+    EXPECT_FALSE(window->TimerTaGravando->isActive());
+    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+    ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
+        << "the station reconnects and plays, unrecorded";
+    EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
+    EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
+    window->chkNuncaPararGrava->setChecked(true);
+    window->chkNuncaPararGravaClick();
+}
+
+TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
+{
+    LoopbackServer server(nettest::station(mp3Station()));
+    stations({QString::fromStdString(server.url("/live"))});
+    const auto proposed = [&] {
+        dialogs.asked.clear();
+        window->btGravarRadio->click();  // cancelled: nothing is recorded or locked
+        EXPECT_FALSE(window->Gravando);
+        EXPECT_TRUE(window->listaRadios->isEnabled());
+        return dialogs.asked.empty() ? platform::FileDialogRequest{} : dialogs.asked.back().file;
+    };
+    platform::FileDialogRequest unknown = proposed();
+    EXPECT_EQ(unknown.fileName, QStringLiteral("Gravação do Tavrino")) << "bare while the format is unknown";
+    EXPECT_EQ(unknown.defaultExt, QString());
+    EXPECT_EQ(unknown.title, QStringLiteral("Salvar gravação"));
+
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+    platform::FileDialogRequest mp3 = proposed();
+    EXPECT_EQ(mp3.fileName, QStringLiteral("Gravação do Tavrino.mp3"));
+    EXPECT_EQ(mp3.defaultExt, QStringLiteral("mp3"));
+    EXPECT_EQ(window->listaRadios->ItemIndex(), 0) << "the playing row is selected";
+
+    window->English1Click();
+    EXPECT_EQ(proposed().fileName, QStringLiteral("Tavrino Recording.mp3"));
+    window->Portugus1Click();
+}
+
+TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
+{
+    LoopbackServer server(nettest::station(mp3Station()));
+    stations({QString::fromStdString(server.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+    QTemporaryDir folder;
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->Gravando);
+
+    const std::vector<QWidget*> lockedWidgets = {window->listaRadios, window->btRadioPlay, window->btPararRadio,
+                                                 window->chkNuncaPararGrava, window->abamusica, window->ed_ProxyServer,
+                                                 window->listaPastas};
+    for (QWidget* locked : lockedWidgets)
+        EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+    EXPECT_TRUE(window->btGravarRadio->isEnabled()) << "the record button is the way to stop";
+    EXPECT_FALSE(window->PlaylistdeRdios1->menuAction()->isEnabled());
+    EXPECT_FALSE(window->Tocar1->isEnabled());
+    EXPECT_EQ(window->PopupMenu(), nullptr) << "no menu while recording";
+    EXPECT_EQ(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
+    EXPECT_EQ(window->btGravarRadio->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_TRUE(window->TimerTaGravando->isActive());
+    const bool shown = window->labelGravando->isVisible();
+    window->TimerTaGravandoTimer();
+    EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
+
+    window->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(playing()) << "Esc does nothing while recording";
+    EXPECT_TRUE(waitFor([&] { return QFile(folder.filePath(QStringLiteral("rec.mp3"))).size() > 0; }, 10000));
+
+    window->btGravarRadio->click();
+    EXPECT_TRUE(window->listaRadios->isEnabled());
+    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+    EXPECT_NE(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
+}
+
+TEST_F(Radio_, TheProxyBoxActsOnTheNextStartUnlessConnectingDirectly)
+{
+    LoopbackServer station(nettest::station(mp3Station()));
+    LoopbackServer proxy(nettest::authenticatingProxy("tavrino", "s3cr:et"));
+    stations({QString::fromStdString(station.url("/live"))});
+    window->ed_ProxyServer->setText(QStringLiteral("tavrino:s3cr:et@127.0.0.1:%1").arg(proxy.port()));
+    const struct {
+        bool direct;
+        size_t proxied;  // requests the proxy has seen afterwards
+    } cases[] = {{false, 1}, {true, 1}, {false, 2}};
+    for (const auto& c : cases) {
+        window->cbDirectConnection->setChecked(c.direct);
+        window->cbDirectConnectionClick();
+        doubleClick(0);
+        ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << c.direct;
+        EXPECT_EQ(proxy.heads().size(), c.proxied) << (c.direct ? "direct" : "through the proxy");
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+    }
+    window->cbDirectConnection->setChecked(false);
+    window->ed_ProxyServer->clear();
+    window->cbDirectConnectionClick();
+}
+
+TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
+{
+    LoopbackServer silent([](Peer& peer) {
+        peer.readHead();
+        peer.holdOpen();
+    });
+    stations({QString::fromStdString(silent.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
+    QElapsedTimer clock;
+    clock.start();
+    window.reset();
+    EXPECT_LT(clock.elapsed(), 2000) << "closing took " << clock.elapsed() << " ms";
+    EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
+    EXPECT_EQ(radioStream(), 0u);
+}
+
+TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
+{
+    LoopbackServer server(nettest::station(mp3Station()));
+    stations({QString::fromStdString(server.url("/live"))});
+    QTemporaryDir folder;
+    const QString unwritable = folder.filePath(QStringLiteral("no such folder/rec.mp3"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(unwritable));
+    window->btGravarRadio->click();
+    window->listaRadios->SetItemIndex(0);
+    window->TocaRadio();
+    ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
+    QTest::qWait(500);  // more blocks arrive, each lost
+    EXPECT_EQ(window->memolog->toPlainText().count(unwritable), 1) << window->memolog->toPlainText().toStdString();
+    EXPECT_TRUE(window->Gravando) << "the recording goes on trying";
+    window->btGravarRadio->click();
+}
