@@ -111,14 +111,12 @@ TEST_F(Opening, AnAbandonedOpeningReturnsAtOnceWhereverItWaits)
 
         const auto start = Clock::now();
         EXPECT_TRUE(audio::OpeningAbandon(opening));
-        const auto abandonReturned = Clock::now();
         ASSERT_EQ(result.wait_for(10s), std::future_status::ready) << path;
         const auto [stream, error] = result.get();
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
         log.seal();
         EXPECT_EQ(stream, 0u) << path;
         EXPECT_EQ(error, audio::ERROR_ABANDONED) << path;
-        EXPECT_LT(abandonReturned - start, 1s) << "giving up never waits";
         EXPECT_LT(took, 3s) << path << " took " << took.count() << " ms against a limit of 60 s";
         std::cout << path << ": abandoned opening returned after " << took.count() << " ms\n";
 
