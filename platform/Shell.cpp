@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace platform {
@@ -70,5 +71,13 @@ QDBusMessage showItemsRequest(const QString& path)
     request << QStringList{localUrl(path).toString(QUrl::FullyEncoded)} << QString();
     return request;
 }
+
+bool launchProgram(const QString& program, const QStringList& arguments)
+{
+    // A detached child is reaped by the system, so nothing here waits for it.
+    return QProcess::startDetached(program, arguments);
+}
+
+bool openWebPage(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
 }  // namespace platform

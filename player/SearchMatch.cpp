@@ -1,13 +1,7 @@
 #include "player/SearchMatch.h"
 
 #include "common/OrvUtil3.h"
-#include "platform/FileKind.h"
-#include "platform/FileNameCodec.h"
-
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "player/FolderListings.h"
 
 namespace {
 
@@ -26,31 +20,6 @@ QStringView NomeDoArquivo(QStringView entry)
 {
     const qsizetype slash = entry.lastIndexOf(u'/');
     return slash < 0 ? entry : entry.mid(slash + 1);
-}
-
-// The names of the folders inside `parent`, from the directory entries' own types; nothing when
-// the folder cannot be listed. Links and entries of unknown type are asked about one by one.
-std::optional<QSet<QString>> SubpastasDe(const QString& parent)
-{
-    const QByteArray encoded = platform::encodeFileName(parent);
-    DIR* dir = ::opendir(encoded.constData());
-    if (!dir)
-        return std::nullopt;
-    QSet<QString> folders;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        bool folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            folder = ::fstatat(::dirfd(dir), name, &info, 0) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (folder)
-            folders.insert(platform::decodeFileName(name));
-    }
-    ::closedir(dir);
-    return folders;
 }
 
 }  // namespace
@@ -109,33 +78,10 @@ QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, b
 
 QString LinhaDoResultado(const QString& entry) { return QStringLiteral(" > ") + GetDisplayName(entry); }
 
-bool PastasConhecidas::ehPasta(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QStringView name = QStringView(path).mid(slash + 1);
-    // A path that ends in "/", ".", ".." or has no folder part is asked about directly; so is
-    // every entry of a folder that cannot be listed.
-    if (slash < 0 || name.isEmpty() || name == u"." || name == u"..")
-        return platform::fileKind(path) == platform::FileKind::Directory;
-    const QStringView parent = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
-    // The entries of one folder mostly stand together: the last folder is kept at hand.
-    if (!ultima_ || parent != ultimoPai_) {
-        auto it = subpastas_.find(parent.toString());
-        if (it == subpastas_.end())
-            it = subpastas_.insert(parent.toString(), SubpastasDe(parent.toString()));
-        ultimoPai_ = it.key();
-        ultima_ = &it.value();
-    }
-    if (!ultima_->has_value())
-        return platform::fileKind(path) == platform::FileKind::Directory;
-    const QSet<QString>& folders = **ultima_;
-    return !folders.isEmpty() && folders.contains(name.toString());
-}
-
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive)
 {
-    PastasConhecidas pastas;
-    return ResultadosDaBusca(entries, text, caseSensitive, [&pastas](const QString& entry) { return pastas.ehPasta(entry); });
+    FolderListings listings;
+    return ResultadosDaBusca(entries, text, caseSensitive, [&listings](const QString& entry) {
+        return listings.kindOf(entry) == FolderListings::Kind::Folder;
+    });
 }

@@ -36,14 +36,3 @@ QString LinhaDoResultado(const QString& entry);
 // that folder instead of a question each (a search for an artist whose files lie in a folder of
 // that name asks about every one of them).
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive);
-
-// Whether a path names a folder, answered from one listing per parent folder.
-class PastasConhecidas {
-public:
-    bool ehPasta(const QString& path);
-
-private:
-    QHash<QString, std::optional<QSet<QString>>> subpastas_;  // parent -> its folders' names
-    QString ultimoPai_;                                        // the parent asked about last
-    const std::optional<QSet<QString>>* ultima_ = nullptr;     // and its entry
-};

@@ -1,7 +1,7 @@
 #include "player/UnitOpcoes.h"
 
 #include "platform/Dialogs.h"
-#include "platform/ShellLaunch.h"
+#include "platform/Shell.h"
 #include "platform/WindowFont.h"
 #include "player/Texts.h"
 #include "player/principal/Tfrorv3.h"

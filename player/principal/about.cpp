@@ -3,7 +3,7 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
-#include "platform/ShellLaunch.h"
+#include "platform/Shell.h"
 #include "platform/SkinEngine.h"
 #include "player/Texts.h"
 #include "player/UnitOpcoes.h"

@@ -1,4 +1,5 @@
 // Which entries a search text finds, and which entries make the match ask the file system.
+#include "player/FolderListings.h"
 #include "player/SearchMatch.h"
 
 #include <gtest/gtest.h>
@@ -94,11 +95,12 @@ TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
     EXPECT_EQ(ResultadosDaBusca(entries, text, true),
               (QStringList{folder, folder + "/", root.filePath("Jazz link")}));
 
-    PastasConhecidas pastas;
+    FolderListings listings;
+    const auto isFolder = [&listings](const QString& path) { return listings.kindOf(path) == FolderListings::Kind::Folder; };
     for (const QString& entry : entries)
-        EXPECT_EQ(pastas.ehPasta(entry), QFileInfo(entry).isDir()) << entry.toStdString();
-    EXPECT_FALSE(pastas.ehPasta(""));
-    EXPECT_TRUE(pastas.ehPasta("/"));
+        EXPECT_EQ(isFolder(entry), QFileInfo(entry).isDir()) << entry.toStdString();
+    EXPECT_FALSE(isFolder(""));
+    EXPECT_TRUE(isFolder("/"));
 }
 
 TEST(SearchMatch, AResultRowShowsAMarkAndTheDisplayName)
