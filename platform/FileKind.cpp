@@ -9,12 +9,14 @@
 
 namespace platform {
 
-FileKind fileKind(const QString& path)
+FileKind fileKind(const QString& path) { return fileKindOfBytes(encodeFileName(path)); }
+
+FileKind fileKindOfBytes(const QByteArray& path)
 {
     if (path.isEmpty())
         return FileKind::Missing;
     struct stat info {};
-    if (::stat(encodeFileName(path).constData(), &info) != 0)
+    if (::stat(path.constData(), &info) != 0)
         return FileKind::Missing;
     if (S_ISREG(info.st_mode))
         return FileKind::Regular;

@@ -16,6 +16,8 @@ enum class FileKind {
 
 // Follows symbolic links, as opening would.
 FileKind fileKind(const QString& path);
+// The same for a name already in its file-system bytes.
+FileKind fileKindOfBytes(const QByteArray& path);
 
 inline bool fileExists(const QString& path) { return fileKind(path) != FileKind::Missing; }
 

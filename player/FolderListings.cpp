@@ -1,18 +1,19 @@
 #include "player/FolderListings.h"
 
+#include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 FolderListings::Kind FolderListings::ask(const QByteArray& path)
 {
-    struct stat info {};
-    if (path.isEmpty() || ::stat(path.constData(), &info) != 0)
-        return Kind::Nothing;
-    if (S_ISDIR(info.st_mode))
-        return Kind::Folder;
-    return S_ISREG(info.st_mode) ? Kind::File : Kind::Special;
+    switch (platform::fileKindOfBytes(path)) {
+    case platform::FileKind::Missing: return Kind::Nothing;
+    case platform::FileKind::Regular: return Kind::File;
+    case platform::FileKind::Directory: return Kind::Folder;
+    case platform::FileKind::Special: return Kind::Special;
+    }
+    return Kind::Nothing;
 }
 
 const FolderListings::Listing& FolderListings::listingOf(const QByteArray& folder)

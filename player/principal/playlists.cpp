@@ -6,6 +6,7 @@
 #include "player/PlaylistText.h"
 #include "player/Texts.h"
 
+#include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -34,7 +35,7 @@ void TrazParaFrente(QWidget* window)
 
 bool existe(const QString& path)
 {
-    return FolderListings::ask(platform::encodeFileName(path)) != FolderListings::Kind::Nothing;
+    return platform::fileExists(path);
 }
 
 // The same file however it is named, so a playlist that names itself is recognised.
@@ -236,7 +237,7 @@ QString Tfrorv3::ProcessPath(const QString& entry) const
     if (IsURL(t) || t.startsWith(QLatin1Char('/')))
         return t;
     const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!folder.isEmpty() && FolderListings::ask(platform::encodeFileName(folder)) == FolderListings::Kind::Folder)
+    if (!folder.isEmpty() && platform::fileKind(folder) == platform::FileKind::Directory)
         return t;
     return PastaDaPlaylist.endsWith(QLatin1Char('/')) ? PastaDaPlaylist + t : PastaDaPlaylist + QLatin1Char('/') + t;
 }

@@ -6,7 +6,7 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
-#include "platform/FileNameCodec.h"
+#include "platform/FileKind.h"
 #include "platform/ListBox.h"
 
 #include <QCheckBox>
@@ -16,10 +16,7 @@
 
 namespace {
 
-bool isFolder(const QString& path)
-{
-    return FolderListings::ask(platform::encodeFileName(path)) == FolderListings::Kind::Folder;
-}
+bool isFolder(const QString& path) { return platform::fileKind(path) == platform::FileKind::Directory; }
 
 // The folder part of an entry: its text up to and including the last "/".
 QString folderPart(const QString& entry) { return entry.left(entry.lastIndexOf(QLatin1Char('/')) + 1); }
