@@ -273,6 +273,17 @@ TEST(Mpg123Decoder, NetworkStreamsOpenOnTheFirstFramesAndHandOverWhatTheyRead) {
         EXPECT_NEAR(double(samples.size()), double(expected.size()), 2 * 1152 * 2) << type;
         EXPECT_GT(samples.size() / 2, size_t(kRate) * 19 / 10) << type;
     }
+    // Said to be MPEG audio, but noise: libmpg123 gives up within a bounded read, and FFmpeg
+    // after it finds nothing either.
+    std::string noise(1 << 20, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    LiveStream live(noise, "audio/mpeg");
+    int error = -1;
+    EXPECT_FALSE(Mpg123Decoder::open(live, kRate, error));
+    EXPECT_EQ(error, ERROR_FILEFORM);
+    EXPECT_LT(live.consumed(), 256u << 10);
+    LiveStream again(noise, "audio/mpeg");
+    EXPECT_FALSE(Decoder::open(again, kRate, error));
 }
 
 // Damage never crashes or hangs: the stream opens and plays to an end, or does not open.
