@@ -101,7 +101,9 @@ int Mpg123Decoder::openStream(int outputRate) {
     if (!nextFrame()) return ERROR_FILEFORM;  // nothing in it decodes
 
     format_.channels = info.mode == MPG123_M_MONO ? 1 : 2;
-    format_.bits = 32;  // as the FFmpeg decoder tells MPEG audio: its samples are floats too
+    // As told when FFmpeg decoded these: its layer III decoder gives floats, its layer I and II
+    // decoders 16-bit samples.
+    format_.bits = info.layer == 3 ? 32 : 16;
     format_.ctype = channelTypeOfLayer(info.layer);
     format_.plugin = 0;
     // Exact for files with an encoder's info frame (gapless), estimated from the size otherwise;

@@ -147,6 +147,7 @@ TEST(Mpg123Decoder, FilesWithoutAnInfoFrameTellAnEstimatedLength) {
         ASSERT_TRUE(decoder && ffmpeg) << c.file;
         EXPECT_TRUE(isMpg123(decoder.get())) << c.file;
         EXPECT_EQ(decoder->format().ctype, c.ctype) << c.file;
+        EXPECT_EQ(decoder->format().bits, ffmpeg->format().bits) << c.file;
         EXPECT_NEAR(double(decoder->format().lengthFrames), double(ffmpeg->format().lengthFrames), 1152) << c.file;
         const auto samples = decodeAll(*decoder);
         const auto expected = decodeAll(*ffmpeg);
