@@ -24,10 +24,7 @@ DWORD channelTypeOfLayer(int layer) {
 }
 }  // namespace
 
-Mpg123Decoder::Mpg123Decoder(InputSource& source) : bridge_{&source} {
-    bridge_.position = 0;
-    bridge_.maxRead = source.seekable() ? 0 : kStreamReadLimit;
-}
+Mpg123Decoder::Mpg123Decoder(InputSource& source) : bridge_{&source, 0, source.seekable() ? 0 : kStreamReadLimit} {}
 
 Mpg123Decoder::~Mpg123Decoder() {
     if (handle_) mpg123_delete(handle_);  // closes the stream; the source is not ours
