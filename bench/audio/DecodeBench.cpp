@@ -1,6 +1,7 @@
 // Decoding cost alone: one file decoded to its end by each MPEG decoder the audio layer has
 // (libmpg123's and FFmpeg's), to the float stereo the mixer takes, nothing played. Prints the
-// CPU seconds of each, best of a few runs, and the cost of opening.
+// CPU seconds of each, best of a few runs, the cost of opening, and of a first seek near the end
+// (libmpg123 seeks exactly, so it reads every frame header up to a place not yet indexed).
 #include <ctime>
 #include <cstdio>
 #include <functional>
@@ -28,6 +29,7 @@ struct Figures {
     double openSeconds = 1e9;
     double decodeSeconds = 1e9;
     double playedSeconds = 0;
+    double farSeekSeconds = 1e9;
 };
 
 bool measure(const std::string& path, const Opener& open, Figures& best) {
@@ -49,6 +51,15 @@ bool measure(const std::string& path, const Opener& open, Figures& best) {
         frames += block.size() / 2;
     }
     const double done = threadCpuSeconds();
+
+    auto fresh = FileSource::open(path, 0, 0);
+    auto seeker = open(*fresh, error);
+    const int64_t nearEnd = seeker ? int64_t(double(frames) * 0.95) : 0;
+    const double seekStart = threadCpuSeconds();
+    if (!seeker || !seeker->seek(nearEnd)) return false;
+    block.clear();
+    seeker->decode(block, 4096);
+    best.farSeekSeconds = std::min(best.farSeekSeconds, threadCpuSeconds() - seekStart);
     best.openSeconds = std::min(best.openSeconds, opened - start);
     best.decodeSeconds = std::min(best.decodeSeconds, done - opened);
     best.playedSeconds = double(frames) / kRate;
@@ -75,9 +86,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        std::printf("%-9s  decoded %.1f s in %.3f s cpu (%.2f ms per second of sound), opening %.2f ms\n", name,
-                    best.playedSeconds, best.decodeSeconds, best.decodeSeconds * 1000 / best.playedSeconds,
-                    best.openSeconds * 1000);
+        std::printf("%-9s  decoded %.1f s in %.3f s cpu (%.2f ms per second of sound), opening %.2f ms, "
+                    "first seek to 95%% %.2f ms\n",
+                    name, best.playedSeconds, best.decodeSeconds, best.decodeSeconds * 1000 / best.playedSeconds,
+                    best.openSeconds * 1000, best.farSeekSeconds * 1000);
     }
     return 0;
 }
