@@ -315,6 +315,7 @@ TEST(Mpg123Decoder, DamagedStreamsEndOrDoNotOpen) {
         // The first part's info frame ends it; without one, the change does.
         {"a change of rate half-way", noise + other, true, 2.9, 3.1},
         {"a change of rate half-way, no info frame", plain + other, true, 2.9, 3.1},
+        {"two files joined", noise + noise, true, 5.9, 6.1},
         {"only the header of its first frame", noise.substr(0, 4), false, 0, 0},
     };
     for (const auto& c : cases) {
