@@ -1,11 +1,11 @@
 #include "audio/detail/Decoder.h"
 
-#include "audio/detail/FfmpegDecoder.h"
+#include "audio/modules/Modules.h"
 
 namespace audio::detail {
 
 std::unique_ptr<Decoder> Decoder::open(InputSource& source, int outputRate, int& error) {
-    return FfmpegDecoder::open(source, outputRate, error);
+    return modules::openFfmpegDecoder(source, outputRate, error);
 }
 
 }  // namespace audio::detail

@@ -9,7 +9,7 @@ namespace audio::net {
 
 class CurlTransfer final : public Transfer {
 public:
-    void run(Download& download) override;
+    void run(TransferTarget& download) override;
 };
 
 }  // namespace audio::net

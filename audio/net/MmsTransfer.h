@@ -8,7 +8,7 @@ namespace audio::net {
 
 class MmsTransfer final : public Transfer {
 public:
-    void run(Download& download) override;
+    void run(TransferTarget& download) override;
 };
 
 }  // namespace audio::net
