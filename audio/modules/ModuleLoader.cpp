@@ -20,15 +20,15 @@ const ModuleHeader* openModule(const std::string& path, const char* entryName, u
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = dlerror();
-        failure = why ? why : "cannot be opened";
+        failure = why ? why : path + ": cannot be opened";  // dlerror names the file
         return nullptr;
     }
     auto entry = reinterpret_cast<ModuleEntry>(dlsym(module, entryName));
     const ModuleHeader* header = entry ? entry(host) : nullptr;
     if (!entry)
-        failure = std::string("has no ") + entryName;
+        failure = path + ": has no " + entryName;
     else if (!header || header->abiVersion != abiVersion || header->tableSize < tableSize)
-        failure = "was built for another version of the player";
+        failure = path + ": built for another version of the player";
     else
         return header;
     dlclose(module);

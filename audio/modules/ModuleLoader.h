@@ -15,8 +15,8 @@ namespace audio::modules {
 std::string moduleFolder();
 
 // Opens the module at `path`, calls its entry `entryName` with `host` and checks that the table it
-// returns is for `abiVersion` and at least `tableSize` bytes. Null, with the reason in `failure`,
-// when the file is missing or broken or from another build; the module is then closed again.
+// returns is for `abiVersion` and at least `tableSize` bytes. Null, with the file and the reason
+// in `failure`, when the file is missing or broken or from another build; it is then closed again.
 const ModuleHeader* openModule(const std::string& path, const char* entryName, uint32_t abiVersion,
                                size_t tableSize, const void* host, std::string& failure);
 

@@ -20,8 +20,7 @@ const Table* load(const char* file, const char* entry, uint32_t abiVersion, cons
     const ModuleHeader* header = openModule(path, entry, abiVersion, sizeof(Table), host, failure);
     if (!header) {
         // Said once: this runs once per process, and the failure is kept.
-        std::fprintf(stderr, "tavrino: %s: %s; the streams that need it will not open\n", path.c_str(),
-                     failure.c_str());
+        std::fprintf(stderr, "tavrino: %s; the streams that need it will not open\n", failure.c_str());
         return nullptr;
     }
     return reinterpret_cast<const Table*>(header);
