@@ -1,6 +1,8 @@
 #include "audio/modules/Modules.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <type_traits>
 
 #include "audio/detail/AddonRegistry.h"
 #include "audio/detail/Decoder.h"
@@ -15,6 +17,7 @@ namespace {
 
 template <typename Table>
 const Table* load(const char* file, const char* entry, uint32_t abiVersion, const void* host) {
+    static_assert(std::is_standard_layout_v<Table> && offsetof(Table, header) == 0, "a table starts with its header");
     const std::string path = moduleFolder() + "/" + file;
     std::string failure;
     const ModuleHeader* header = openModule(path, entry, abiVersion, sizeof(Table), host, failure);
