@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "audio/detail/FfmpegDecoder.h"
 #include "audio/detail/LameGapInfo.h"
 #include "audio/detail/MpegAudioProbe.h"
 #include "audio/detail/Mpg123Decoder.h"
 #include "audio/detail/ReplayingDecoder.h"
+#include "audio/modules/Modules.h"
 
 namespace audio::detail {
 
@@ -68,7 +68,7 @@ std::unique_ptr<Decoder> Decoder::open(InputSource& source, int outputRate, int&
         }
         replay->rewind();
     }
-    auto decoder = FfmpegDecoder::open(replay ? *replay : source, outputRate, error);
+    auto decoder = modules::openFfmpegDecoder(replay ? *replay : source, outputRate, error);
     if (!decoder || !replay) return decoder;
     return std::make_unique<ReplayingDecoder>(std::move(replay), std::move(decoder));
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "audio/Audio.h"
-#include "audio/detail/FfmpegDecoder.h"
 #include "audio/detail/FileSource.h"
 #include "audio/detail/Mpg123Decoder.h"
+#include "audio/modules/Modules.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::pair<const char*, Opener> decoders[] = {
         {"libmpg123", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return Mpg123Decoder::open(s, 44100, e); }},
-        {"FFmpeg", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return FfmpegDecoder::open(s, 44100, e); }},
+        {"FFmpeg", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return audio::modules::openFfmpegDecoder(s, 44100, e); }},
     };
     for (const auto& [name, open] : decoders) {
         Figures best;

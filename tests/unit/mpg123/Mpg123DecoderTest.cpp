@@ -12,7 +12,7 @@
 #include "AudioTestSupport.h"
 #include "audio/Audio.h"
 #include "audio/detail/Decoder.h"
-#include "audio/detail/FfmpegDecoder.h"
+#include "audio/modules/Modules.h"
 #include "audio/detail/FileSource.h"
 #include "audio/detail/Mpg123Decoder.h"
 #include "audio/detail/ReplayingDecoder.h"
@@ -99,7 +99,7 @@ struct SideBySide {
     explicit SideBySide(const std::string& path) : source(openFile(path)), reference(openFile(path)) {
         int error = -1;
         decoder = Decoder::open(*source, kRate, error);
-        ffmpeg = FfmpegDecoder::open(*reference, kRate, error);
+        ffmpeg = modules::openFfmpegDecoder(*reference, kRate, error);
     }
     std::unique_ptr<InputSource> source, reference;
     std::unique_ptr<Decoder> decoder, ffmpeg;
@@ -267,7 +267,7 @@ TEST(Mpg123Decoder, NetworkStreamsOpenOnTheFirstFramesAndHandOverWhatTheyRead) {
         ASSERT_TRUE(decoder) << type << " error " << error;
         EXPECT_FALSE(isMpg123(decoder.get())) << type;
         auto file = openFile(path48);
-        auto fromFile = FfmpegDecoder::open(*file, kRate, error);
+        auto fromFile = modules::openFfmpegDecoder(*file, kRate, error);
         ASSERT_TRUE(fromFile);
         const auto samples = decodeAll(*decoder);
         const auto expected = decodeAll(*fromFile);
