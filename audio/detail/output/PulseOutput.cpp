@@ -12,13 +12,21 @@ constexpr pa_usec_t kConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
 constexpr int kChannels = 2;
 constexpr size_t kFrameBytes = kChannels * 2;
 
-// The server keeps the sink's own buffer at (queue - 2 x request) = 80 ms, near other players'
-// (a shorter one makes it wake hundreds of times a second), and our queue on top of it. Each
-// request wakes us once and is rendered in request-sized blocks. A change is heard after the
-// queue and the sink's buffer: 160 + 80 ms, under the 300 ms within which a volume or equalizer
-// move should be heard.
-constexpr int kQueueMs = 160;
-constexpr int kRequestMs = 40;
+// The balance between wake-ups and how soon a change is heard. The server sends a request each
+// time a request's worth of the queue has played, and runs the sink's own buffer at (queue - 2 x
+// request); a change is rendered at the next request and heard after the queue and the sink's
+// buffer, at most about queue + sink = 2 x (queue - request), which must stay under the 300 ms
+// within which a volume or equalizer move should be heard. Measured on a null sink (30 s of MP3,
+// wake-ups of our mainloop thread / of the server, per second):
+//   queue/request 160/40 ms: sink  80 ms, 14 / 55-60, change heard after up to 156 ms + sink
+//   190/45:                  sink 100 ms, 12 / 50, up to 186 ms + sink
+//   200/50:                  sink 100 ms, 14 / 45, up to 186 ms + sink (300 ms in the worst case)
+//   180/30:                  sink 120 ms, 18-24 / 50, up to 176 ms + sink
+// A sink shorter than about 80 ms makes the server wake much more; requests much shorter than
+// the sink's buffer wake us more without sparing the server. 190/45 keeps the sink at 100 ms (as
+// other players' servers run) with the change heard within about 290 ms.
+constexpr int kQueueMs = 190;
+constexpr int kRequestMs = 45;
 constexpr int kPausedQueueMs = 2000;
 
 size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
