@@ -9,6 +9,20 @@
 
 namespace audio::detail {
 
+namespace {
+// Reverb tails fade into denormal numbers, which are very slow to compute; treat them as 0 while
+// mixing. The rendering thread may be the output's own, so its mode is given back afterwards.
+class FlushDenormals {
+public:
+#if defined(__SSE__)
+    FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | _MM_FLUSH_ZERO_ON); }
+    ~FlushDenormals() { _mm_setcsr(saved_); }
+
+private:
+    unsigned saved_;
+#endif
+};
+}  // namespace
 
 Mixer::Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channels, WakeSignal& wake)
     : output_(std::move(output)),
@@ -16,11 +30,14 @@ Mixer::Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channel
       wake_(wake),
       blockFrames_(std::min(output_->blockFrames(), Channel::kMaxMixFrames)),
       mix_(blockFrames_ * 2),
-      samples_(blockFrames_ * 2),
-      thread_([this] { loop(); }) {}
+      pulling_(output_->startPulling([this](int16_t* out, size_t frames) { return render(out, frames); })),
+      thread_([this] { pulling_ ? pullLoop() : pushLoop(); }) {
+    if (!pulling_) samples_.resize(blockFrames_ * 2);
+}
 
 Mixer::~Mixer() {
     quit_ = true;
+    if (pulling_) output_->stopPulling();  // after a render in progress, the list is ours
     wake_.bump();
     // The block being written is the end of what was heard (a WAV output should have it), so it
     // gets the time it needs; only an output that does not take it in time is cut short.
@@ -44,50 +61,73 @@ void Mixer::silenceNow(bool keepQueued) {
     else output_->discardBuffered();
 }
 
-void Mixer::toSamples(size_t frames) {
+void Mixer::toSamples(int16_t* out, size_t frames) {
     // Full scale is 32768, as the decoders' integer-to-float conversion uses, so 16-bit sources
     // come out bit for bit at full volume. Written so the compiler can vectorise it.
     const float scale = volume_ * 32768.0f;
     for (size_t i = 0; i < frames * 2; ++i) {
         const float v = std::clamp(mix_[i] * scale, -32768.0f, 32767.0f);
-        samples_[i] = static_cast<int16_t>(v < 0.0f ? v - 0.5f : v + 0.5f);
+        out[i] = static_cast<int16_t>(v < 0.0f ? v - 0.5f : v + 0.5f);
     }
 }
 
-void Mixer::loop() {
-#if defined(__SSE__)
-    // Reverb tails fade into denormal numbers, which are very slow to compute; treat them as 0.
-    _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
-#endif
+size_t Mixer::renderBlock(int16_t* out, size_t frames) {
+    if (!running_) return 0;
+    playingVersion_ = channels_.snapshot(playing_, playingVersion_);
+    std::fill_n(mix_.begin(), frames * 2, 0.0f);
+    size_t longest = 0;
+    for (auto& channel : playing_) longest = std::max(longest, channel->mix(mix_.data(), frames));
+    // A block cut short by a stream's end is padded with silence, as the device would play it.
+    if (longest > 0) toSamples(out, frames);
+    return longest;
+}
+
+// An output asking for more than a block at once gets it mixed block by block; once the channels
+// run dry the rest is silence.
+size_t Mixer::render(int16_t* out, size_t frames) {
+    FlushDenormals flush;
+    size_t done = 0;
+    while (done < frames) {
+        const size_t block = std::min(blockFrames_, frames - done);
+        const size_t got = renderBlock(out + done * 2, block);
+        if (got == 0) break;
+        done += block;
+        if (got < block) break;
+    }
+    if (done == 0) return 0;
+    std::fill(out + done * 2, out + frames * 2, int16_t(0));
+    return done;
+}
+
+void Mixer::pushLoop() {
     // The output buffers a few blocks ahead, so waking a few milliseconds late is harmless; letting
     // the kernel group our wake-ups with others saves power.
     constexpr unsigned long kTimerSlackNs = 4'000'000;
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs);
-    uint64_t version = 0;
     bool wrote = false;  // since the output was last told it may go idle
-    auto sleepUntilWoken = [&](uint32_t seen) {
-        if (wrote) output_->idle();
-        wrote = false;
-        wake_.wait(seen);
-    };
     while (!quit_) {
         const uint32_t seen = wake_.value();
-        if (!running_) {
-            sleepUntilWoken(seen);
+        if (render(samples_.data(), blockFrames_) == 0) {
+            // Nothing to play until a channel starts, a decoder delivers or the output is started.
+            if (wrote) output_->idle();
+            wrote = false;
+            wake_.wait(seen);
             continue;
         }
-        version = channels_.snapshot(playing_, version);
-        std::fill(mix_.begin(), mix_.end(), 0.0f);
-        size_t longest = 0;
-        for (auto& channel : playing_) longest = std::max(longest, channel->mix(mix_.data(), blockFrames_));
-        if (longest == 0) {
-            sleepUntilWoken(seen);  // nothing to play until a channel starts or a decoder delivers
-            continue;
-        }
-        // A block cut short by a stream's end is padded with silence, as the device would play it.
-        toSamples(blockFrames_);
         output_->write(samples_.data(), blockFrames_);
         wrote = true;
+    }
+    std::lock_guard guard(exitLock_);
+    loopDone_ = true;
+    exited_.notify_all();
+}
+
+// The output renders when its device asks; this thread only passes on that there may be sound.
+void Mixer::pullLoop() {
+    while (!quit_) {
+        const uint32_t seen = wake_.value();
+        if (running_) output_->soundMayFollow();
+        wake_.wait(seen);
     }
     std::lock_guard guard(exitLock_);
     loopDone_ = true;

@@ -1,8 +1,14 @@
 #pragma once
-// The output thread: takes a block from every playing channel (each with its effects applied),
-// sums them, applies the output volume and writes the block to the output, which paces it in real
-// time. When no channel has sound it tells the output it may go idle and sleeps on a WakeSignal
-// instead of writing silence.
+// Mixing: a block takes from every playing channel (each with its effects applied), sums them
+// and applies the output volume. Two roads to the output (see Output.h):
+// - push: the mixer thread mixes a block and writes it to the output, which paces it in real
+//   time. When no channel has sound it tells the output it may go idle and sleeps on a WakeSignal
+//   instead of writing silence.
+// - pull: the output renders blocks itself when its device asks; the mixer thread only sleeps on
+//   the WakeSignal and, woken (a channel started, a decoder delivered, Start/Stop), tells the
+//   output there may be sound again.
+// Whichever thread renders holds the list of playing channels, so "the output thread" below means
+// that one; it never runs a channel's destructor (the engine keeps freed channels until it let go).
 
 #include <atomic>
 #include <condition_variable>
@@ -34,8 +40,12 @@ public:
     float volume() const { return volume_; }
 
 private:
-    void loop();
-    void toSamples(size_t frames);
+    void pushLoop();
+    void pullLoop();
+    // Output thread: mixes `frames` frames into `out`; the frames of sound, 0 when none.
+    size_t render(int16_t* out, size_t frames);
+    size_t renderBlock(int16_t* out, size_t frames);
+    void toSamples(int16_t* out, size_t frames);
 
     std::unique_ptr<Output> output_;
     const HandleTable<Channel>& channels_;
@@ -46,8 +56,10 @@ private:
     const size_t blockFrames_;
     // Output thread only:
     std::vector<std::shared_ptr<Channel>> playing_;
+    uint64_t playingVersion_ = 0;
     std::vector<float> mix_;
-    std::vector<int16_t> samples_;
+    std::vector<int16_t> samples_;  // push road
+    const bool pulling_;
     std::mutex exitLock_;
     // Guarded by exitLock_:
     std::condition_variable exited_;

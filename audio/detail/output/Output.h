@@ -1,12 +1,23 @@
 #pragma once
 // What the mixer needs from a sound output. Every output takes 16-bit interleaved stereo at the
-// rate it was opened with. Only the mixer thread calls write(); any thread may call interrupt().
+// rate it was opened with. An output takes its sound by one of two roads:
 //
-// write() blocks until the device has room (this is what paces playback in real time); it must
-// never call back into the engine.
+// Push (the default): the mixer thread mixes a block and calls write(), which blocks until the
+// device has room (this is what paces playback in real time). Only the mixer thread calls write()
+// and idle(); write() must never call back into the engine.
+//
+// Pull (an output whose device asks for sound): the mixer hands the output a render function once
+// (startPulling) and afterwards only tells it, from the mixer thread, that there may be sound
+// again (soundMayFollow). The output calls render itself, on a thread of its own or in
+// soundMayFollow, never two calls at once and never after stopPulling() returned; a render never
+// blocks. When render finds nothing to play the output writes nothing and goes idle by itself
+// (what it holds plays out, then the device may sleep) until the next soundMayFollow or request.
+//
+// On both roads any thread may call discardBuffered(), hold(), resume() and interrupt().
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,22 +25,36 @@ namespace audio::detail {
 
 class Output {
 public:
+    // Mixes the next `count` frames (at most blockFrames()) into `frames`, padded with silence
+    // after a stream's end; returns how many of them had sound. 0: nothing plays, nothing written.
+    using Render = std::function<size_t(int16_t* frames, size_t count)>;
+
     virtual ~Output() = default;
 
     virtual int rate() const = 0;
-    // False once the device has failed; the mixer then drops what it mixes.
-    virtual bool write(const int16_t* frames, size_t count) = 0;
-    // How much the mixer should mix and write at a time.
+    // How much the mixer should mix at a time (and the most a render is asked for).
     virtual size_t blockFrames() const;
+
+    // Push road. False once the device has failed; the mixer then drops what it mixes.
+    virtual bool write(const int16_t* frames, size_t count);
+    // Push road: nothing more to write for now; what is buffered plays out, then the device may sleep.
+    virtual void idle() {}
+
+    // Pull road. False (the default): the output takes the push road and never calls render.
+    virtual bool startPulling(Render render);
+    // There may be sound again (a channel started, a decoder delivered, the output was started):
+    // the device is opened if it was closed, and given what it can take now if it went idle.
+    virtual void soundMayFollow() {}
+    // Waits for a render in progress; none follows. Any thread but the one rendering.
+    virtual void stopPulling() {}
+
     // Drops what is buffered but not yet heard, and the rest of a write in progress (stop, seek).
     virtual void discardBuffered() {}
-    // Silences the device at once, keeping what is buffered for the next write (pause).
+    // Silences the device at once, keeping what is buffered for the next sound (pause).
     virtual void hold() {}
-    // Undoes hold() (a write does too).
+    // Undoes hold() (sound written or rendered does too).
     virtual void resume() {}
-    // Nothing more to write for now: what is buffered plays out, then the device may sleep.
-    virtual void idle() {}
-    // Makes a blocked write() return at once; later writes return at once too.
+    // Makes a blocked write() or an opening device give up at once; later calls give up too.
     virtual void interrupt() = 0;
 };
 

@@ -17,6 +17,10 @@ constexpr int kWavRate = 44100;  // the WAV output always has this rate, whateve
 // Half of what the device buffers: it never runs below half full.
 size_t Output::blockFrames() const { return deviceBufferFrames(rate()) / 2; }
 
+bool Output::write(const int16_t*, size_t) { return false; }
+
+bool Output::startPulling(Render) { return false; }
+
 std::unique_ptr<Output> openOutput(int device, int rate, int& error) {
     const char* choice = std::getenv("TAVRINO_AUDIO_OUTPUT");
     const std::string chosen = choice ? choice : "";

@@ -12,14 +12,21 @@ constexpr pa_usec_t kConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
 constexpr int kChannels = 2;
 constexpr size_t kFrameBytes = kChannels * 2;
 
-// The server keeps the sink's own buffer at (queue - 2 x request) = 80 ms, near other players'
-// (a shorter one makes it wake hundreds of times a second), and our queue on top of it. Each
-// request wakes us, so requests are a whole block. A change the mixer makes is heard after at
-// most one block, the queue and the sink's buffer: 40 + 160 + 80 ms, under the 300 ms within
-// which a volume or equalizer move should be heard.
-constexpr int kQueueMs = 160;
-constexpr int kRequestMs = 40;
-constexpr int kBlockMs = 40;
+// The balance between wake-ups and how soon a change is heard. The server sends a request each
+// time a request's worth of the queue has played, and runs the sink's own buffer at (queue - 2 x
+// request); a change is rendered at the next request and heard after the queue and the sink's
+// buffer, at most about queue + sink = 2 x (queue - request), which must stay under the 300 ms
+// within which a volume or equalizer move should be heard. Measured on a null sink (30 s of MP3,
+// wake-ups of our mainloop thread / of the server, per second):
+//   queue/request 160/40 ms: sink  80 ms, 14 / 55-60, change heard after up to 156 ms + sink
+//   190/45:                  sink 100 ms, 12 / 50, up to 186 ms + sink
+//   200/50:                  sink 100 ms, 14 / 45, up to 186 ms + sink (300 ms in the worst case)
+//   180/30:                  sink 120 ms, 18-24 / 50, up to 176 ms + sink
+// A sink shorter than about 80 ms makes the server wake much more; requests much shorter than
+// the sink's buffer wake us more without sparing the server. 190/45 keeps the sink at 100 ms (as
+// other players' servers run) with the change heard within about 290 ms.
+constexpr int kQueueMs = 190;
+constexpr int kRequestMs = 45;
 constexpr int kPausedQueueMs = 2000;
 
 size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
@@ -39,7 +46,7 @@ std::unique_ptr<PulseOutput> PulseOutput::connect(int rate) {
 
 PulseOutput::PulseOutput(int rate) : rate_(rate) {}
 
-size_t PulseOutput::blockFrames() const { return framesIn(rate_, kBlockMs); }
+size_t PulseOutput::blockFrames() const { return framesIn(rate_, kRequestMs); }
 
 template <typename Ready, typename Failed>
 bool PulseOutput::waitUntil(Ready ready, Failed failed) {
@@ -52,8 +59,8 @@ bool PulseOutput::waitUntil(Ready ready, Failed failed) {
             signalLoop(output->loop_);
         },
         this);
-    while (!ready() && !failed() && !timedOut_) pa_threaded_mainloop_wait(loop_);
-    const bool ok = ready();
+    while (!ready() && !failed() && !timedOut_ && !interrupted_) pa_threaded_mainloop_wait(loop_);
+    const bool ok = ready() && !interrupted_;
     if (timer) pa_threaded_mainloop_get_api(loop_)->time_free(timer);
     return ok;
 }
@@ -82,31 +89,48 @@ pa_buffer_attr PulseOutput::bufferAttr(int queueMs) const {
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(framesIn(rate_, queueMs) * kFrameBytes);
-    // Playback starts once a block short of full, so a block waiting for the server's request
-    // never waits on a stream that has not started.
-    attr.prebuf = attr.tlength - static_cast<uint32_t>(framesIn(rate_, kBlockMs) * kFrameBytes);
     attr.minreq = static_cast<uint32_t>(framesIn(rate_, kRequestMs) * kFrameBytes);
+    // Playback starts a request short of full, so it never waits on the last one.
+    attr.prebuf = attr.tlength - attr.minreq;
     attr.fragsize = static_cast<uint32_t>(-1);
     return attr;
 }
 
+bool PulseOutput::streamReady() const {
+    return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+// A stop or a pause may come while the stream is being opened: it closes or corks that stream.
 bool PulseOutput::openStream() {
     if (pa_context_get_state(context_) != PA_CONTEXT_READY) return false;
     const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(rate_), kChannels};
-    stream_ = pa_stream_new(context_, "Tavrino playback", &spec, nullptr);
-    if (!stream_) return false;
+    pa_stream* const opening = pa_stream_new(context_, "Tavrino playback", &spec, nullptr);
+    if (!opening) return false;
+    stream_ = opening;
+    corked_ = false;
+    idle_ = false;
+    flushed_ = false;
     pa_stream_set_state_callback(
         stream_, [](pa_stream*, void* self) { signalLoop(static_cast<PulseOutput*>(self)->loop_); }, this);
-    pa_stream_set_write_callback(
-        stream_, [](pa_stream*, size_t, void* self) { static_cast<PulseOutput*>(self)->sendStaged(false); }, this);
     const pa_buffer_attr attr = bufferAttr(kQueueMs);
     const bool ok =
         pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) >= 0 &&
-        waitUntil([&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
-                  [&] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); });
-    if (!ok) closeStream();
-    corked_ = false;
-    return ok;
+        waitUntil([&] { return stream_ == opening && pa_stream_get_state(opening) == PA_STREAM_READY; },
+                  [&] { return stream_ != opening || !PA_STREAM_IS_GOOD(pa_stream_get_state(opening)); });
+    if (!ok) {
+        if (stream_ == opening) closeStream();
+        return false;
+    }
+    // Set once ready, so the server's first request is filled by our caller, after the block
+    // that opened the stream.
+    pa_stream_set_write_callback(
+        stream_,
+        [](pa_stream*, size_t bytes, void* self) {
+            auto* output = static_cast<PulseOutput*>(self);
+            if (!output->idle_) output->fill(bytes);
+        },
+        this);
+    return true;
 }
 
 void PulseOutput::closeStream() {
@@ -122,12 +146,14 @@ void PulseOutput::closeStream() {
     pa_stream_unref(stream_);
     stream_ = nullptr;
     corked_ = false;
-    dropStaged();  // and a waiting write looks again
+    idle_ = false;
+    signalLoop(loop_);  // an opening waits no more
 }
 
 PulseOutput::~PulseOutput() {
     if (!loop_) return;
     pa_threaded_mainloop_lock(loop_);
+    render_ = nullptr;
     closeStream();
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -139,73 +165,104 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_free(loop_);
 }
 
-// A block is written at once while the stream fills; after that it waits here until the server
-// asks for more and the write callback sends it, so each request wakes our mainloop thread once
-// (a write from this thread would wake it a second time to send).
-bool PulseOutput::write(const int16_t* frames, size_t count) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(frames);
-    const size_t size = count * kFrameBytes;
+bool PulseOutput::startPulling(Render render) {
     pa_threaded_mainloop_lock(loop_);
-    ++writes_;
-    idleWanted_ = false;
-    dropWrite_ = false;
-    flushed_ = false;
-    bool ok = !interrupted_ && (stream_ || openStream());
-    if (ok && corked_) uncork();
-    auto usable = [&] { return !interrupted_ && stream_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); };
-    while (ok && !staged_.empty() && !dropWrite_) {
-        if (!usable()) ok = false;
-        else pa_threaded_mainloop_wait(loop_);
-    }
-    if (ok && !dropWrite_) {  // after a flush meanwhile, the block is stale
-        ok = usable();
-        const size_t room = ok ? pa_stream_writable_size(stream_) : 0;
-        if (ok && room != static_cast<size_t>(-1) && room >= size)
-            ok = pa_stream_write(stream_, bytes, size, nullptr, 0, PA_SEEK_RELATIVE) >= 0;
-        else if (ok)
-            staged_.assign(bytes, bytes + size);
+    render_ = std::move(render);
+    first_.assign(blockFrames() * kChannels, 0);
+    pa_threaded_mainloop_unlock(loop_);
+    return true;
+}
+
+void PulseOutput::stopPulling() {
+    pa_threaded_mainloop_lock(loop_);
+    render_ = nullptr;
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+// A closed stream opens only when a block has sound, so a wake-up with nothing to play costs the
+// server nothing. A stream that went idle takes what it can now; when that is nothing, its next
+// request looks again.
+void PulseOutput::soundMayFollow() {
+    pa_threaded_mainloop_lock(loop_);
+    if (render_ && !interrupted_ && pa_context_get_state(context_) == PA_CONTEXT_READY) {
+        if (!stream_) {
+            const size_t frames = first_.size() / kChannels;
+            if (renderInto(first_.data(), frames) > 0 && openStream() &&
+                pa_stream_write(stream_, first_.data(), frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) >= 0) {
+                const size_t room = pa_stream_writable_size(stream_);
+                if (room != static_cast<size_t>(-1)) fill(room);
+            }
+        } else if (idle_ && streamReady()) {
+            idle_ = false;
+            const size_t room = pa_stream_writable_size(stream_);
+            if (room != static_cast<size_t>(-1)) fill(room);
+        }
     }
     pa_threaded_mainloop_unlock(loop_);
-    return ok;
 }
 
-// On the mainloop's thread (or with its lock): sends what of the staged block fits.
-void PulseOutput::sendStaged(bool evenBeyondRoom) {
-    if (stagedAt_ >= staged_.size() || !stream_) return;
-    const size_t room = pa_stream_writable_size(stream_);
-    if (room == static_cast<size_t>(-1)) return;
-    size_t n = staged_.size() - stagedAt_;
-    if (!evenBeyondRoom) n = std::min(n, room - room % kFrameBytes);
-    if (n == 0 || pa_stream_write(stream_, staged_.data() + stagedAt_, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
-    stagedAt_ += n;
-    if (stagedAt_ == staged_.size()) dropStaged();
+size_t PulseOutput::renderInto(int16_t* frames, size_t count) {
+    const size_t got = render_(frames, count);
+    if (got == 0) return 0;
+    ++renders_;
+    idle_ = false;
+    flushed_ = false;
+    if (corked_) uncork();  // a channel plays again
+    return got;
 }
 
-void PulseOutput::dropStaged() {
-    staged_.clear();  // keeps its capacity: no allocation per block
-    stagedAt_ = 0;
-    signalLoop(loop_);
+// Renders what the server asked for straight into its buffer, a block at a time. A corked stream
+// is asked for the long paused queue: what it asked for before it was uncorked here is not filled.
+void PulseOutput::fill(size_t bytes) {
+    const size_t block = blockFrames() * kFrameBytes;
+    const bool wasCorked = corked_;
+    while (render_ && streamReady() && bytes >= kFrameBytes && !(wasCorked && !corked_)) {
+        const size_t want = std::min(bytes, block) / kFrameBytes * kFrameBytes;
+        void* data = nullptr;
+        size_t size = want;
+        if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data) return;
+        size = std::min(size, want) / kFrameBytes * kFrameBytes;
+        if (size == 0 || renderInto(static_cast<int16_t*>(data), size / kFrameBytes) == 0) {
+            pa_stream_cancel_write(stream_);
+            if (size != 0) goIdle();
+            return;
+        }
+        if (pa_stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        bytes -= size;
+    }
 }
 
 // A flushed stream waits to be filled again before it plays, so a drain would never end: a stream
-// emptied while the mixer has nothing to write is closed at once.
+// emptied while nothing plays is closed. Not from inside its own callback: on the next turn.
+void PulseOutput::goIdle() {
+    idle_ = true;
+    if (flushed_) {
+        pa_mainloop_api_once(
+            pa_threaded_mainloop_get_api(loop_),
+            [](pa_mainloop_api*, void* self) {
+                auto* output = static_cast<PulseOutput*>(self);
+                if (output->idle_ && output->flushed_) output->closeStream();
+            },
+            this);
+    } else if (!drainOp_) {
+        drain();
+    }
+}
+
 void PulseOutput::discardBuffered() {
     pa_threaded_mainloop_lock(loop_);
-    dropWrite_ = true;
     flushed_ = true;
-    dropStaged();
-    if (corked_ || idleWanted_) {
+    if (corked_ || idle_ || !streamReady()) {
         closeStream();
-    } else if (stream_) {
+    } else {
         forget(pa_stream_flush(stream_, nullptr, nullptr));
-        signalLoop(loop_);
     }
     pa_threaded_mainloop_unlock(loop_);
 }
 
 void PulseOutput::hold() {
     pa_threaded_mainloop_lock(loop_);
-    if (stream_ && !corked_) {
+    if (streamReady() && !corked_) {
         forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
         // A corked stream still holds the sink to its latency; a long one lets the server sleep
         // while the player is paused. What is queued stays.
@@ -223,7 +280,7 @@ void PulseOutput::resume() {
 }
 
 void PulseOutput::uncork() {
-    if (stream_) {
+    if (streamReady()) {
         const pa_buffer_attr attr = bufferAttr(kQueueMs);
         forget(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
         forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
@@ -231,32 +288,20 @@ void PulseOutput::uncork() {
     corked_ = false;
 }
 
-void PulseOutput::idle() {
-    pa_threaded_mainloop_lock(loop_);
-    idleWanted_ = true;
-    if (flushed_) {
-        closeStream();
-    } else if (stream_) {
-        sendStaged(true);  // the last block goes now, not at a request that may never come
-        if (!drainOp_) drain();
-    }
-    pa_threaded_mainloop_unlock(loop_);
-}
-
 // Draining also starts a stream that holds less than the server waits for before it plays.
 void PulseOutput::drain() {
-    drainFrom_ = writes_;
+    drainFrom_ = renders_;
     drainOp_ = pa_stream_drain(
         stream_, [](pa_stream*, int, void* self) { static_cast<PulseOutput*>(self)->drained(); }, this);
 }
 
-// On the mainloop's thread. A stream that played out with nothing written since is closed; one
-// written to meanwhile is drained again, since the mixer asked for idle after those writes.
+// On the mainloop's thread. A stream that played out with nothing rendered since is closed; one
+// that had sound meanwhile is drained again, since a render found nothing after it.
 void PulseOutput::drained() {
     forget(drainOp_);
     drainOp_ = nullptr;
-    if (!idleWanted_ || !stream_ || corked_) return;
-    if (writes_ != drainFrom_) {
+    if (!idle_ || !stream_ || corked_) return;
+    if (renders_ != drainFrom_) {
         drain();
         return;
     }

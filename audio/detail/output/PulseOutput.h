@@ -3,11 +3,15 @@
 // protocol). Connecting to the server gives up after a short timeout, so a server that does not
 // answer never hangs Init.
 //
-// Light on the server: the stream exists only while there is sound to hear. It is opened by the
-// first write, corked by hold() and closed once it has played out after idle(). Its buffering
-// lets the server's sink run at a long latency (no low-latency request), while what the mixer
-// writes is still heard within about a quarter of a second, so volume and effect changes follow
-// the user's hand.
+// It takes the pull road: when the server asks for sound, the mainloop's thread renders exactly
+// what was asked straight into the server's buffer, so one thread wakes per request and nothing
+// waits in between. Every render runs with the mainloop lock held, which is what serializes them.
+//
+// Light on the server: the stream exists only while there is sound to hear. It is opened when
+// there may be sound and a render finds some, corked by hold(), and closed once it has played out
+// after a render found nothing. Its buffering lets the server's sink run at a long latency (no
+// low-latency request), while what is rendered is still heard within about a quarter of a second,
+// so volume and effect changes follow the user's hand.
 
 #include <cstdint>
 #include <memory>
@@ -31,11 +35,12 @@ public:
 
     int rate() const override { return rate_; }
     size_t blockFrames() const override;
-    bool write(const int16_t* frames, size_t count) override;
+    bool startPulling(Render render) override;
+    void soundMayFollow() override;
+    void stopPulling() override;
     void discardBuffered() override;
     void hold() override;
     void resume() override;
-    void idle() override;
     void interrupt() override;
 
 private:
@@ -43,33 +48,34 @@ private:
     bool open();
     // The following run with the mainloop locked.
     pa_buffer_attr bufferAttr(int queueMs) const;
+    bool streamReady() const;
     bool openStream();
     void closeStream();
     void uncork();
+    size_t renderInto(int16_t* frames, size_t count);
+    void fill(size_t bytes);
+    void goIdle();
     void drain();
     void drained();
-    void sendStaged(bool evenBeyondRoom);
-    void dropStaged();
-    // Waits until ready() or failed() or the deadline passes.
+    // Waits until ready() or failed() or the deadline passes, or interrupt() comes.
     template <typename Ready, typename Failed>
     bool waitUntil(Ready ready, Failed failed);
 
     int rate_;
     pa_threaded_mainloop* loop_ = nullptr;
     // Guarded by the mainloop lock:
+    Render render_;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_operation* drainOp_ = nullptr;
     bool interrupted_ = false;
     bool timedOut_ = false;
     bool corked_ = false;
-    bool dropWrite_ = false;      // a flush asked the write in progress to give up its rest
-    bool idleWanted_ = false;     // idle() came and no write since
-    bool flushed_ = false;        // discardBuffered() came and no write since
-    uint64_t writes_ = 0;         // counts write() calls, so a drain knows whether it is stale
-    uint64_t drainFrom_ = 0;      // writes_ when the pending drain was asked
-    std::vector<uint8_t> staged_;  // a block waiting for the server to ask for it
-    size_t stagedAt_ = 0;          // bytes of it already sent
+    bool idle_ = false;            // the last render found nothing: the stream plays out
+    bool flushed_ = false;         // discardBuffered() came and no sound since
+    uint64_t renders_ = 0;         // renders with sound, so a drain knows whether it is stale
+    uint64_t drainFrom_ = 0;       // renders_ when the pending drain was asked
+    std::vector<int16_t> first_;   // the block that decides whether a closed stream opens
 };
 
 }  // namespace audio::detail

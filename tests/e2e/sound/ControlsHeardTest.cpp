@@ -3,20 +3,16 @@
 // monitor is read live, so each action is placed in the recording at the moment it was made.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "LiveMonitor.h"
 #include "PrivateSoundServer.h"
 #include "audio/Audio.h"
 
@@ -26,63 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kRate = 44100;
-
-// parec reading the null sink's monitor into memory as it arrives.
-class LiveMonitor {
-public:
-    explicit LiveMonitor(const std::string& server) {
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(pipeFds[1], STDOUT_FILENO);
-            ::close(pipeFds[0]);
-            ::close(pipeFds[1]);
-            ::setenv("PULSE_SERVER", server.c_str(), 1);
-            ::execlp("parec", "parec", "-d", "nullsink.monitor", "--format=s16le", "--channels=2", "--rate=44100",
-                     "--latency-msec=10", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        fd_ = pipeFds[0];
-        reader_ = std::thread([this] {
-            char buffer[4096];
-            for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-                std::lock_guard guard(lock_);
-                bytes_.append(buffer, size_t(got));
-            }
-        });
-    }
-    ~LiveMonitor() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (reader_.joinable()) reader_.join();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    // Bounded: parec takes a moment to connect and start.
-    bool waitUntilRecording() const {
-        for (int i = 0; i < 100 && now() < 0.2; ++i) std::this_thread::sleep_for(50ms);
-        return now() >= 0.2;
-    }
-    // Seconds recorded so far.
-    double now() const {
-        std::lock_guard guard(lock_);
-        return double(bytes_.size() / 4) / kRate;
-    }
-    audiotest::Samples samples() const {
-        std::lock_guard guard(lock_);
-        return audiotest::fromStereo16(bytes_.substr(0, bytes_.size() / 4 * 4), kRate);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    std::thread reader_;
-    mutable std::mutex lock_;
-    std::string bytes_;  // guarded by lock_
-};
 
 // One action on a playing tone and what it must do to the tone's level.
 struct Case {
@@ -148,7 +87,7 @@ TEST_P(ControlsHeard, Promptly) {
                                              "-ac 2 -c:a libmp3lame -b:a 192k")
                     : audiotest::makeTone("a1000.mp3", 1000, 10, "-c:a libmp3lame -b:a 192k");
     ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
-    LiveMonitor monitor(server_->address());
+    audiotest::LiveMonitor monitor(server_->address());
     ASSERT_TRUE(monitor.waitUntilRecording()) << "parec recorded nothing";
     const HSTREAM stream = StreamCreateFile(false, file.c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u) << ErrorGetCode();

@@ -1,0 +1,270 @@
+// The PulseAudio output renders what the server asks for on the server connection's own thread.
+// These follow every frame through it: the files hold a counter instead of music (16-bit PCM at
+// full volume passes through the engine and a null sink bit for bit), so the null sink's monitor
+// shows exactly which frames were heard, in which order, and what was lost or played twice.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "LiveMonitor.h"
+#include "PrivateSoundServer.h"
+#include "audio/Audio.h"
+
+using namespace audio;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kRate = audiotest::LiveMonitor::kRate;
+// Frame n of a counter file: left 1000 + n % 30000, right 1000 + n / 30000; never (0, 0), which
+// is the silence around what plays.
+constexpr int kBase = 1000, kSpan = 30000;
+constexpr int64_t kEarlier = 900 * kSpan;  // counts of streams played before the one followed
+
+void putLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i));
+}
+
+// A 16-bit stereo WAV file counting frames from `first` on.
+std::string counterFile(const std::string& name, int64_t first, double seconds) {
+    const auto frames = uint32_t(seconds * kRate);
+    std::string wav = "RIFF";
+    putLe(wav, 36 + frames * 4, 4);
+    wav += "WAVEfmt ";
+    putLe(wav, 16, 4);
+    putLe(wav, 1, 2);
+    putLe(wav, 2, 2);
+    putLe(wav, kRate, 4);
+    putLe(wav, kRate * 4, 4);
+    putLe(wav, 4, 2);
+    putLe(wav, 16, 2);
+    wav += "data";
+    putLe(wav, frames * 4, 4);
+    for (int64_t n = first; n < first + frames; ++n) {
+        putLe(wav, uint32_t(kBase + n % kSpan), 2);
+        putLe(wav, uint32_t(kBase + n / kSpan), 2);
+    }
+    return audiotest::writeFile(name, wav);
+}
+
+// The counter values heard, silence left out.
+std::vector<int64_t> heardCounts(const audiotest::LiveMonitor& monitor) {
+    const std::vector<int16_t> frames = monitor.frames();
+    std::vector<int64_t> counts;
+    for (size_t i = 0; i + 1 < frames.size(); i += 2)
+        if (frames[i] != 0 || frames[i + 1] != 0)
+            counts.push_back(int64_t(frames[i + 1] - kBase) * kSpan + (frames[i] - kBase));
+    return counts;
+}
+
+// How the heard counts went from the start to `last`: the jumps where a step was not one frame
+// forward (positive: frames lost; negative: frames heard again).
+// The null sink's monitor hears what the sink mixes ahead of time, so it records what a listener
+// never hears: a stream that starts is mixed into what the sink had already mixed, so its first
+// milliseconds may be missing there; a stream that is corked is taken back out of what the sink
+// had mixed ahead, which the monitor shows as a short jump either way.
+struct Continuity {
+    bool whole = true;  // began at the start and ended at `last`
+    std::vector<int64_t> jumps;
+    std::string said;
+};
+Continuity follow(const std::vector<int64_t>& counts, int64_t last) {
+    constexpr int64_t kStartUnseen = kRate / 50;
+    Continuity c;
+    c.whole = !counts.empty() && counts.front() >= 0 && counts.front() <= kStartUnseen && counts.back() == last;
+    c.said = "heard " + (counts.empty() ? std::string("nothing")
+                                       : std::to_string(counts.front()) + ".." + std::to_string(counts.back())) +
+             " of 0.." + std::to_string(last) + ", jumps:";
+    for (size_t i = 1; i < counts.size(); ++i) {
+        if (counts[i] == counts[i - 1] + 1) continue;
+        c.jumps.push_back(counts[i] - counts[i - 1] - 1);
+        c.said += " " + std::to_string(counts[i - 1]) + "->" + std::to_string(counts[i]);
+    }
+    return c;
+}
+
+// The monitor's jump at a cork is at most what the sink mixes ahead.
+constexpr int64_t kSinkAhead = kRate / 5;
+
+class PulledSound : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!audiotest::installed("pulseaudio") || !audiotest::installed("parec")) return;
+        server_ = std::make_unique<audiotest::PrivateSoundServer>(audiotest::workFolder() + "/pulse");
+        ::unsetenv("TAVRINO_AUDIO_OUTPUT");
+        ::unsetenv("TAVRINO_AUDIO_SPEED");
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+
+    void SetUp() override {
+        if (!server_) GTEST_SKIP() << "pulseaudio is not installed";
+        ASSERT_TRUE(server_->started());
+        ::setenv("PULSE_SERVER", server_->address().c_str(), 1);
+        ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
+        monitor_ = std::make_unique<audiotest::LiveMonitor>(server_->address());
+        ASSERT_TRUE(monitor_->waitUntilRecording()) << "parec recorded nothing";
+    }
+    void TearDown() override { Free(); }
+
+    // Waits (bounded) for what the server holds to be played out, then stops recording.
+    std::vector<int64_t> heardAfterPlayingOut() {
+        std::this_thread::sleep_for(600ms);
+        auto counts = heardCounts(*monitor_);
+        monitor_.reset();
+        return counts;
+    }
+
+    static std::unique_ptr<audiotest::PrivateSoundServer> server_;
+    std::unique_ptr<audiotest::LiveMonitor> monitor_;
+};
+std::unique_ptr<audiotest::PrivateSoundServer> PulledSound::server_;
+
+// The player starts the next track from the end of the last one: the output goes idle and is
+// asked for sound again within a request or two.
+TEST_F(PulledSound, NextTrackStartedAtTheEndFollowsWithNothingLostOrRepeated) {
+    // Lengths that are no whole number of blocks, so the first track ends in a padded block.
+    const int64_t firstFrames = int64_t(1.3 * kRate), secondFrames = int64_t(1.1 * kRate);
+    const HSTREAM first = StreamCreateFile(false, counterFile("first.wav", 0, 1.3).c_str(), 0, 0, 0);
+    const HSTREAM second = StreamCreateFile(false, counterFile("second.wav", firstFrames, 1.1).c_str(), 0, 0, 0);
+    ASSERT_TRUE(first && second) << ErrorGetCode();
+    struct Next {
+        HSTREAM stream;
+        std::atomic<bool> started{false};
+    } next{second};
+    ASSERT_NE(ChannelSetSync(first, SYNC_END, 0,
+                             [](HSYNC, DWORD, DWORD, void* user) {
+                                 auto* n = static_cast<Next*>(user);
+                                 n->started = ChannelPlay(n->stream, false);
+                             },
+                             &next),
+              0u);
+    ASSERT_TRUE(ChannelPlay(first, false));
+    for (int i = 0; i < 100 && !next.started; ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(next.started) << "the first track did not end";
+    EXPECT_TRUE(audiotest::waitUntilStopped(second, 10));
+
+    const Continuity heard = follow(heardAfterPlayingOut(), firstFrames + secondFrames - 1);
+    EXPECT_TRUE(heard.whole && heard.jumps.empty()) << heard.said;
+}
+
+// What the output does to the queued sound when the user acts, seen frame by frame.
+struct Interruption {
+    const char* name;
+    std::function<void(HSTREAM)> halt, proceed;
+    int64_t leastLost, mostLost;  // frames not heard at the halt (a negative count: heard twice)
+};
+void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
+
+class Interrupted : public PulledSound, public testing::WithParamInterface<Interruption> {};
+
+const Interruption kInterruptions[] = {
+    // A pause keeps the queue (corked) and plays it on.
+    {"PauseAndPlayKeepEveryFrame", [](HSTREAM s) { ChannelPause(s); }, [](HSTREAM s) { ChannelPlay(s, false); },
+     -kSinkAhead, kSinkAhead},
+    // Stop of the whole output drops the queue; Start opens the stream again where the mixing is.
+    {"StopAndStartOfTheOutputDropOnlyTheQueue", [](HSTREAM) { Stop(); }, [](HSTREAM) { Start(); }, 1, kRate / 2},
+};
+
+TEST_P(Interrupted, HeardInOrder) {
+    const Interruption& c = GetParam();
+    const int64_t frames = int64_t(2.5 * kRate);
+    const HSTREAM stream = StreamCreateFile(false, counterFile("counter.wav", 0, 2.5).c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << ErrorGetCode();
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    std::this_thread::sleep_for(800ms);
+    c.halt(stream);
+    std::this_thread::sleep_for(500ms);
+    const size_t heardWhileHalted = heardCounts(*monitor_).size();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(heardCounts(*monitor_).size(), heardWhileHalted) << "sound went on while halted";
+    c.proceed(stream);
+    EXPECT_TRUE(audiotest::waitUntilStopped(stream, 10));
+
+    const Continuity heard = follow(heardAfterPlayingOut(), frames - 1);
+    ASSERT_TRUE(heard.whole) << heard.said;
+    const int64_t lost = heard.jumps.empty() ? 0 : heard.jumps.front();
+    EXPECT_LE(heard.jumps.size(), 1u) << heard.said;
+    EXPECT_GE(lost, c.leastLost) << heard.said;
+    EXPECT_LE(lost, c.mostLost) << heard.said;
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheSoundServer, Interrupted, testing::ValuesIn(kInterruptions),
+                         [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+// Streams freed while the server is asking for their sound, at every moment of a request: the
+// server thread holds them until its render is over, and never destroys one. The output plays on.
+TEST_F(PulledSound, StreamsFreedWhileTheServerAsksLeaveTheOutputWhole) {
+    const std::string earlier = counterFile("earlier.wav", kEarlier, 1.0);
+    for (int i = 0; i < 24; ++i) {
+        const HSTREAM stream = StreamCreateFile(false, earlier.c_str(), 0, 0, 0);
+        ASSERT_NE(stream, 0u) << ErrorGetCode();
+        ASSERT_TRUE(ChannelPlay(stream, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(7 * i));
+        EXPECT_TRUE(StreamFree(stream));
+    }
+    const int64_t frames = int64_t(0.6 * kRate);
+    const HSTREAM last = StreamCreateFile(false, counterFile("after.wav", 0, 0.6).c_str(), 0, 0, 0);
+    ASSERT_TRUE(ChannelPlay(last, false));
+    EXPECT_TRUE(audiotest::waitUntilStopped(last, 10));
+    std::this_thread::sleep_for(600ms);
+    // The earlier streams may still be heard at the start of the recording: only its own frames.
+    std::vector<int64_t> counts = heardCounts(*monitor_);
+    monitor_.reset();
+    std::erase_if(counts, [&](int64_t n) { return n < 0 || n >= frames; });
+    const Continuity heard = follow(counts, frames - 1);
+    EXPECT_TRUE(heard.whole && heard.jumps.empty()) << heard.said;
+}
+
+// Free while the server asks for sound, then Init again: the new output plays.
+TEST_F(PulledSound, FreeWhilePlayingThenInitPlaysAgain) {
+    const std::string earlier = counterFile("earlier.wav", kEarlier, 1.0);
+    for (int i = 0; i < 4; ++i) {
+        const HSTREAM stream = StreamCreateFile(false, earlier.c_str(), 0, 0, 0);
+        ASSERT_TRUE(ChannelPlay(stream, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60 + 45 * i));
+        ASSERT_TRUE(Free());
+        ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
+    }
+    const int64_t frames = int64_t(0.5 * kRate);
+    const HSTREAM stream = StreamCreateFile(false, counterFile("again.wav", 0, 0.5).c_str(), 0, 0, 0);
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    EXPECT_TRUE(audiotest::waitUntilStopped(stream, 10));
+    std::vector<int64_t> counts = heardAfterPlayingOut();
+    std::erase_if(counts, [&](int64_t n) { return n < 0 || n >= frames; });
+    const Continuity heard = follow(counts, frames - 1);
+    EXPECT_TRUE(heard.whole && heard.jumps.empty()) << heard.said;
+}
+
+// A server that goes away while it is asking for sound: every call still returns.
+TEST(PulledSoundServerGone, ControlsAndFreeStillReturn) {
+    if (!audiotest::installed("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed";
+    auto server = std::make_unique<audiotest::PrivateSoundServer>(audiotest::workFolder() + "/vanishing");
+    ASSERT_TRUE(server->started());
+    ::setenv("PULSE_SERVER", server->address().c_str(), 1);
+    ::unsetenv("TAVRINO_AUDIO_OUTPUT");
+    ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
+    const std::string tone = audiotest::makeTone("a440-long.wav", 440, 3.0, "-c:a pcm_s16le");
+    const HSTREAM stream = StreamCreateFile(false, tone.c_str(), 0, 0, 0);
+    ASSERT_TRUE(ChannelPlay(stream, false));
+    std::this_thread::sleep_for(500ms);
+    server.reset();
+    std::this_thread::sleep_for(200ms);
+    ChannelPause(stream);
+    ChannelPlay(stream, false);
+    Stop();
+    Start();
+    ChannelSetPosition(stream, 0, POS_BYTE);
+    EXPECT_TRUE(StreamFree(stream));
+    EXPECT_TRUE(Free());
+}
+
+}  // namespace
