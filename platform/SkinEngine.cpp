@@ -181,7 +181,12 @@ void SkinEngine::dress(QWidget* window)
             continue;
         if (!w->testAttribute(Qt::WA_SetPalette))
             setPaletteOf(w, palette);
-        setStyleSheetOf(w, styleSheets_[size_t(*control)]);
+        // Most scroll bars never show (short lists, pages not looked at) and a sheet costs each
+        // one some 30 KB: a hidden one gets its sheet when it first shows.
+        if (*control == SkinnedControl::ScrollBar && !w->isVisible())
+            sheetOnShow_.emplace_back(w);
+        else
+            setStyleSheetOf(w, styleSheets_[size_t(*control)]);
     }
 
     // Windows that belong to this one (its menus, its pop-ups) wear the skin with it.
@@ -241,6 +246,7 @@ void SkinEngine::undressAll()
     }
     saved_.clear();
     dressed_.clear();
+    sheetOnShow_.clear();
 }
 
 bool SkinEngine::eventFilter(QObject* watched, QEvent* event)
@@ -250,6 +256,13 @@ bool SkinEngine::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         if (wantsSkin(widget))
             dress(widget);
+        // Before the scroll bar is first drawn; its area lays it out again if the sheet changes
+        // its size (posted events come before the repaint).
+        const auto waiting = std::find(sheetOnShow_.begin(), sheetOnShow_.end(), widget);
+        if (waiting != sheetOnShow_.end()) {
+            sheetOnShow_.erase(waiting);
+            setStyleSheetOf(widget, styleSheets_[size_t(SkinnedControl::ScrollBar)]);
+        }
     }
     return false;
 }

@@ -113,6 +113,7 @@ private:
     bool keepLabelText_ = true;
     std::vector<QPointer<QWidget>> dressed_;  // the windows wearing the skin
     std::vector<Saved> saved_;
+    std::vector<QPointer<QWidget>> sheetOnShow_;  // skinned scroll bars not shown yet
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -58,18 +59,32 @@ TEST(SkinSheets, ThePartsOfEachShippedSkinAreItsWholeSheetSplitByControl)
     }
 }
 
-class SkinSheetsOnTheWindow : public SkinnedWindow {};
+class SkinSheetsOnTheWindow : public SkinnedWindow {
+protected:
+    // Enough rows for the music list's vertical scroll bar to show.
+    QScrollBar* shownScrollBar()
+    {
+        QStringList rows;
+        for (int i = 0; i < 200; ++i)
+            rows << QStringLiteral("/music/track %1.mp3").arg(i);
+        window->lista->Items().setItems(rows);
+        QScrollBar* bar = window->lista->verticalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000));
+        return bar;
+    }
+};
 
 TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
 {
     window->CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
     ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
+    QScrollBar* bar = shownScrollBar();
     const struct {
         const char* what;
         QWidget* control;
         QString selector;
     } cases[] = {
-        {"list scroll bar", window->lista->verticalScrollBar(), QStringLiteral("QScrollBar")},
+        {"list scroll bar", bar, QStringLiteral("QScrollBar")},
         {"window menu", window->menuzinpop, QStringLiteral("QMenu")},
         {"command button", window->btCarregarPastaAgora, QStringLiteral("QPushButton")},
     };
@@ -97,9 +112,33 @@ TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)
     EXPECT_EQ(QColor(buttonImage.pixel(2, button->height() / 2)), QColor(0xFF, 0, 0));
 
     // The handle keeps a margin of the groove around it: the groove's colour is the skin's.
-    QScrollBar* bar = window->lista->verticalScrollBar();
+    QScrollBar* bar = shownScrollBar();
     const QImage barImage = bar->grab().toImage();
     EXPECT_EQ(QColor(barImage.pixel(0, barImage.height() / 2)), QColor(0, 0xFF, 0));
+}
+
+TEST_F(SkinSheetsOnTheWindow, AScrollBarWearsTheSkinFromItsFirstShowingAndGivesItBack)
+{
+    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
+    QScrollBar* bar = window->lista->verticalScrollBar();
+    ASSERT_FALSE(bar->isVisible());
+    EXPECT_TRUE(bar->styleSheet().isEmpty()) << "a scroll bar nobody sees holds no sheet";
+
+    shownScrollBar();
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
+    // Laid out at the skin's width, not at the one it had before the sheet.
+    EXPECT_EQ(bar->width(), bar->sizeHint().width());
+
+    // Another skin dresses the shown scroll bar at once; no skin takes the sheet off.
+    window->CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
+    window->Desativarskin1->trigger();
+    EXPECT_TRUE(bar->styleSheet().isEmpty());
+    // The skin back on while it shows, and hidden scroll bars still wait.
+    window->CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
+    EXPECT_TRUE(window->listaTocadas->verticalScrollBar()->styleSheet().isEmpty());
 }
 
 }  // namespace
