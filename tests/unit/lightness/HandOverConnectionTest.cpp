@@ -1,20 +1,18 @@
 // The receiving end of the hand-over channel with peers that end their side early: whatever
 // whole request arrived is answered, and the connection goes once the peer is gone.
+#include "HandOverPeer.h"
 #include "platform/HandOverChannel.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -22,11 +20,9 @@ namespace {
 using platform::HandOverKind;
 using platform::HandOverServer;
 
-void putLE32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
+using handoverpeer::connectTo;
+using handoverpeer::putLE32;
+using handoverpeer::runEventsUntil;
 
 std::vector<uint8_t> request(uint32_t tag, const std::vector<uint8_t>& block)
 {
@@ -36,29 +32,6 @@ std::vector<uint8_t> request(uint32_t tag, const std::vector<uint8_t>& block)
     putLE32(bytes, uint32_t(block.size()));
     bytes.insert(bytes.end(), block.begin(), block.end());
     return bytes;
-}
-
-int connectTo(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-template <typename Condition>
-bool runEventsUntil(Condition done, int limitMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 class HandOverConnection : public ::testing::Test {
