@@ -17,6 +17,7 @@ function(tavrino_add_test)
     "XDG_RUNTIME_DIR=${home}/run"
     "TAVRINO_TEST_HOME=${home}"
     "TAVRINO_BIN_DIR=${TAVRINO_OUTPUT_DIR}"
+    "TAVRINO_MODULE_DIR=${TAVRINO_OUTPUT_DIR}"
     "TAVRINO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "TAVRINO_AUDIO_OUTPUT=null"
     "ASAN_OPTIONS=detect_leaks=0")

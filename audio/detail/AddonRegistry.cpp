@@ -9,18 +9,6 @@
 
 namespace audio::detail {
 
-std::vector<std::string> splitNames(std::string_view names, char separator) {
-    std::vector<std::string> out;
-    while (!names.empty()) {
-        const size_t end = names.find(separator);
-        const auto piece = names.substr(0, end);
-        if (!piece.empty()) out.emplace_back(piece);
-        if (end == std::string_view::npos) break;
-        names.remove_prefix(end + 1);
-    }
-    return out;
-}
-
 AddonRegistry& AddonRegistry::instance() {
     static AddonRegistry registry;
     return registry;

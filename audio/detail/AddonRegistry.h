@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/Audio.h"
+#include "audio/detail/NameList.h"
 
 namespace audio::detail {
 
@@ -41,8 +42,5 @@ private:
     // Guarded by lock_:
     std::map<HPLUGIN, std::unique_ptr<Addon>> addons_;
 };
-
-// The demuxer names FFmpeg lists in one text, e.g. "mov,mp4,m4a,3gp,3g2,mj2".
-std::vector<std::string> splitNames(std::string_view names, char separator);
 
 }  // namespace audio::detail

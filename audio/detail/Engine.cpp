@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include "audio/detail/output/Output.h"
 
 namespace audio::detail {
@@ -23,8 +19,6 @@ Engine& Engine::instance() {
 int Engine::init(int device, DWORD freq) {
     std::lock_guard guard(lock_);
     if (mixer_) return ERROR_ALREADY;
-    // Damaged files are normal input for a player; FFmpeg's complaints about them are not ours to print.
-    av_log_set_level(AV_LOG_QUIET);
     int error = ERROR_OK;
     auto output = openOutput(device, int(freq ? freq : kDefaultRate), error);
     if (!output) return error;

@@ -10,7 +10,6 @@ extern "C" {
 #include <cstring>
 #include <string>
 
-#include "audio/detail/AddonRegistry.h"
 #include "audio/detail/FormatTable.h"
 #include "audio/detail/LameGapInfo.h"
 
@@ -58,10 +57,11 @@ FfmpegDecoder::~FfmpegDecoder() {
     avio_context_free(&io_);
 }
 
-std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(InputSource& source, int outputRate, int& error) {
+std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(InputSource& source, int outputRate,
+                                                   const modules::FfmpegModuleHost& player, int& error) {
     auto decoder = std::unique_ptr<FfmpegDecoder>(new FfmpegDecoder(source, outputRate));
     error = decoder->openInput();
-    if (error == ERROR_OK) error = decoder->openCodec();
+    if (error == ERROR_OK) error = decoder->openCodec(player);
     if (error != ERROR_OK) return nullptr;
     return decoder;
 }
@@ -143,17 +143,16 @@ bool FfmpegDecoder::headerTellsEnough() const {
     return false;
 }
 
-int FfmpegDecoder::openCodec() {
+int FfmpegDecoder::openCodec(const modules::FfmpegModuleHost& player) {
     AVStream* stream = container_->streams[streamIndex_];
     const AVCodecParameters* par = stream->codecpar;
     const std::string demuxer = container_->iformat->name;
 
     // Formats beyond the built-in ones play only while the add-on that owns them is loaded.
-    auto& addons = AddonRegistry::instance();
     HPLUGIN plugin = 0;
-    if (!isBuiltInContainer(demuxer) && !(plugin = addons.ownerOfContainer(demuxer))) return ERROR_FILEFORM;
+    if (!isBuiltInContainer(demuxer) && !(plugin = player.ownerOfContainer(demuxer.c_str()))) return ERROR_FILEFORM;
     if (!isBuiltInCodec(par->codec_id)) {
-        plugin = addons.ownerOfCodec(par->codec_id);
+        plugin = player.ownerOfCodec(par->codec_id);
         if (!plugin) return ERROR_FILEFORM;
     }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Demuxes and decodes one InputSource with FFmpeg: every format, the built-in ones and the
-// add-ons'.
+// add-ons'. Built into the FFmpeg module, and reached through its table (modules/FfmpegModule.h).
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "audio/detail/Decoder.h"
+#include "audio/modules/FfmpegModule.h"
 
 struct AVFormatContext;
 struct AVIOContext;
@@ -19,7 +20,9 @@ namespace audio::detail {
 
 class FfmpegDecoder final : public Decoder {
 public:
-    static std::unique_ptr<FfmpegDecoder> open(InputSource& source, int outputRate, int& error);
+    // `player` tells which add-on unlocks a format beyond the built-in ones.
+    static std::unique_ptr<FfmpegDecoder> open(InputSource& source, int outputRate,
+                                               const modules::FfmpegModuleHost& player, int& error);
     ~FfmpegDecoder() override;
     FfmpegDecoder(const FfmpegDecoder&) = delete;
     FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
@@ -38,7 +41,7 @@ private:
 
     explicit FfmpegDecoder(InputSource& source, int outputRate);
     int openInput();
-    int openCodec();
+    int openCodec(const modules::FfmpegModuleHost& player);
     bool headerTellsEnough() const;
     bool receiveFrame();
     int64_t mp3Padding();

@@ -9,7 +9,7 @@ extern "C" {
 #include <vector>
 
 #include "audio/Audio.h"
-#include "audio/detail/AddonRegistry.h"
+#include "audio/detail/NameList.h"
 
 namespace audio::detail {
 

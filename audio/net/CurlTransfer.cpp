@@ -7,9 +7,9 @@
 #include <mutex>
 #include <string>
 
-#include "audio/net/Download.h"
 #include "audio/net/ProxyText.h"
 #include "audio/net/ResponseHeaders.h"
+#include "audio/net/TransferTarget.h"
 
 namespace audio::net {
 
@@ -29,9 +29,9 @@ struct SlistDeleter {
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 struct Session {
-    explicit Session(Download& d) : download(d) {}
+    explicit Session(TransferTarget& d) : download(d) {}
 
-    Download& download;
+    TransferTarget& download;
     CURL* easy = nullptr;
     bool http = false;
     bool paused = false;
@@ -60,9 +60,9 @@ size_t onBody(char* data, size_t size, size_t count, void* context) {
     size_t length = size * count;
     s.lastData = Clock::now();
     switch (s.download.body(reinterpret_cast<const uint8_t*>(data), length)) {
-    case Download::BodyResult::Continue: return length;
-    case Download::BodyResult::Pause: s.paused = true; return CURL_WRITEFUNC_PAUSE;
-    case Download::BodyResult::Stop: return 0;
+    case TransferTarget::BodyResult::Continue: return length;
+    case TransferTarget::BodyResult::Pause: s.paused = true; return CURL_WRITEFUNC_PAUSE;
+    case TransferTarget::BodyResult::Stop: return 0;
     }
     return 0;
 }
@@ -100,7 +100,7 @@ void applyProxy(CURL* easy, const std::optional<std::string>& proxy) {
 
 }  // namespace
 
-void CurlTransfer::run(Download& download) {
+void CurlTransfer::run(TransferTarget& download) {
     globalInit();
     const DownloadRequest& request = download.request();
     Session s(download);
@@ -144,7 +144,7 @@ void CurlTransfer::run(Download& download) {
     s.lastData = start;
     int error = ERROR_OK;
     while (!download.stopRequested()) {
-        if (s.paused && download.buffer().hasRoom()) {
+        if (s.paused && download.hasRoom()) {
             s.paused = false;
             s.lastData = Clock::now();
             curl_easy_pause(e, CURLPAUSE_CONT);

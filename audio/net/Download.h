@@ -26,41 +26,27 @@
 #include "audio/net/DownloadBuffer.h"
 #include "audio/net/IcyDemuxer.h"
 #include "audio/net/ResponseHeaders.h"
+#include "audio/net/TransferTarget.h"
 
 namespace audio::net {
 
-struct DownloadRequest {
-    std::string address;
-    uint64_t offset = 0;
-    bool statusLines = false;        // STREAM_STATUS: hand the header lines to the callback
-    DOWNLOADPROC proc = nullptr;
-    void* user = nullptr;
-    bool followPlaylists = false;    // a playlist answer is read as text instead of played
-    std::optional<std::string> proxy;
-    uint32_t connectTimeoutMs = 5000;
-    uint32_t bufferMs = 5000;
-};
-
-class Download {
+class Download final : public TransferTarget {
 public:
     enum class Outcome { Pending, Stream, Playlist, Failed };
-    enum class BodyResult { Continue, Pause, Stop };
 
     explicit Download(DownloadRequest request);
 
-    const DownloadRequest& request() const { return request_; }
+    const DownloadRequest& request() const override { return request_; }
     DownloadBuffer& buffer() { return buffer_; }
 
-    // --- The transfer thread ---
-    // The response's headers are complete (empty for protocols without headers).
-    void headersComplete(const ResponseHeaders& headers);
-    bool headersSeen() const;
-    BodyResult body(const uint8_t* data, size_t size);
-    // The transfer is over. `error` is ERROR_OK when the server ended it normally.
-    void finished(int error);
-    // Set by the transfer: wakes its loop from another thread (abort, room in the buffer).
-    void setWaker(std::function<void()> waker);
-    bool stopRequested() const;
+    // --- The transfer thread (see TransferTarget) ---
+    void headersComplete(const ResponseHeaders& headers) override;
+    bool headersSeen() const override;
+    BodyResult body(const uint8_t* data, size_t size) override;
+    bool hasRoom() const override { return buffer_.hasRoom(); }
+    void finished(int error) override;
+    void setWaker(std::function<void()> waker) override;
+    bool stopRequested() const override;
     // The transfer thread's last act.
     void threadExited();
 

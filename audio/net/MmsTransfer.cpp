@@ -6,11 +6,12 @@ extern "C" {
 }
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "audio/net/Download.h"
+#include "audio/net/TransferTarget.h"
 
 namespace audio::net {
 
@@ -23,7 +24,7 @@ constexpr std::chrono::milliseconds kPausedWait{2000};
 
 // FFmpeg asks this between its blocking steps; a non-zero answer abandons the operation.
 struct Watch {
-    Download* download;
+    TransferTarget* download;
     std::atomic<int64_t> deadlineTicks;
 
     void arm(Clock::duration budget) { deadlineTicks = (Clock::now() + budget).time_since_epoch().count(); }
@@ -51,7 +52,7 @@ AVIOContext* open(const std::string& address, Watch& watch, uint32_t connectTime
 
 }  // namespace
 
-void MmsTransfer::run(Download& download) {
+void MmsTransfer::run(TransferTarget& download) {
     static std::once_flag once;
     std::call_once(once, [] { avformat_network_init(); });
 
@@ -77,12 +78,12 @@ void MmsTransfer::run(Download& download) {
             break;
         }
         if (got == 0) continue;
-        Download::BodyResult result;
-        while ((result = download.body(block.data(), static_cast<size_t>(got))) == Download::BodyResult::Pause) {
+        TransferTarget::BodyResult result;
+        while ((result = download.body(block.data(), static_cast<size_t>(got))) == TransferTarget::BodyResult::Pause) {
             std::unique_lock guard(wakeLock);
-            wakeUp.wait_for(guard, kPausedWait, [&] { return download.stopRequested() || download.buffer().hasRoom(); });
+            wakeUp.wait_for(guard, kPausedWait, [&] { return download.stopRequested() || download.hasRoom(); });
         }
-        if (result == Download::BodyResult::Stop) break;
+        if (result == TransferTarget::BodyResult::Stop) break;
     }
     download.setWaker(nullptr);
     avio_closep(&io);

@@ -1,12 +1,12 @@
 #include "audio/net/Playlist.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <memory>
+
+#include "audio/modules/Modules.h"
 
 namespace audio::net {
 
@@ -42,16 +42,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 // Resolves a relative entry the way a browser would; an absolute one comes back unchanged.
 std::string resolve(const std::string& base, std::string_view entry) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
     std::string text(entry);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
-        return text;
-    char* full = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK) return text;
-    std::string out(full);
-    curl_free(full);
-    return out;
+    return modules::resolveAddress(base, text).value_or(text);
 }
 
 bool isPls(std::string_view text) {

@@ -26,7 +26,8 @@ cpu_of() {  # user+system seconds and peak RSS (kB) of a command, from GNU time
 }
 
 read -r floor_cpu floor_rss < <(cpu_of ffmpeg -nostdin -v error -i "$file" -f null -)
-read -r play_cpu play_rss < <(TAVRINO_AUDIO_OUTPUT=null cpu_of "$build/bench/audio_play_bench" "$file")
+# The bench is built in its own folder; the modules are beside the programs.
+read -r play_cpu play_rss < <(TAVRINO_AUDIO_OUTPUT=null TAVRINO_MODULE_DIR="$build/bin" cpu_of "$build/bench/audio_play_bench" "$file")
 cat "$work/out"
 
 ratio=$(echo "$play_cpu / $floor_cpu" | bc -l)
