@@ -1,5 +1,6 @@
 #include "platform/Glyphs.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -133,20 +134,48 @@ Glyph menu()
     };
 }
 
-QIcon programIcon()
-{
-    QIcon icon;
-    const Glyph picture = menu();
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
+namespace {
+
+// An icon that draws its glyph at the size asked for when asked, instead of holding a pixmap of
+// every size for as long as the window and the tray show it.
+class GlyphIconEngine : public QIconEngine {
+public:
+    explicit GlyphIconEngine(Glyph glyph) : glyph_(std::move(glyph)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        glyph_(*painter, QRectF(rect), Qt::black);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        picture(painter, QRectF(0, 0, size, size), Qt::black);
-        painter.end();
-        icon.addPixmap(pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
-    return icon;
-}
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 128})
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
+    QString key() const override { return QStringLiteral("tavrino-glyph"); }
+
+private:
+    Glyph glyph_;
+};
+
+}  // namespace
+
+QIcon programIcon() { return QIcon(new GlyphIconEngine(menu())); }
 
 }  // namespace platform::glyphs

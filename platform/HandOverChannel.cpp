@@ -1,11 +1,10 @@
 #include "platform/HandOverChannel.h"
 
+#include "platform/HandOverConnection.h"
 #include "platform/RuntimeFolder.h"
 
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QVariant>
 
 #include <algorithm>
 #include <cerrno>
@@ -121,15 +120,6 @@ bool peerIsSameUser(int descriptor)
     if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
     return cred.uid == ::getuid();
-}
-
-// Bytes the peer sent that this side has not read yet, in Qt's buffer or still in the kernel's.
-bool holdsUnreadBytes(QLocalSocket* socket)
-{
-    if (socket->bytesAvailable() > 0)
-        return true;
-    char byte;
-    return ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 }  // namespace
@@ -267,9 +257,7 @@ void HandOverServer::closeListener()
 
 size_t HandOverServer::openConnections()
 {
-    std::erase_if(connections_, [](const QPointer<QLocalSocket>& s) {
-        return !s || s->state() == QLocalSocket::UnconnectedState;
-    });
+    std::erase_if(connections_, [](const QPointer<HandOverConnection>& c) { return !c || !c->isOpen(); });
     return connections_.size();
 }
 
@@ -284,12 +272,11 @@ bool HandOverServer::makeRoom()
 {
     openConnections();
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
-        QLocalSocket* socket = *it;
-        if (socket->property("busy").toBool() || socket->bytesToWrite() > 0 || holdsUnreadBytes(socket))
+        HandOverConnection* connection = *it;
+        if (connection->busy || connection->bytesToSend() > 0 || connection->holdsUnreadBytes())
             continue;
         connections_.erase(it);
-        socket->abort();
-        socket->deleteLater();
+        connection->abort();
         return true;
     }
     return false;
@@ -324,55 +311,50 @@ void HandOverServer::acceptConnections()
             ::close(fd);
             continue;
         }
-        auto* socket = new QLocalSocket(this);
-        if (!socket->setSocketDescriptor(qintptr(fd))) {
-            ::close(fd);
-            delete socket;
-            continue;
-        }
-        serve(socket);
+        serve(new HandOverConnection(fd, this));
     }
 }
 
-void HandOverServer::serve(QLocalSocket* socket)
+void HandOverServer::serve(HandOverConnection* connection)
 {
-    connections_.push_back(socket);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connections_.push_back(connection);
+    connection->onReadable([this, connection] { readRequests(connection); });
     // A peer that never completes its request is dropped.
-    QTimer::singleShot(IncompleteRequestTimeoutMs, socket, [socket] {
-        if (socket->property("busy").toBool())
-            return;
-        socket->abort();
-        socket->deleteLater();
+    QTimer::singleShot(IncompleteRequestTimeoutMs, connection, [connection] {
+        if (!connection->busy)
+            connection->abort();
     });
-    readRequests(socket);
+    readRequests(connection);
 }
 
-void HandOverServer::readRequests(QLocalSocket* socket)
+void HandOverServer::readRequests(HandOverConnection* connection)
 {
-    QPointer<QLocalSocket> alive(socket);
+    if (connection->busy || !connection->isOpen())
+        return;
+    const bool peerStaysOn = connection->receive();
+    QPointer<HandOverConnection> alive(connection);
     // Requests sent back to back are answered in turn, without growing the stack.
-    while (!closed_ && !socket->property("busy").toBool() && socket->bytesAvailable() >= HeaderSize) {
-        const QByteArray header = socket->peek(HeaderSize);
-        const auto* h = reinterpret_cast<const uint8_t*>(header.constData());
+    while (!closed_) {
+        const QByteArray& in = connection->received();
+        if (in.size() < HeaderSize)
+            break;
+        const auto* h = reinterpret_cast<const uint8_t*>(in.constData());
         const uint32_t kind = getLE32(h);
         const uint32_t tag = getLE32(h + 4);
         const uint32_t length = getLE32(h + 8);
         if (length > MaxBlock) {
-            socket->abort();
-            socket->deleteLater();
+            connection->abort();
             return;
         }
-        if (socket->bytesAvailable() < HeaderSize + qint64(length))
+        if (in.size() < HeaderSize + qsizetype(length))
             break;
-        socket->skip(HeaderSize);
-        const QByteArray data = socket->read(length);
-        const std::vector<uint8_t> block(data.begin(), data.end());
+        const std::vector<uint8_t> block(h + HeaderSize, h + HeaderSize + length);
+        connection->take(HeaderSize + qsizetype(length));
 
-        // The handler may run a nested event loop (a question to the user); this connection must
-        // not be read again meanwhile.
-        socket->setProperty("busy", true);
+        // The handler may run a nested event loop (a question to the user); this connection is
+        // not read again meanwhile.
+        connection->busy = true;
+        connection->setReading(false);
         uint32_t reply = 0;
         if (kind == static_cast<uint32_t>(HandOverKind::CopyData) && onCopyData_)
             reply = onCopyData_(tag, block);
@@ -382,13 +364,15 @@ void HandOverServer::readRequests(QLocalSocket* socket)
         }
         if (!alive)
             return;
-        socket->setProperty("busy", false);
+        connection->busy = false;
+        connection->setReading(true);
         uint8_t answer[4];
         putLE32(answer, reply);
-        socket->write(reinterpret_cast<const char*>(answer), sizeof answer);
+        connection->send(reinterpret_cast<const char*>(answer), sizeof answer);
     }
-    if (alive)
-        socket->flush();
+    // A peer that hung up gets the answers to what it sent; then the connection ends.
+    if (!peerStaysOn)
+        connection->abort();
 }
 
 }  // namespace platform

@@ -14,11 +14,12 @@
 #include <QObject>
 #include <QPointer>
 
-class QLocalSocket;
 class QSocketNotifier;
 class QTimer;
 
 namespace platform {
+
+class HandOverConnection;
 
 enum class HandOverKind : uint32_t {
     CopyData = 0x004A,  // a block of data for the window
@@ -70,8 +71,8 @@ private:
     void acceptConnections();
     void pauseAccepting(int ms);
     bool makeRoom();
-    void serve(QLocalSocket* socket);
-    void readRequests(QLocalSocket* socket);
+    void serve(HandOverConnection* connection);
+    void readRequests(HandOverConnection* connection);
 
     CopyDataHandler onCopyData_;
     ActivateHandler onActivate_;
@@ -79,7 +80,7 @@ private:
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* retry_ = nullptr;  // reopens a failed listener, or accepts again after a pause
-    std::deque<QPointer<QLocalSocket>> connections_;  // oldest first
+    std::deque<QPointer<HandOverConnection>> connections_;  // oldest first
     bool closed_ = true;
 };
 

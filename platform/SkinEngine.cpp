@@ -67,7 +67,8 @@ void SkinEngine::setActive(bool on)
     lastError_.clear();
     skin_ = std::move(read.skin);
     palette_ = skinPalette(*skin_);
-    styleSheet_ = skinStyleSheet(*skin_, drawScrollBar_);
+    for (SkinnedControl control : {SkinnedControl::Menu, SkinnedControl::ScrollBar, SkinnedControl::Button, SkinnedControl::TabBar})
+        styleSheets_[size_t(control)] = skinStyleSheet(*skin_, drawScrollBar_, control);
     active_ = true;
     qApp->installEventFilter(this);
     dressAllWindows();
@@ -164,15 +165,29 @@ void SkinEngine::dress(QWidget* window)
     // A style sheet stops a widget's children from taking its palette, so the sheet goes only on
     // the controls it styles, never on a container.
     if (qobject_cast<QMenu*>(window))
-        setStyleSheetOf(window, styleSheet_);
+        setStyleSheetOf(window, styleSheets_[size_t(SkinnedControl::Menu)]);
     // Such a control no longer takes its parent's palette either: it gets its own copy.
-    for (QWidget* w : inside)
-        if (!w->isWindow() && !underTag(w) &&
-            (qobject_cast<QPushButton*>(w) || qobject_cast<QScrollBar*>(w) || qobject_cast<QTabBar*>(w))) {
-            if (!w->testAttribute(Qt::WA_SetPalette))
-                setPaletteOf(w, palette);
-            setStyleSheetOf(w, styleSheet_);
-        }
+    for (QWidget* w : inside) {
+        if (w->isWindow() || underTag(w))
+            continue;
+        std::optional<SkinnedControl> control;
+        if (qobject_cast<QPushButton*>(w))
+            control = SkinnedControl::Button;
+        else if (qobject_cast<QScrollBar*>(w))
+            control = SkinnedControl::ScrollBar;
+        else if (qobject_cast<QTabBar*>(w))
+            control = SkinnedControl::TabBar;
+        if (!control)
+            continue;
+        if (!w->testAttribute(Qt::WA_SetPalette))
+            setPaletteOf(w, palette);
+        // Most scroll bars never show (short lists, pages not looked at) and a sheet costs each
+        // one some 30 KB: a hidden one gets its sheet when it first shows.
+        if (*control == SkinnedControl::ScrollBar && !w->isVisible())
+            sheetOnShow_.emplace_back(w);
+        else
+            setStyleSheetOf(w, styleSheets_[size_t(*control)]);
+    }
 
     // Windows that belong to this one (its menus, its pop-ups) wear the skin with it.
     for (QWidget* w : inside)
@@ -195,6 +210,9 @@ SkinEngine::Saved& SkinEngine::savedFor(QWidget* widget)
 
 void SkinEngine::setStyleSheetOf(QWidget* widget, const QString& sheet)
 {
+    // No rule of the skin styles this control: it draws as it did, without a sheet to keep.
+    if (sheet.isEmpty())
+        return;
     Saved& saved = savedFor(widget);
     if (!saved.styleSheetChanged) {
         saved.styleSheet = widget->styleSheet();
@@ -228,6 +246,7 @@ void SkinEngine::undressAll()
     }
     saved_.clear();
     dressed_.clear();
+    sheetOnShow_.clear();
 }
 
 bool SkinEngine::eventFilter(QObject* watched, QEvent* event)
@@ -237,6 +256,13 @@ bool SkinEngine::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         if (wantsSkin(widget))
             dress(widget);
+        // Before the scroll bar is first drawn; its area lays it out again if the sheet changes
+        // its size (posted events come before the repaint).
+        const auto waiting = std::find(sheetOnShow_.begin(), sheetOnShow_.end(), widget);
+        if (waiting != sheetOnShow_.end()) {
+            sheetOnShow_.erase(waiting);
+            setStyleSheetOf(widget, styleSheets_[size_t(SkinnedControl::ScrollBar)]);
+        }
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -103,7 +104,7 @@ private:
     QString lastError_;
     std::optional<Skin> skin_;
     QPalette palette_;
-    QString styleSheet_;
+    std::array<QString, 4> styleSheets_;  // by SkinnedControl
     int disabledTag_ = 0;
     bool drawScrollBar_ = false;
     bool skinDialogs_ = false;
@@ -112,6 +113,7 @@ private:
     bool keepLabelText_ = true;
     std::vector<QPointer<QWidget>> dressed_;  // the windows wearing the skin
     std::vector<Saved> saved_;
+    std::vector<QPointer<QWidget>> sheetOnShow_;  // skinned scroll bars not shown yet
 };
 
 }  // namespace platform

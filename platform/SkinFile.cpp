@@ -14,21 +14,25 @@ constexpr qint64 MaiorArquivoDeSkin = 64 * 1024;
 struct Elemento {
     const char* name;
     const char* selector;
+    SkinnedControl control;
 };
 
 // Where each style rule of a skin file applies.
 constexpr Elemento Elementos[] = {
-    {"button", "QPushButton"},
-    {"button-hover", "QPushButton:hover"},
-    {"button-pressed", "QPushButton:pressed"},
-    {"tab", "QTabBar::tab"},
-    {"tab-selected", "QTabBar::tab:selected"},
-    {"menu", "QMenu"},
-    {"menu-item", "QMenu::item"},
-    {"menu-item-selected", "QMenu::item:selected"},
-    {"scrollbar", "QScrollBar"},
-    {"scrollbar-handle", "QScrollBar::handle"},
+    {"button", "QPushButton", SkinnedControl::Button},
+    {"button-hover", "QPushButton:hover", SkinnedControl::Button},
+    {"button-pressed", "QPushButton:pressed", SkinnedControl::Button},
+    {"tab", "QTabBar::tab", SkinnedControl::TabBar},
+    {"tab-selected", "QTabBar::tab:selected", SkinnedControl::TabBar},
+    {"menu", "QMenu", SkinnedControl::Menu},
+    {"menu-item", "QMenu::item", SkinnedControl::Menu},
+    {"menu-item-selected", "QMenu::item:selected", SkinnedControl::Menu},
+    {"scrollbar", "QScrollBar", SkinnedControl::ScrollBar},
+    {"scrollbar-handle", "QScrollBar::handle", SkinnedControl::ScrollBar},
 };
+
+constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu, SkinnedControl::ScrollBar,
+                                               SkinnedControl::Button, SkinnedControl::TabBar};
 
 const char* SeletorDe(const QString& element)
 {
@@ -266,35 +270,47 @@ QPalette skinPalette(const Skin& skin)
     return p;
 }
 
-QString skinStyleSheet(const Skin& skin, bool scrollBars)
+QString skinStyleSheet(const Skin& skin, bool scrollBars, SkinnedControl control)
 {
     const auto& c = skin.colours;
     const auto cor = [&c](int index) { return c[index].name(); };
-    QString sheet = QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; }\n"
-                                   "QMenu::item { padding: 3px 24px 3px 24px; }\n"
-                                   "QMenu::item:selected { background: %4; color: %5; }\n"
-                                   "QMenu::item:disabled { color: %6; }\n"
-                                   "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }\n")
-                        .arg(cor(SKIN_MENUCOLOR), cor(SKIN_MENUFONTCOLOR), cor(SKIN_BORDERCOLOR),
-                             cor(SKIN_SELECTEDMENUCOLOR), cor(SKIN_SELECTEDMENUFONTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
-    if (scrollBars)
-        sheet += QStringLiteral("QScrollBar:vertical { background: %1; width: 14px; margin: 0; border: none; }\n"
-                                "QScrollBar:horizontal { background: %1; height: 14px; margin: 0; border: none; }\n"
-                                "QScrollBar::handle { background: %2; border-radius: 4px; margin: 2px; }\n"
-                                "QScrollBar::handle:vertical { min-height: 24px; }\n"
-                                "QScrollBar::handle:horizontal { min-width: 24px; }\n"
-                                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }\n"
-                                "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
-                     .arg(cor(SKIN_SCROLLBARCOLOR), cor(SKIN_SCROLLTHUMBCOLOR));
+    QString sheet;
+    if (control == SkinnedControl::Menu)
+        sheet = QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; }\n"
+                               "QMenu::item { padding: 3px 24px 3px 24px; }\n"
+                               "QMenu::item:selected { background: %4; color: %5; }\n"
+                               "QMenu::item:disabled { color: %6; }\n"
+                               "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }\n")
+                    .arg(cor(SKIN_MENUCOLOR), cor(SKIN_MENUFONTCOLOR), cor(SKIN_BORDERCOLOR),
+                         cor(SKIN_SELECTEDMENUCOLOR), cor(SKIN_SELECTEDMENUFONTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
+    if (control == SkinnedControl::ScrollBar) {
+        if (!scrollBars)
+            return {};
+        sheet = QStringLiteral("QScrollBar:vertical { background: %1; width: 14px; margin: 0; border: none; }\n"
+                               "QScrollBar:horizontal { background: %1; height: 14px; margin: 0; border: none; }\n"
+                               "QScrollBar::handle { background: %2; border-radius: 4px; margin: 2px; }\n"
+                               "QScrollBar::handle:vertical { min-height: 24px; }\n"
+                               "QScrollBar::handle:horizontal { min-width: 24px; }\n"
+                               "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }\n"
+                               "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+                    .arg(cor(SKIN_SCROLLBARCOLOR), cor(SKIN_SCROLLTHUMBCOLOR));
+    }
     // The skin's own rules come last, so they win over the built-in ones.
     for (const Elemento& e : Elementos) {
+        if (e.control != control)
+            continue;
         const auto rule = skin.rules.find(QLatin1String(e.name));
-        if (rule == skin.rules.end())
-            continue;
-        if (!scrollBars && QLatin1String(e.name).startsWith(QLatin1String("scrollbar")))
-            continue;
-        sheet += QStringLiteral("%1 { %2 }\n").arg(QLatin1String(e.selector), rule->second);
+        if (rule != skin.rules.end())
+            sheet += QStringLiteral("%1 { %2 }\n").arg(QLatin1String(e.selector), rule->second);
     }
+    return sheet;
+}
+
+QString skinStyleSheet(const Skin& skin, bool scrollBars)
+{
+    QString sheet;
+    for (SkinnedControl control : TodosOsControles)
+        sheet += skinStyleSheet(skin, scrollBars, control);
     return sheet;
 }
 

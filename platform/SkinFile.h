@@ -62,8 +62,14 @@ SkinReadResult readSkinFile(const QString& path);
 
 // The palette a skinned window wears; disabled colours are derived from the table.
 QPalette skinPalette(const Skin& skin);
+// The kinds of control a skin's style rules dress.
+enum class SkinnedControl { Menu, ScrollBar, Button, TabBar };
+
 // The style sheet of the skin's rules, after the built-in rules for menus and, when asked for,
 // scroll bars.
 QString skinStyleSheet(const Skin& skin, bool scrollBars);
+// The part of that sheet that styles one kind of control. Qt parses and keeps a sheet per widget
+// that carries one, so each control carries only the rules that can match it.
+QString skinStyleSheet(const Skin& skin, bool scrollBars, SkinnedControl control);
 
 }  // namespace platform

@@ -350,6 +350,10 @@ public:
     void DefineTituloDaAplicacao(const QString& title);
     // Caption and application title of the loaded track; returns the application title.
     QString MostraTitulosDaFaixa();
+    // The display name of the entry the titles show, kept while that entry stays: the clock asks
+    // four times a second and the name costs a look at the file system. A track start looks again.
+    std::optional<QString> entradaDoTitulo_;
+    QString nomeDoTitulo_;
     bool SelecionaProxima();
     enum class ResultadoDoInicio { Tocando, Pulou, Terminou };
     ResultadoDoInicio IniciaFaixa(const QString& arquivo);

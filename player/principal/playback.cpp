@@ -54,7 +54,12 @@ QString Tfrorv3::MostraTitulosDaFaixa()
     if (MusicaQTaTocando < 0 || MusicaQTaTocando >= lista->Count())
         return qApp->property("applicationTitle").toString();
     const QString number = QString::number(MusicaQTaTocando + 1);
-    const QString name = GetDisplayName(lista->Items().at(MusicaQTaTocando));
+    const QString& entry = lista->Items().at(MusicaQTaTocando);
+    if (entradaDoTitulo_ != entry) {
+        nomeDoTitulo_ = GetDisplayName(entry);
+        entradaDoTitulo_ = entry;
+    }
+    const QString& name = nomeDoTitulo_;
     setWindowTitle(NomeDoPrograma + QStringLiteral(" - (") + number + QStringLiteral(") ") + name);
     const QString title = number + QStringLiteral(" - ") + name + QStringLiteral(" - ") + NomeDoPrograma;
     qApp->setProperty("applicationTitle", title);
@@ -126,6 +131,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
         return ResultadoDoInicio::Terminou;
     }
 
+    entradaDoTitulo_.reset();
     DefineTituloDaAplicacao(MostraTitulosDaFaixa());
     kivTracker1->setMaximum(0);
     kivTracker1->setValue(0);

@@ -1,5 +1,6 @@
 // The hand-over channel in one process: the receiving side runs on an event loop, senders on
 // threads of their own or raw sockets.
+#include "HandOverPeer.h"
 #include "platform/HandOverChannel.h"
 
 #include <QCoreApplication>
@@ -29,60 +30,11 @@ using platform::HandOverServer;
 
 constexpr uint32_t Tag = 0x4F525633;
 
-void putLE32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
-
-// A blocking client socket connected to `path`; -1 when it could not connect.
-int connectTo(const std::string& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-bool readExactly(int fd, uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, data, size, 0);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool writeExactly(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Lets events run until `done` holds or the limit passes.
-template <typename Condition>
-bool runEventsUntil(Condition done, int limitMs = 20000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using handoverpeer::connectTo;
+using handoverpeer::putLE32;
+using handoverpeer::readExactly;
+using handoverpeer::runEventsUntil;
+using handoverpeer::writeExactly;
 
 // Sends one request from another thread while this one serves; a wrong answer counts as dropped.
 HandOverResult sendWhileServing(const std::string& path, uint32_t tag)

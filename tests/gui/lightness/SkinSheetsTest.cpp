@@ -1,0 +1,144 @@
+// Each kind of control carries only the style rules that can match it, and a skin's rules still
+// reach the controls they are written for.
+#include "SkinFixture.h"
+
+#include "platform/ListBox.h"
+#include "platform/SkinFile.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::SkinnedControl;
+
+constexpr SkinnedControl Controls[] = {SkinnedControl::Menu, SkinnedControl::ScrollBar, SkinnedControl::Button,
+                                       SkinnedControl::TabBar};
+
+// The class name every rule of a control's part starts with.
+QString selectorOf(SkinnedControl control)
+{
+    switch (control) {
+    case SkinnedControl::Menu:
+        return QStringLiteral("QMenu");
+    case SkinnedControl::ScrollBar:
+        return QStringLiteral("QScrollBar");
+    case SkinnedControl::Button:
+        return QStringLiteral("QPushButton");
+    case SkinnedControl::TabBar:
+        return QStringLiteral("QTabBar");
+    }
+    return {};
+}
+
+TEST(SkinSheets, ThePartsOfEachShippedSkinAreItsWholeSheetSplitByControl)
+{
+    for (const QString& path : shippedSkins()) {
+        SCOPED_TRACE(path.toStdString());
+        const platform::SkinReadResult read = platform::readSkinFile(path);
+        ASSERT_TRUE(read.skin) << read.error.toStdString();
+        for (bool scrollBars : {true, false}) {
+            QStringList whole = platform::skinStyleSheet(*read.skin, scrollBars).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QStringList parts;
+            for (SkinnedControl control : Controls) {
+                const QStringList rules =
+                    platform::skinStyleSheet(*read.skin, scrollBars, control).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                for (const QString& rule : rules)
+                    EXPECT_TRUE(rule.startsWith(selectorOf(control))) << rule.toStdString();
+                parts += rules;
+            }
+            whole.sort();
+            parts.sort();
+            EXPECT_EQ(parts, whole);
+        }
+        EXPECT_TRUE(platform::skinStyleSheet(*read.skin, false, SkinnedControl::ScrollBar).isEmpty());
+    }
+}
+
+class SkinSheetsOnTheWindow : public SkinnedWindow {
+protected:
+    // Enough rows for the music list's vertical scroll bar to show.
+    QScrollBar* shownScrollBar()
+    {
+        QStringList rows;
+        for (int i = 0; i < 200; ++i)
+            rows << QStringLiteral("/music/track %1.mp3").arg(i);
+        window->lista->Items().setItems(rows);
+        QScrollBar* bar = window->lista->verticalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000));
+        return bar;
+    }
+};
+
+TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
+{
+    window->CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
+    ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
+    QScrollBar* bar = shownScrollBar();
+    const struct {
+        const char* what;
+        QWidget* control;
+        QString selector;
+    } cases[] = {
+        {"list scroll bar", bar, QStringLiteral("QScrollBar")},
+        {"window menu", window->menuzinpop, QStringLiteral("QMenu")},
+        {"command button", window->btCarregarPastaAgora, QStringLiteral("QPushButton")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString sheet = c.control->styleSheet();
+        EXPECT_TRUE(sheet.contains(c.selector)) << sheet.toStdString();
+        for (SkinnedControl other : Controls)
+            if (selectorOf(other) != c.selector)
+                EXPECT_FALSE(sheet.contains(selectorOf(other))) << sheet.toStdString();
+    }
+}
+
+TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)
+{
+    // Loud colours a default look never has: a red button and a green scroll bar.
+    const QByteArray skin = "[skin]\r\nformat=1\r\nname=Loud\r\n[colours]\r\nform=#eeeeee\r\nformtext=#000000\r\n"
+                            "highlight=#0000ff\r\nhighlightedtext=#ffffff\r\nscrollbar=#00ff00\r\n"
+                            "[style]\r\nbutton=background: #ff0000; border: none\r\n";
+    window->CarregaSkin(program.write(QStringLiteral("loud.ssk"), skin));
+    ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
+
+    QPushButton* button = window->btCarregarPastaAgora;
+    const QImage buttonImage = button->grab().toImage();
+    EXPECT_EQ(QColor(buttonImage.pixel(2, button->height() / 2)), QColor(0xFF, 0, 0));
+
+    // The handle keeps a margin of the groove around it: the groove's colour is the skin's.
+    QScrollBar* bar = shownScrollBar();
+    const QImage barImage = bar->grab().toImage();
+    EXPECT_EQ(QColor(barImage.pixel(0, barImage.height() / 2)), QColor(0, 0xFF, 0));
+}
+
+TEST_F(SkinSheetsOnTheWindow, AScrollBarWearsTheSkinFromItsFirstShowingAndGivesItBack)
+{
+    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
+    QScrollBar* bar = window->lista->verticalScrollBar();
+    ASSERT_FALSE(bar->isVisible());
+    EXPECT_TRUE(bar->styleSheet().isEmpty()) << "a scroll bar nobody sees holds no sheet";
+
+    shownScrollBar();
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
+    // Laid out at the skin's width, not at the one it had before the sheet.
+    EXPECT_EQ(bar->width(), bar->sizeHint().width());
+
+    // Another skin dresses the shown scroll bar at once; no skin takes the sheet off.
+    window->CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
+    window->Desativarskin1->trigger();
+    EXPECT_TRUE(bar->styleSheet().isEmpty());
+    // The skin back on while it shows, and hidden scroll bars still wait.
+    window->CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
+    EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
+    EXPECT_TRUE(window->listaTocadas->verticalScrollBar()->styleSheet().isEmpty());
+}
+
+}  // namespace
