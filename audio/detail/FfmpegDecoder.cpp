@@ -45,7 +45,7 @@ uint64_t layoutKey(const AVChannelLayout& layout) {
 }
 }  // namespace
 
-FfmpegDecoder::FfmpegDecoder(InputSource& source, int outputRate) : bridge_{&source}, outputRate_(outputRate) {}
+FfmpegDecoder::FfmpegDecoder(InputSource& source, int outputRate) : cursor_{&source}, outputRate_(outputRate) {}
 
 FfmpegDecoder::~FfmpegDecoder() {
     swr_free(&resampler_);
@@ -68,35 +68,21 @@ std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(InputSource& source, int outp
 
 int FfmpegDecoder::openInput() {
     auto read = [](void* opaque, uint8_t* buffer, int size) -> int {
-        auto* bridge = static_cast<SourceBridge*>(opaque);
-        if (bridge->maxRead > 0) size = std::min(size, bridge->maxRead);
-        const int64_t got = bridge->source->read(buffer, size);
-        if (got > 0) {
-            bridge->position += got;
-            return static_cast<int>(got);
-        }
+        const int64_t got = static_cast<SourceCursor*>(opaque)->read(buffer, size);
+        if (got > 0) return static_cast<int>(got);
         return got == 0 ? AVERROR_EOF : AVERROR_EXIT;
     };
     auto seek = [](void* opaque, int64_t offset, int whence) -> int64_t {
-        auto* bridge = static_cast<SourceBridge*>(opaque);
-        InputSource& source = *bridge->source;
-        if (whence & AVSEEK_SIZE) return source.size() >= 0 ? source.size() : AVERROR(ENOSYS);
-        whence &= ~AVSEEK_FORCE;
-        int64_t target = offset;
-        if (whence == SEEK_CUR) target = bridge->position + offset;
-        else if (whence == SEEK_END) target = source.size() >= 0 ? source.size() + offset : -1;
-        if (target < 0 || !source.seekable()) return -1;
-        const int64_t landed = source.seek(target);
-        if (landed < 0) return -1;
-        bridge->position = landed;
-        return landed;
+        auto* cursor = static_cast<SourceCursor*>(opaque);
+        if (whence & AVSEEK_SIZE) return cursor->source->size() >= 0 ? cursor->source->size() : AVERROR(ENOSYS);
+        return cursor->seek(offset, whence & ~AVSEEK_FORCE);
     };
-    InputSource& source = *bridge_.source;
+    InputSource& source = *cursor_.source;
     const int ioSize = source.seekable() ? kIoBufferSize : kStreamIoBufferSize;
     // FFmpeg grows its buffer when a demuxer wants to look back; reads stay small all the same.
-    bridge_.maxRead = source.seekable() ? 0 : kStreamIoBufferSize;
+    cursor_.maxRead = source.seekable() ? 0 : kStreamIoBufferSize;
     auto* buffer = static_cast<uint8_t*>(av_malloc(ioSize));
-    io_ = buffer ? avio_alloc_context(buffer, ioSize, 0, &bridge_, read, nullptr,
+    io_ = buffer ? avio_alloc_context(buffer, ioSize, 0, &cursor_, read, nullptr,
                                       source.seekable() ? +seek : nullptr)
                  : nullptr;
     if (!io_) {
@@ -193,7 +179,7 @@ int FfmpegDecoder::openCodec(const modules::FfmpegModuleHost& player) {
 int64_t FfmpegDecoder::mp3Padding() {
     // FFmpeg's duration of a gapless MP3 still counts the encoder's padding at both ends, which
     // the decoder drops; read the padding from the file itself.
-    InputSource& source = *bridge_.source;
+    InputSource& source = *cursor_.source;
     if (!source.seekable()) return 0;
     uint8_t head[4096];
     std::optional<EncoderGaps> gaps;
@@ -205,7 +191,7 @@ int64_t FfmpegDecoder::mp3Padding() {
             if (got > 0) gaps = readLameGaps(head, size_t(got));
         }
     }
-    source.seek(bridge_.position);  // FFmpeg's reading goes on where it was
+    source.seek(cursor_.position);  // FFmpeg's reading goes on where it was
     if (!gaps) return 0;
     const AVStream* stream = container_->streams[streamIndex_];
     const int64_t skipped = av_rescale_q(startPts_, stream->time_base, AVRational{1, format_.rate});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/detail/Decoder.h"
+#include "audio/detail/SourceCursor.h"
 #include "audio/modules/FfmpegModule.h"
 
 struct AVFormatContext;
@@ -33,12 +34,6 @@ public:
     int64_t nextSourceFrame() const override { return nextSourceFrame_; }
 
 private:
-    struct SourceBridge {
-        InputSource* source;
-        int64_t position = 0;
-        int maxRead = 0;  // bytes one read may take, 0 for no limit
-    };
-
     explicit FfmpegDecoder(InputSource& source, int outputRate);
     int openInput();
     int openCodec(const modules::FfmpegModuleHost& player);
@@ -50,7 +45,7 @@ private:
     void flushResampler(std::vector<float>& out);
     int64_t frameStart() const;
 
-    SourceBridge bridge_;
+    SourceCursor cursor_;
     const int outputRate_;
     StreamFormat format_;
     AVIOContext* io_ = nullptr;

@@ -24,7 +24,7 @@ DWORD channelTypeOfLayer(int layer) {
 }
 }  // namespace
 
-Mpg123Decoder::Mpg123Decoder(InputSource& source) : bridge_{&source, 0, source.seekable() ? 0 : kStreamReadLimit} {}
+Mpg123Decoder::Mpg123Decoder(InputSource& source) : cursor_{&source, 0, source.seekable() ? 0 : kStreamReadLimit} {}
 
 Mpg123Decoder::~Mpg123Decoder() {
     if (handle_) mpg123_delete(handle_);  // closes the stream; the source is not ours
@@ -43,26 +43,12 @@ int Mpg123Decoder::openStream(int outputRate) {
     std::call_once(initialised, [] { mpg123_init(); });
 
     auto read = [](void* opaque, void* buffer, size_t size) -> mpg123_ssize_t {
-        auto* bridge = static_cast<SourceBridge*>(opaque);
-        int64_t wanted = int64_t(std::min<size_t>(size, INT64_MAX));
-        if (bridge->maxRead > 0) wanted = std::min(wanted, bridge->maxRead);
-        const int64_t got = bridge->source->read(static_cast<uint8_t*>(buffer), wanted);
-        if (got < 0) return -1;
-        bridge->position += got;
-        return mpg123_ssize_t(got);
+        const int64_t wanted = int64_t(std::min<size_t>(size, INT64_MAX));
+        const int64_t got = static_cast<SourceCursor*>(opaque)->read(static_cast<uint8_t*>(buffer), wanted);
+        return got < 0 ? -1 : mpg123_ssize_t(got);
     };
     auto seek = [](void* opaque, off_t offset, int whence) -> off_t {
-        auto* bridge = static_cast<SourceBridge*>(opaque);
-        InputSource& source = *bridge->source;
-        if (!source.seekable()) return -1;
-        int64_t target = offset;
-        if (whence == SEEK_CUR) target = bridge->position + offset;
-        else if (whence == SEEK_END) target = source.size() >= 0 ? source.size() + offset : -1;
-        if (target < 0) return -1;
-        const int64_t landed = source.seek(target);
-        if (landed < 0) return -1;
-        bridge->position = landed;
-        return off_t(landed);
+        return off_t(static_cast<SourceCursor*>(opaque)->seek(offset, whence));
     };
 
     int status = MPG123_OK;
@@ -70,7 +56,7 @@ int Mpg123Decoder::openStream(int outputRate) {
     if (!handle_) return ERROR_MEM;
     // Gapless, quiet, tags left to the tag reader; no resampling of its own (its quality is poor).
     const long addFlags = MPG123_GAPLESS | MPG123_QUIET | MPG123_SKIP_ID3V2 |
-                          (bridge_.source->seekable() ? 0 : MPG123_SEEKBUFFER);
+                          (cursor_.source->seekable() ? 0 : MPG123_SEEKBUFFER);
     if (mpg123_param(handle_, MPG123_ADD_FLAGS, addFlags, 0) != MPG123_OK ||
         mpg123_param(handle_, MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0) != MPG123_OK ||
         mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0) != MPG123_OK ||
@@ -85,7 +71,7 @@ int Mpg123Decoder::openStream(int outputRate) {
     mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
         if (mpg123_format(handle_, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32) != MPG123_OK) return ERROR_MEM;
-    if (mpg123_open_handle(handle_, &bridge_) != MPG123_OK) return ERROR_FILEFORM;
+    if (mpg123_open_handle(handle_, &cursor_) != MPG123_OK) return ERROR_FILEFORM;
 
     long rate = 0;
     int channels = 0;
@@ -105,7 +91,7 @@ int Mpg123Decoder::openStream(int outputRate) {
     format_.plugin = 0;
     // Exact for files with an encoder's info frame (gapless), estimated from the size otherwise;
     // for a stream, libmpg123 would count what it has read so far.
-    const off_t length = bridge_.source->seekable() ? mpg123_length(handle_) : -1;
+    const off_t length = cursor_.source->seekable() ? mpg123_length(handle_) : -1;
     format_.lengthFrames = length >= 0 ? int64_t(length) : -1;
     return ERROR_OK;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/detail/Decoder.h"
+#include "audio/detail/SourceCursor.h"
 
 struct mpg123_handle_struct;
 
@@ -28,17 +29,11 @@ public:
     int64_t nextSourceFrame() const override { return nextSourceFrame_; }
 
 private:
-    struct SourceBridge {
-        InputSource* source;
-        int64_t position = 0;
-        int64_t maxRead = 0;  // bytes one read may take, 0 for no limit
-    };
-
     explicit Mpg123Decoder(InputSource& source);
     int openStream(int outputRate);
     bool nextFrame();
 
-    SourceBridge bridge_;
+    SourceCursor cursor_;
     StreamFormat format_;
     mpg123_handle_struct* handle_ = nullptr;
     // The last decoded frame, in libmpg123's own buffer, while not yet handed out.

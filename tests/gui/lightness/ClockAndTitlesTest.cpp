@@ -1,8 +1,7 @@
 // While a track plays, the clock's timer keeps the clock, the seek bar and the titles right: a
 // new second shows at once, and the titles follow the playing entry when the list changes.
 #include "AudioTestSupport.h"
-#include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "ShownWindow.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
@@ -17,31 +16,7 @@
 
 namespace {
 
-class ClockAndTitles : public FreshConfigFolder {
-protected:
-    void SetUp() override
-    {
-        dialogs = &ScriptedDialogs::install();
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = false;
-        IgnorarURLs = true;
-        MusicaQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
-        window->lista->Items().clear();
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-    }
-
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Tfrorv3> window;
-};
+class ClockAndTitles : public ShownWindow {};
 
 TEST_F(ClockAndTitles, EachSecondShowsOnTheClockAndTheSeekBar)
 {

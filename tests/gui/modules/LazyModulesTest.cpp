@@ -2,8 +2,7 @@
 // them; the first file of another kind brings in the FFmpeg module and its libraries, and still
 // not libcurl.
 #include "AudioTestSupport.h"
-#include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "ShownWindow.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/principal/Tfrorv3.h"
@@ -46,27 +45,7 @@ std::set<std::string> mappedAmong(std::initializer_list<const char*> wanted)
 const auto kFfmpeg = {"tavrino-ffmpeg", "libavcodec", "libavformat", "libavutil", "libswresample"};
 const auto kCurl = {"tavrino-curl", "libcurl"};
 
-class LazyModules : public FreshConfigFolder {
-protected:
-    void SetUp() override
-    {
-        dialogs = &ScriptedDialogs::install();
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        IgnorarURLs = true;
-        MusicaQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
-        window->lista->Items().clear();
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-    }
-
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Tfrorv3> window;
-};
+class LazyModules : public ShownWindow {};
 
 }  // namespace
 

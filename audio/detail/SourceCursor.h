@@ -1,0 +1,41 @@
+#pragma once
+// A decoding library's view of an InputSource through its C read and seek callbacks: reads
+// capped while a network stream opens (so opening takes only the first frames), and the position
+// the library believes it is at, which its relative seeks start from.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "audio/InputSource.h"
+
+namespace audio::detail {
+
+struct SourceCursor {
+    InputSource* source;
+    int64_t position = 0;
+    int64_t maxRead = 0;  // bytes one read may take, 0 for no limit
+
+    // Bytes read, 0 at the end of the data, -1 once the source failed.
+    int64_t read(uint8_t* buffer, int64_t wanted) {
+        if (maxRead > 0) wanted = std::min(wanted, maxRead);
+        const int64_t got = source->read(buffer, wanted);
+        if (got > 0) position += got;
+        return got;
+    }
+
+    // `whence` is SEEK_SET, SEEK_CUR or SEEK_END; the new position, or -1 when the source cannot
+    // go there.
+    int64_t seek(int64_t offset, int whence) {
+        int64_t target = offset;
+        if (whence == SEEK_CUR) target = position + offset;
+        else if (whence == SEEK_END) target = source->size() >= 0 ? source->size() + offset : -1;
+        if (target < 0 || !source->seekable()) return -1;
+        const int64_t landed = source->seek(target);
+        if (landed < 0) return -1;
+        position = landed;
+        return landed;
+    }
+};
+
+}  // namespace audio::detail
