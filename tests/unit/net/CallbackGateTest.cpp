@@ -42,14 +42,13 @@ TEST(CallbackGate, ACallWaitingForTheClosingThreadDoesNotDeadlock) {
     CallbackGate gate;
     std::mutex interfaceLock;
     std::promise<void> entered;
-    std::unique_lock held(interfaceLock, std::defer_lock);
+    std::unique_lock held(interfaceLock);  // before the call can take it
     auto caller = std::async(std::launch::async, [&] {
         gate.call([&] {
             entered.set_value();
             std::lock_guard wait(interfaceLock);
         });
     });
-    held.lock();
     entered.get_future().wait();
     EXPECT_FALSE(gate.close(50ms));
     held.unlock();
