@@ -4,6 +4,8 @@
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # The player saves its lists as it closes: the folder goes only once it has.
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -f "$work/pulse/pulse/pid" ] && kill "$(cat "$work/pulse/pulse/pid")" 2>/dev/null || true
   rm -rf "$work"
 }
