@@ -1,9 +1,13 @@
 #pragma once
 // A raw peer of the hand-over channel for tests: a blocking client socket, whole reads and
-// writes, the request encoding, and an event loop run until a condition holds.
+// writes, the request encoding, an event loop run until a condition holds, and the base of the
+// servers' fixtures.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -70,5 +74,16 @@ bool runEventsUntil(Condition done, int limitMs = 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
+
+// An application for the server's event loop and a private folder for its socket.
+class ServerFixture : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[16] = "handover_test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication application{argc, argv};
+    QTemporaryDir folder;
+    std::string path = (folder.path() + QStringLiteral("/channel.sock")).toStdString();
+};
 
 }  // namespace handoverpeer

@@ -49,14 +49,8 @@ HandOverResult sendWhileServing(const std::string& path, uint32_t tag)
     return sent.get();
 }
 
-class HandOverChannel : public ::testing::Test {
+class HandOverChannel : public handoverpeer::ServerFixture {
 protected:
-    int argc = 1;
-    char name[16] = "handover_test";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
-    QTemporaryDir folder;
-    std::string path = (folder.path() + QStringLiteral("/channel.sock")).toStdString();
     std::atomic<int> copies{0};
     HandOverServer server{[this](uint32_t tag, const std::vector<uint8_t>&) {
                               ++copies;

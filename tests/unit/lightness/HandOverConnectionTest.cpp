@@ -34,14 +34,8 @@ std::vector<uint8_t> request(uint32_t tag, const std::vector<uint8_t>& block)
     return bytes;
 }
 
-class HandOverConnection : public ::testing::Test {
+class HandOverConnection : public handoverpeer::ServerFixture {
 protected:
-    int argc = 1;
-    char name[16] = "handover_test";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication application{argc, argv};
-    QTemporaryDir folder;
-    std::string path = (folder.path() + QStringLiteral("/channel.sock")).toStdString();
     std::vector<std::vector<uint8_t>> blocks;
     HandOverServer server{[this](uint32_t tag, const std::vector<uint8_t>& block) {
                               blocks.push_back(block);
