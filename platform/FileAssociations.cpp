@@ -329,6 +329,8 @@ QString quoteExecArgument(const QString& argument)
     return quoted + QLatin1Char('"');
 }
 
+bool desktopCanStart(const QString& programPath) { return !programPath.contains(QLatin1Char('%')); }
+
 bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared)
 {
     const QString path = prefixes.mime() + QLatin1String(PackageFile);

@@ -63,6 +63,11 @@ QString withItem(const QString& listValue, const QString& item);
 // in double quotes with '"', '`', '$' and '\' escaped; a percent sign is doubled either way.
 QString quoteExecArgument(const QString& argument);
 
+// Whether the desktop can start the program at `programPath` from a desktop entry. Its readers
+// look the Exec line's program up before they expand field codes, so a '%' in the path, written
+// "%%" as the format demands, names a file that is not there and the whole entry is refused.
+bool desktopCanStart(const QString& programPath);
+
 // A type the player's MIME package declares.
 struct DeclaredType {
     QString type;
