@@ -95,6 +95,7 @@ void Ttavrinoadmx::FormCreate(const QStringList& arguments)
 
 void Ttavrinoadmx::UseEnglish()
 {
+    english_ = true;
     DoneCaption = QStringLiteral("Done");
     setWindowTitle(QStringLiteral("Tavrino administrative configuration"));
     Label1->setText(QStringLiteral("It is necessary to associate Tavrino to music and playlist files, so you can open "
@@ -134,6 +135,12 @@ void Ttavrinoadmx::Button2Click() { Associate(MusicRows, MusicAssociated); }
 
 void Ttavrinoadmx::Associate(std::span<const FileTypeRow> rows, bool& associated)
 {
+    // Nothing is written for a player the desktop cannot start: its entry would be refused, and
+    // the defaults it took from other players would open nothing.
+    if (!platform::FileAssociations::desktopCanStart(PlayerExePath)) {
+        MostraErroCaminho();
+        return;
+    }
     // A refused row leaves the rows before it written and the flag as it was.
     if (!RegisterRows(rows)) {
         MostraErroAdm();
@@ -163,6 +170,20 @@ void Ttavrinoadmx::MostraErroAdm()
                        "escolha Executar como administrador. Se essa opção não aparecer, experimente segurar SHIFT "
                        "enquanto clica com o botão direito do mouse."),
         QStringLiteral("Somente um administrador pode executar essa ação"), platform::MB_ICONERROR);
+}
+
+void Ttavrinoadmx::MostraErroCaminho()
+{
+    const QString text =
+        english_ ? QStringLiteral("The desktop cannot start a program whose path contains \"%\", so files would not "
+                                  "open with Tavrino installed as:\n\n%1\n\nInstall Tavrino in a folder without "
+                                  "\"%\" in its path and try again.")
+                 : QStringLiteral("A área de trabalho não consegue iniciar um programa cujo caminho contém \"%\", "
+                                  "então os arquivos não abririam com o Tavrino instalado como:\n\n%1\n\nInstale o "
+                                  "Tavrino numa pasta sem \"%\" no caminho e tente de novo.");
+    const QString title = english_ ? QStringLiteral("Tavrino cannot be associated from this folder")
+                                   : QStringLiteral("O Tavrino não pode ser associado a partir desta pasta");
+    platform::Dialogs::instance().messageBox(this, text.arg(PlayerExePath), title, platform::MB_ICONERROR);
 }
 
 void Ttavrinoadmx::showEvent(QShowEvent* event)

@@ -36,6 +36,8 @@ public:
     void btCancelaSetupClick();
     void Pronto();
     void MostraErroAdm();
+    // The player sits where the desktop cannot start it, so no association would work.
+    void MostraErroCaminho();
 
     QString PlayerExePath;
     QString DoneCaption = QStringLiteral("Pronto");
@@ -65,4 +67,5 @@ private:
 
     QString toolFolder_;
     RowRegistrar registrar_;
+    bool english_ = false;
 };

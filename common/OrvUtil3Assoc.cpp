@@ -10,7 +10,6 @@ namespace {
 
 constexpr char DesktopEntryFile[] = "applications/tavrino.desktop";
 constexpr char DesktopEntryGroup[] = "Desktop Entry";
-constexpr char MimeappsFile[] = "mimeapps.list";
 constexpr char DefaultsGroup[] = "Default Applications";
 
 // Kinds the desktop already knows, by extension (lower case, with the dot).
@@ -71,10 +70,8 @@ bool WriteDesktopEntry(const assoc::Prefixes& prefixes, const QString& openComma
 
 bool MakeDefault(const assoc::Prefixes& prefixes, const QString& type)
 {
-    const QString current =
-        assoc::readValue(prefixes.mimeappsList(), QLatin1String(DefaultsGroup), type).value_or(QString());
-    return WriteRegistryValue(prefixes.config, QLatin1String(MimeappsFile), QLatin1String(DefaultsGroup), type,
-                              assoc::withFirst(current, QLatin1String(PlayerDesktopId)), assoc::KindString);
+    return assoc::putFirstInList(prefixes.mimeappsList(), QLatin1String(DefaultsGroup), type,
+                                 QLatin1String(PlayerDesktopId));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -176,6 +177,21 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return QDir().mkpath(QFileInfo(path).absolutePath()) && TextFile::replace(path, bytes);
 }
 
+// Reads the key file (none yet: an empty one), lets `edit` change it and writes it whole. False,
+// with the file unchanged, when it cannot be read or written.
+bool editKeyFile(const QString& path, const std::function<void(KeyFile&)>& edit)
+{
+    KeyFile file;
+    if (QFileInfo::exists(path)) {
+        const std::optional<QByteArray> bytes = TextFile::readAll(path);
+        if (!bytes)
+            return false;  // writing it now would lose what could not be read
+        file = KeyFile(*bytes);
+    }
+    edit(file);
+    return writeWhole(path, file.toBytes());
+}
+
 QStringList listItems(const QString& listValue)
 {
     QStringList items = listValue.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -246,18 +262,12 @@ bool writeValue(const QString& path, const QString& group, const QString& key, c
     const ValueText text = valueText(value, kind);
     if (!text.convertible)
         return false;
-    KeyFile file;
-    if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> bytes = TextFile::readAll(path);
-        if (!bytes)
-            return false;  // writing it now would lose what could not be read
-        file = KeyFile(*bytes);
-    }
-    if (text.raw)
-        file.setValue(group, key, *text.raw);
-    else
-        file.addGroup(group);
-    return writeWhole(path, file.toBytes());
+    return editKeyFile(path, [&](KeyFile& file) {
+        if (text.raw)
+            file.setValue(group, key, *text.raw);
+        else
+            file.addGroup(group);
+    });
 }
 
 std::optional<QString> readValue(const QString& path, const QString& group, const QString& key)
@@ -265,18 +275,32 @@ std::optional<QString> readValue(const QString& path, const QString& group, cons
     const std::optional<QByteArray> bytes = TextFile::readAll(path);
     if (!bytes)
         return std::nullopt;
-    const std::optional<QString> raw = KeyFile(*bytes).value(group, key);
+    const std::optional<QByteArray> raw = KeyFile(*bytes).value(group, key);
     if (!raw)
         return std::nullopt;
-    return KeyFile::unescape(*raw);
+    return KeyFile::unescape(QString::fromUtf8(*raw));
 }
 
-QString withFirst(const QString& listValue, const QString& item)
+bool putFirstInList(const QString& path, const QString& group, const QString& key, const QString& item)
 {
-    QStringList items = listItems(listValue);
-    items.removeAll(item);
+    const QByteArray first = item.toUtf8();
+    return editKeyFile(path, [&](KeyFile& file) {
+        file.editValue(group, key, [&](const std::optional<QByteArray>& current) {
+            return withFirst(current.value_or(QByteArray()), first);
+        });
+    });
+}
+
+QByteArray withFirst(const QByteArray& listValue, const QByteArray& item)
+{
+    QList<QByteArray> items;
+    for (const QByteArray& part : listValue.split(';')) {
+        const QByteArray trimmed = part.trimmed();
+        if (!trimmed.isEmpty() && trimmed != item)
+            items << trimmed;
+    }
     items.prepend(item);
-    return items.join(QLatin1Char(';')) + QLatin1Char(';');
+    return items.join(';') + ';';
 }
 
 QString withItem(const QString& listValue, const QString& item)
@@ -304,6 +328,8 @@ QString quoteExecArgument(const QString& argument)
     }
     return quoted + QLatin1Char('"');
 }
+
+bool desktopCanStart(const QString& programPath) { return !programPath.contains(QLatin1Char('%')); }
 
 bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared)
 {

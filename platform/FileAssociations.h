@@ -49,14 +49,24 @@ bool writeValue(const QString& path, const QString& group, const QString& key, c
 // The unescaped string value, or nothing.
 std::optional<QString> readValue(const QString& path, const QString& group, const QString& key);
 
-// A desktop-entry list value ("a;b;") with `item` first and the other items after it, in order.
-QString withFirst(const QString& listValue, const QString& item);
+// Puts `item` first in the list value of `key` in every `group` of the key file at `path`, so
+// whichever of repeated groups a reader believes names it (some let the first win, others the
+// last). Created as for writeValue; false, with the file unchanged, when it cannot be written.
+bool putFirstInList(const QString& path, const QString& group, const QString& key, const QString& item);
+// A desktop-entry list value ("a;b;") with `item` first and the other items after it, in order
+// and as their own bytes.
+QByteArray withFirst(const QByteArray& listValue, const QByteArray& item);
 // The list value with `item` added at its end when it is not in it.
 QString withItem(const QString& listValue, const QString& item);
 
 // One argument of a desktop entry's Exec line: as it is when it holds no reserved character, else
 // in double quotes with '"', '`', '$' and '\' escaped; a percent sign is doubled either way.
 QString quoteExecArgument(const QString& argument);
+
+// Whether the desktop can start the program at `programPath` from a desktop entry. Its readers
+// look the Exec line's program up before they expand field codes, so a '%' in the path, written
+// "%%" as the format demands, names a file that is not there and the whole entry is refused.
+bool desktopCanStart(const QString& programPath);
 
 // A type the player's MIME package declares.
 struct DeclaredType {

@@ -4,28 +4,30 @@ namespace platform {
 
 namespace {
 
-bool isHeader(const QString& line) { return line.startsWith(QLatin1Char('[')); }
+bool isHeader(const QByteArray& line) { return line.startsWith('['); }
 
-QString headerOf(const QString& group) { return QLatin1Char('[') + group + QLatin1Char(']'); }
+QByteArray headerOf(const QString& group) { return '[' + group.toUtf8() + ']'; }
 
 }  // namespace
 
 KeyFile::KeyFile(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines_ = text.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
+    if (bytes.isEmpty())
+        return;
+    lines_ = bytes.split('\n');
+    lastLineEnded_ = bytes.endsWith('\n');
+    if (lastLineEnded_)
         lines_.removeLast();
+    crLf_ = !lines_.isEmpty() && lines_.first().endsWith('\r');
 }
 
-int KeyFile::findGroup(const QString& group) const
+QList<int> KeyFile::findGroups(const QByteArray& header) const
 {
-    const QString header = headerOf(group);
+    QList<int> found;
     for (int i = 0; i < lines_.size(); ++i)
         if (lines_.at(i).trimmed() == header)
-            return i;
-    return -1;
+            found << i;
+    return found;
 }
 
 int KeyFile::groupEnd(int header) const
@@ -36,61 +38,90 @@ int KeyFile::groupEnd(int header) const
     return end;
 }
 
-int KeyFile::findKey(int header, const QString& key) const
+int KeyFile::findKey(int header, const QByteArray& key) const
 {
     const int end = groupEnd(header);
     for (int i = header + 1; i < end; ++i) {
-        const QString& line = lines_.at(i);
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0 && QStringView(line).first(equals).trimmed() == key)
+        const QByteArray& line = lines_.at(i);
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0 && line.first(equals).trimmed() == key)
             return i;
     }
     return -1;
 }
 
-std::optional<QString> KeyFile::value(const QString& group, const QString& key) const
+QByteArray KeyFile::newLine(const QByteArray& text) const { return crLf_ ? text + '\r' : text; }
+
+void KeyFile::insertLine(int at, const QByteArray& text)
 {
-    const int header = findGroup(group);
-    if (header < 0)
-        return std::nullopt;
-    const int line = findKey(header, key);
-    if (line < 0)
-        return std::nullopt;
-    const QString& text = lines_.at(line);
-    return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (at == lines_.size())
+        lastLineEnded_ = true;  // a line of ours ends the file, with its line end
+    lines_.insert(at, newLine(text));
+}
+
+std::optional<QByteArray> KeyFile::value(const QString& group, const QString& key) const
+{
+    const QByteArray name = key.toUtf8();
+    std::optional<QByteArray> found;
+    for (int header : findGroups(headerOf(group))) {
+        const int line = findKey(header, name);
+        if (line >= 0) {
+            const QByteArray& text = lines_.at(line);
+            found = text.mid(text.indexOf('=') + 1).trimmed();
+        }
+    }
+    return found;
 }
 
 void KeyFile::addGroup(const QString& group)
 {
-    if (findGroup(group) >= 0)
+    const QByteArray header = headerOf(group);
+    if (!findGroups(header).isEmpty())
         return;
     if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-        lines_ << QString();
-    lines_ << headerOf(group);
+        insertLine(lines_.size(), QByteArray());
+    insertLine(lines_.size(), header);
 }
 
 void KeyFile::setValue(const QString& group, const QString& key, const QString& rawValue)
 {
+    const QByteArray raw = rawValue.toUtf8();
+    editValue(group, key, [&](const std::optional<QByteArray>&) { return raw; });
+}
+
+void KeyFile::editValue(const QString& group, const QString& key, const ValueEdit& edit)
+{
     addGroup(group);
-    const int header = findGroup(group);
-    const QString line = key + QLatin1Char('=') + rawValue;
-    const int existing = findKey(header, key);
-    if (existing >= 0) {
-        lines_[existing] = line;
-        return;
+    const QByteArray name = key.toUtf8();
+    const QList<int> headers = findGroups(headerOf(group));
+    bool held = false;
+    for (int header : headers) {
+        const int existing = findKey(header, name);
+        if (existing < 0)
+            continue;
+        held = true;
+        QByteArray& line = lines_[existing];
+        const QByteArray current = line.mid(line.indexOf('=') + 1).trimmed();
+        const bool crEnded = line.endsWith('\r');
+        line = name + '=' + edit(current);
+        if (crEnded)
+            line += '\r';
     }
-    // After the group's last non-empty line, so the blank line before the next group stays.
+    if (held)
+        return;
+    // After the first group's last non-empty line, so the blank line before the next group stays.
+    const int header = headers.first();
     int at = groupEnd(header);
     while (at > header + 1 && lines_.at(at - 1).trimmed().isEmpty())
         --at;
-    lines_.insert(at, line);
+    insertLine(at, name + '=' + edit(std::nullopt));
 }
 
 QByteArray KeyFile::toBytes() const
 {
-    QByteArray bytes;
-    for (const QString& line : lines_)
-        bytes += line.toUtf8() + '\n';
+    QByteArray bytes = lines_.join('\n');
+    if (!lines_.isEmpty() && lastLineEnded_)
+        bytes += '\n';
     return bytes;
 }
 

@@ -188,6 +188,40 @@ TEST_F(AssocWindow, AFailingThirdMusicRowStopsThereAndLeavesTheFirstTwoWritten)
     qunsetenv(fa::ConfigPrefixVariable);
 }
 
+TEST_F(AssocWindow, APlayerTheDesktopCannotStartIsAssociatedWithNothingAndTheBoxSaysWhy)
+{
+    const struct {
+        const char* folder;
+        QStringList arguments;
+        const char* title;  // nothing: no box, the rows are written
+    } cases[] = {
+        {"/opt/pct100%", {}, "O Tavrino não pode ser associado a partir desta pasta"},
+        {"/opt/50% off", {"en"}, "Tavrino cannot be associated from this folder"},
+        {"/opt/Tavrino's \"Player\" $1", {"en"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        dialogs->asked.clear();
+        written.clear();
+        auto window = Recording(c.arguments, QString::fromUtf8(c.folder));
+        window->Button2->click();
+        window->Button1->click();
+        if (!c.title) {
+            EXPECT_TRUE(dialogs->asked.empty()) << c.folder;
+            EXPECT_EQ(written.size(), 17) << c.folder;
+            EXPECT_TRUE(window->MusicAssociated && window->PlaylistsAssociated) << c.folder;
+            continue;
+        }
+        EXPECT_TRUE(written.empty()) << c.folder << ": nothing is written for it";
+        EXPECT_FALSE(window->MusicAssociated || window->PlaylistsAssociated) << c.folder;
+        ASSERT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 2u) << c.folder << ": one box per button";
+        for (const ScriptedDialogs::Asked& box : dialogs->asked) {
+            EXPECT_EQ(box.caption, QString::fromUtf8(c.title)) << c.folder;
+            EXPECT_EQ(box.flags, platform::MB_ICONERROR);
+            EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.folder) + QStringLiteral("/tavrino"))) << box.text.toStdString();
+        }
+    }
+}
+
 TEST_F(AssocWindow, AnAdministratorSeesNoWarningAndNoBox)
 {
     if (::geteuid() != 0)

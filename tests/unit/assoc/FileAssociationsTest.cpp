@@ -60,6 +60,15 @@ protected:
         return path;
     }
 
+    // mimeapps.list as `before`, then as the FLAC row leaves it.
+    QByteArray MimeappsAfterTheFlacRow(const QByteArray& before)
+    {
+        EXPECT_TRUE(WriteBytes(Mimeapps(), before));
+        EXPECT_TRUE(RegisterFileType(QStringLiteral(".flac"), QStringLiteral("OrV3FLACMusic"), QStringLiteral("FLAC Music"),
+                                     QStringLiteral("/t/tavrino %f"), Picture("p"), false));
+        return ReadBytes(Mimeapps());
+    }
+
     QTemporaryDir dir_;
     QString data;
     QString config;
@@ -121,6 +130,68 @@ TEST_F(Prefixes, AValueWriteKeepsEveryOtherLineAndCreatesWhatIsMissing)
     EXPECT_EQ(ReadBytes(fresh), QByteArray("[Desktop Entry]\nTerminal=false\n"));
 }
 
+TEST_F(Prefixes, ADefaultWrittenForTheFlacRowKeepsEveryOtherLineByteForByte)
+{
+    // What other programs wrote is theirs: text that is not UTF-8, CR LF line ends, a last line
+    // without its line end, and other programs' names in the list the player joins.
+    const struct {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"not UTF-8",
+         "[Default Applications]\nx-bad/utf8=caf\xff\xe9.desktop\n",
+         "[Default Applications]\nx-bad/utf8=caf\xff\xe9.desktop\naudio/flac=tavrino.desktop;\n"},
+        {"CR LF",
+         "[Default Applications]\r\ntext/plain=editor.desktop;\r\n\r\n[Added Associations]\r\nvideo/mp4=v.desktop;\r\n",
+         "[Default Applications]\r\ntext/plain=editor.desktop;\r\naudio/flac=tavrino.desktop;\r\n\r\n"
+         "[Added Associations]\r\nvideo/mp4=v.desktop;\r\n"},
+        {"no last line end",
+         "[Default Applications]\ntext/plain=editor.desktop;\n\n[Added Associations]\nvideo/mp4=v.desktop;",
+         "[Default Applications]\ntext/plain=editor.desktop;\naudio/flac=tavrino.desktop;\n\n"
+         "[Added Associations]\nvideo/mp4=v.desktop;"},
+        {"another program's name in the list",
+         "[Default Applications]\naudio/flac=caf\xff\xe9.desktop; \xe9t\xe9.desktop\n",
+         "[Default Applications]\naudio/flac=tavrino.desktop;caf\xff\xe9.desktop;\xe9t\xe9.desktop;\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MimeappsAfterTheFlacRow(c.before), c.after) << c.name;
+}
+
+TEST_F(Prefixes, EveryRepeatedDefaultsGroupNamesThePlayerFirst)
+{
+    // Readers of a file that repeats the group differ on which one counts: some take the first
+    // line they meet, others let the later group win. Each group that names the type names the
+    // player first; a group that is silent on it stays so, keeping the others' order for them.
+    const struct {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"the later group names another player, the first is silent",
+         "[Default Applications]\ntext/plain=editor.desktop;\n\n[Default Applications]\naudio/flac=otherplayer.desktop;\n",
+         "[Default Applications]\ntext/plain=editor.desktop;\n\n"
+         "[Default Applications]\naudio/flac=tavrino.desktop;otherplayer.desktop;\n"},
+        {"the first group names another player, the later is silent",
+         "[Default Applications]\naudio/flac=otherplayer.desktop;\n\n[Added Associations]\naudio/flac=x.desktop;\n\n"
+         "[Default Applications]\ntext/plain=editor.desktop;\n",
+         "[Default Applications]\naudio/flac=tavrino.desktop;otherplayer.desktop;\n\n"
+         "[Added Associations]\naudio/flac=x.desktop;\n\n"
+         "[Default Applications]\ntext/plain=editor.desktop;\n"},
+        {"both groups name another player",
+         "[Default Applications]\naudio/flac=a.desktop;otherplayer.desktop;\n[Default Applications]\n"
+         "audio/flac=otherplayer.desktop;\n",
+         "[Default Applications]\naudio/flac=tavrino.desktop;a.desktop;otherplayer.desktop;\n[Default Applications]\n"
+         "audio/flac=tavrino.desktop;otherplayer.desktop;\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MimeappsAfterTheFlacRow(c.before), c.after) << c.name;
+        EXPECT_EQ(fa::readValue(Mimeapps(), QStringLiteral("Default Applications"), QStringLiteral("audio/flac")),
+                  QStringLiteral("tavrino.desktop;otherplayer.desktop;"))
+            << c.name << ": the group that holds the other player's line answers";
+    }
+}
+
 TEST_F(Prefixes, AFailedValueWriteLeavesTheFileAsItWas)
 {
     ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
@@ -149,7 +220,7 @@ TEST(DefaultApplications, ThePlayerComesFirstAndOthersStayInTheirOrder)
         {"tavrino.desktop;", "tavrino.desktop;"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fa::withFirst(QString::fromUtf8(c.before), QStringLiteral("tavrino.desktop")), QString::fromUtf8(c.after))
+        EXPECT_EQ(fa::withFirst(QByteArray(c.before), QByteArray("tavrino.desktop")), QByteArray(c.after))
             << c.before;
     EXPECT_EQ(fa::withItem(QStringLiteral("audio/mpeg;"), QStringLiteral("audio/mpeg")), QStringLiteral("audio/mpeg;"));
     EXPECT_EQ(fa::withItem(QStringLiteral("audio/mpeg"), QStringLiteral("audio/flac")),
