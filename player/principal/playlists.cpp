@@ -285,8 +285,16 @@ QString Tfrorv3::ProcessPath(const QString& entry) const
     if (IsURL(t) || t.startsWith(QLatin1Char('/')))
         return t;
     const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!folder.isEmpty() && platform::fileKind(folder) == platform::FileKind::Directory)
-        return t;
+    if (!folder.isEmpty() && platform::fileKind(folder) == platform::FileKind::Directory) {
+        // Found from the current folder: kept whole, since the next run may start elsewhere.
+        QStringView relative(t);
+        while (relative.startsWith(QLatin1String("./")))
+            relative = relative.sliced(2);
+        QString whole = QDir::currentPath();
+        if (!whole.endsWith(QLatin1Char('/')))
+            whole += QLatin1Char('/');
+        return whole += relative;
+    }
     return PastaDaPlaylist.endsWith(QLatin1Char('/')) ? PastaDaPlaylist + t : PastaDaPlaylist + QLatin1Char('/') + t;
 }
 

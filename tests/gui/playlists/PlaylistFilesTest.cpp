@@ -125,6 +125,21 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
     }
 }
 
+TEST_F(PlaylistFiles, AnEntryFoundFromTheCurrentFolderIsStoredWhole)
+{
+    make("here/sub/c.mp3");
+    make("here/sub/d.mp3");
+    make("pl/sub/");  // the playlist's own folder has a "sub" too, without those files
+    const QString m3u = make("pl/list.m3u", "sub/c.mp3\r\n");
+    const QString pls = make("pl/list.pls", "[playlist]\r\nNumberOfEntries=1\r\nFile1=./sub/d.mp3\r\n");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.filePath("here")));
+    window->AddPlaylist(m3u, 1);
+    window->AddPlaylist(pls, 1);
+    QDir::setCurrent(before);
+    EXPECT_EQ(music(), at(QStringList{"@/here/sub/c.mp3", "@/here/sub/d.mp3"}));
+}
+
 TEST_F(PlaylistFiles, APlaylistOfItsOwnKindThatCannotBeReadIsAFailureOtherFilesAreIgnored)
 {
     EXPECT_FALSE(window->AddPlaylist(files.filePath("gone.orv3"), 1));
