@@ -361,7 +361,8 @@ void Tfrorv3::ExportarplaylistemHTMLcomcaminhos1Click()
     const bool comCaminho = dialogs.messageBox(this, TxtMostrarCaminho, TxtPlaylist, pergunta) == platform::IDYES;
 
     QStringList page;
-    page << QStringLiteral("<html><head><title>Playlist do OrV3</title></head><body>")
+    // The page is written in UTF-8; without saying so, browsers guess and garble accented names.
+    page << QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Playlist do OrV3</title></head><body>")
          << QStringLiteral("<h1>Tavrino Generated Playlist</h1>")
          << (numerada ? QStringLiteral("<ol>") : QStringLiteral("<ul>"));
     for (const QString& entry : lista->Items().items())

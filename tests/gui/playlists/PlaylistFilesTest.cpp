@@ -4,6 +4,7 @@
 #include "player/Texts.h"
 
 #include <QSignalSpy>
+#include <QStringConverter>
 #include <QTimer>
 
 namespace {
@@ -262,7 +263,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
 
 TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
 {
-    const QByteArray head = "<html><head><title>Playlist do OrV3</title></head><body>\r\n"
+    const QByteArray head = "<html><head><meta charset=\"utf-8\"><title>Playlist do OrV3</title></head><body>\r\n"
                             "<h1>Tavrino Generated Playlist</h1>\r\n";
     const struct {
         const char* what;
@@ -274,6 +275,8 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
          {"/m/Song.mp3", "http://r.example/live"}, platform::IDYES, platform::IDNO,
          head + "<ol>\r\n<li>Song.mp3</li>\r\n<li>http://r.example/live</li>\r\n</ol>\r\n</body></html>\r\n"},
         {"an empty list", {}, platform::IDNO, platform::IDYES, head + "<ul>\r\n</ul>\r\n</body></html>\r\n"},
+        {"accented names are written in UTF-8", {QString::fromUtf8("/m/Canção.mp3")}, platform::IDNO, platform::IDNO,
+         head + "<ul>\r\n<li>Can\xc3\xa7\xc3\xa3o.mp3</li>\r\n</ul>\r\n</body></html>\r\n"},
         {"markup in a name is escaped; a byte that is no text shows as a replacement character",
          {"/m/<b>&\"x\".mp3", platform::decodeFileName("/m/Mix\xe9.mp3")}, platform::IDNO, platform::IDYES,
          head + "<ul>\r\n<li>/m/&lt;b&gt;&amp;&quot;x&quot;.mp3</li>\r\n<li>/m/Mix\xef\xbf\xbd.mp3</li>\r\n</ul>\r\n"
@@ -289,7 +292,10 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
         window->ExportarplaylistemHTMLcomcaminhos1Click();
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), c.page);
+        const QByteArray page = file.readAll();
+        EXPECT_EQ(page, c.page);
+        // What a browser reads the page as.
+        EXPECT_EQ(QStringConverter::encodingForHtml(page), QStringConverter::Utf8);
         ASSERT_EQ(dialogs->asked.size(), 3u);
         EXPECT_EQ(dialogs->asked[0].caption, TxtExportarHTML);
         EXPECT_EQ(dialogs->asked[1].text, TxtNumerosFaixas);
