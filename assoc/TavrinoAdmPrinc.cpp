@@ -3,6 +3,7 @@
 #include "common/OrvUtil3Assoc.h"
 #include "platform/Dialogs.h"
 #include "platform/FileAssociations.h"
+#include "platform/LabelSize.h"
 #include "platform/WindowFont.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,8 @@ void Ttavrinoadmx::CreateComponents()
                                       "usados, por exemplo, retomam as suas associações toda vez que são abertos."),
                        true);
 
+    platform::growToText(Label3);
+
     // The warning is painted on the window itself, so the setup button covers it where they meet.
     btCancelaSetup->raise();
 
@@ -101,6 +104,7 @@ void Ttavrinoadmx::UseEnglish()
     Label1->setText(QStringLiteral("It is necessary to associate Tavrino to music and playlist files, so you can open "
                                    "your music with it just by clicking on the files in Windows folders."));
     Label3->setText(QStringLiteral("Just click on each button to make the association:"));
+    platform::growToText(Label3);
     Button1->setText(QStringLiteral("Playlists (.orv3, .orv3r, .pls, .m3u) and skins (.ssk)"));
     Button2->setText(QStringLiteral("Song files (.mp3, .aac, .m4a, .wav, .ogg, .flac and .wma)"));
     btCancelaSetup->setText(QStringLiteral("Don't do this"));

@@ -4,6 +4,8 @@
 #include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
 
+#include <QSet>
+
 namespace platform {
 
 namespace {
@@ -83,12 +85,34 @@ QString ProfileFile::ReadString(const QString& section, const QString& key, cons
     const int line = header < 0 ? -1 : findKey(header, key);
     if (line < 0)
         return defaultValue.left(MaxTextLength);
-    const QString& text = lines_.at(line);
-    QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+    return valueOf(lines_.at(line));
+}
+
+QString ProfileFile::valueOf(const QString& line)
+{
+    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
     if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
         value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value.left(MaxTextLength);
+}
+
+QList<std::pair<QString, QString>> ProfileFile::ReadSectionValues(const QString& section) const
+{
+    QList<std::pair<QString, QString>> values;
+    const int header = findSection(section);
+    if (header < 0)
+        return values;
+    QSet<QString> seen;
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        const QString key = keyOf(lines_.at(i));
+        if (key.isNull() || seen.contains(key.toCaseFolded()))
+            continue;
+        seen.insert(key.toCaseFolded());
+        values.append({key, valueOf(lines_.at(i))});
+    }
+    return values;
 }
 
 std::optional<int> ProfileFile::ParseInteger(const QString& text)

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -28,6 +29,9 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+    // Every key of the section with the value `ReadString` gives it, in the file's order; a key
+    // written twice counts once, with its first value. One pass over the section.
+    QList<std::pair<QString, QString>> ReadSectionValues(const QString& section) const;
 
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
@@ -49,6 +53,8 @@ private:
     int findKey(int header, const QString& key) const;
     // End of the section starting at `header`: the index of the next header or of the end.
     int sectionEnd(int header) const;
+    // The value of a "key=value" line as it is read.
+    static QString valueOf(const QString& line);
 
     QString path_;
     QStringList lines_;

@@ -4,10 +4,13 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +52,73 @@ QByteArray replacedFile(const QByteArray& path)
     return ::realpath(path.constData(), target) ? QByteArray(target) : path;
 }
 
+constexpr char TemporaryMark[] = ".tmp";
+// The letters after the mark: a 32-bit number in base 36.
+constexpr qsizetype MaxTemporaryLetters = 7;
+
+int lockWaiting(int fd)
+{
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// The open file is still the one the path names.
+bool stillNamed(int fd, const QByteArray& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// `name` is one of `names` with the mark and the letters `replace` adds.
+bool isTemporaryOf(const QByteArray& name, const QList<QByteArray>& names)
+{
+    for (const QByteArray& base : names) {
+        const QByteArray prefix = base + TemporaryMark;
+        if (!name.startsWith(prefix))
+            continue;
+        const QByteArrayView letters = QByteArrayView(name).sliced(prefix.size());
+        if (letters.isEmpty() || letters.size() > MaxTemporaryLetters)
+            continue;
+        if (std::all_of(letters.begin(), letters.end(),
+                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void removeStaleTemporaries(const QString& folder, const QStringList& names)
+{
+    QList<QByteArray> encoded;
+    for (const QString& name : names)
+        encoded.append(encodeFileName(name));
+    QByteArray prefix = encodeFileName(folder);
+    if (!prefix.endsWith('/'))
+        prefix.append('/');
+    DIR* dir = ::opendir(prefix.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!isTemporaryOf(name, encoded))
+            continue;
+        const QByteArray path = prefix + name;
+        Descriptor file{::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        struct stat info {};
+        if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        // A writer holds its lock until the file has its final name; a killed one holds nothing.
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(file.fd, path))
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
 
 std::optional<QByteArray> readAll(const QString& path)
 {
@@ -112,14 +181,33 @@ bool replace(const QString& path, const QByteArray& bytes)
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; attempt < 8 && file.fd < 0; ++attempt) {
-        temporary = target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        temporary = target + TemporaryMark + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         // 0666 less the umask for a new file, as any program's new file gets.
         file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (file.fd < 0 && errno != EEXIST)
             return false;
+        if (file.fd < 0)
+            continue;
+        // Locked, a start-up cleaning knows the file is being written. Should a cleaning have
+        // removed it between its making and its locking, another name is taken.
+        if (lockWaiting(file.fd) != 0) {
+            ::unlink(temporary.constData());
+            return false;
+        }
+        if (!stillNamed(file.fd, temporary)) {
+            ::close(file.fd);
+            file.fd = -1;
+        }
     }
     if (file.fd < 0)
         return false;
+    // The lock lasts until the rename: it belongs to the open file, which this copy keeps open
+    // after the descriptor written through is closed.
+    const Descriptor lock{::fcntl(file.fd, F_DUPFD_CLOEXEC, 0)};
+    if (lock.fd < 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
     const bool written = (!exists || ::fchmod(file.fd, existing.st_mode & 07777) == 0) && writeAll(file.fd, bytes) &&
                          ::fsync(file.fd) == 0;
     const bool closed = ::close(file.fd) == 0;

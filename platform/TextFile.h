@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,7 +28,12 @@ bool goesOnAfterZero(QByteArrayView bytes);
 
 // Writes the bytes to a new file beside `path` and renames it over `path` (through a symbolic
 // link, its target). An existing file without its owner's write permission is not replaced. False
-// on failure; the old file is then unchanged.
+// on failure; the old file is then unchanged. The new file is named `path` + ".tmp" and a few
+// letters or digits, and is locked while it exists under that name.
 bool replace(const QString& path, const QByteArray& bytes);
+
+// Removes the new files that `replace` left in `folder` for the given file names when it was cut
+// short (the process killed mid-write). One that a live writer still holds is left alone.
+void removeStaleTemporaries(const QString& folder, const QStringList& names);
 
 }  // namespace platform::TextFile

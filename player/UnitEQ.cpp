@@ -82,7 +82,9 @@ TfrmEqualizador::TfrmEqualizador(QWidget* owner)
 
 TfrmEqualizador::~TfrmEqualizador() { FormDestroy(); }
 
-QString TfrmEqualizador::ArquivoEq() const { return GetConfigFolder() + QStringLiteral("eq.orv"); }
+QString TfrmEqualizador::NomeDoArquivoEq() { return QStringLiteral("eq.orv"); }
+
+QString TfrmEqualizador::ArquivoEq() const { return GetConfigFolder() + NomeDoArquivoEq(); }
 
 void TfrmEqualizador::FormCreate()
 {

@@ -25,6 +25,8 @@ public:
 
     // Sets every band's gain and the reverb on the current effects from the controls.
     void AplicaPosicoes();
+    // The name of the equalizer's file in the configuration folder.
+    static QString NomeDoArquivoEq();
 
     QFrame* panelEq = nullptr;
     QLabel* Label1 = nullptr;

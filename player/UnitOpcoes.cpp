@@ -1,6 +1,7 @@
 #include "player/UnitOpcoes.h"
 
 #include "platform/Dialogs.h"
+#include "platform/LabelSize.h"
 #include "platform/Shell.h"
 #include "platform/WindowFont.h"
 #include "player/Texts.h"
@@ -70,6 +71,7 @@ Tfrmopcoes::Tfrmopcoes(QWidget* owner) : QDialog(owner)
     for (const auto& [component, name] : names)
         component->setObjectName(QString::fromLatin1(name));
 
+    AjustaRotulos();
     connect(btassocplaylist, &QPushButton::clicked, this, [this] { btassocplaylistClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -90,6 +92,13 @@ void Tfrmopcoes::MostraEmIngles()
     Button1->setText(u"OK"_s);
     setWindowTitle(u"Options"_s);
     abasop->setTabText(abasop->indexOf(abaAssoc), u"File association"_s);
+    AjustaRotulos();
+}
+
+void Tfrmopcoes::AjustaRotulos()
+{
+    for (QLabel* label : {Label1, Label3, Label2})
+        platform::growToText(label);
 }
 
 void Tfrmopcoes::btassocplaylistClick()

@@ -32,4 +32,8 @@ public:
 protected:
     // Esc and the title bar's close button end the dialog as Cancel does.
     void reject() override { Button2Click(); }
+
+private:
+    // The labels take the room their texts need in the dialog's font.
+    void AjustaRotulos();
 };

@@ -29,5 +29,7 @@ void TTheadAddPastasComTodasMusicas::Execute()
     } catch (...) {
         // Out of memory: the scan ends with what it handed over.
     }
-    handOver_->post([folder = Pasta](Tfrorv3& window) { window.VarreduraTerminou(folder); });
+    handOver_->post([folder = Pasta, withSubfolders = IncluiSubpastas](Tfrorv3& window) {
+        window.VarreduraTerminou(folder, withSubfolders);
+    });
 }

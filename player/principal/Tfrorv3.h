@@ -302,19 +302,28 @@ Q_SIGNALS:
 public:
 
     // ---- folder scans and monitored folders ----
-    // Starts one scan on a thread of its own and returns at once.
+    // Starts one scan on a thread of its own and returns at once; nothing when a scan still
+    // running covers the folder already.
     void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
     void CarregaMusicasDasPastasFavoritas();
     // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
     static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
     // A batch of paths found by a scan: each is appended unless the list holds it, in one step.
     void RecebeLoteDaVarredura(const QStringList& paths);
-    void VarreduraTerminou(const QString& folder);
+    void VarreduraTerminou(const QString& folder, bool withSubfolders);
     // Scans started and not yet finished.
     int VarredurasAtivas() const { return varredurasAtivas_; }
     // Adds a folder to the monitored ones, or says it is there already.
     void AddPastaMonitorada(const QString& folder);
     int varredurasAtivas_ = 0;
+    // The scans started and not yet finished, each with its folder made absolute and clean, so
+    // a request for a folder one of them covers starts nothing. User-interface thread only.
+    struct VarreduraEmCurso {
+        QString pasta;  // as given to the scan
+        QString chave;
+        bool subpastas;
+    };
+    QList<VarreduraEmCurso> varredurasEmCurso_;
 Q_SIGNALS:
     void folderScanFinished(const QString& folder);
 public:

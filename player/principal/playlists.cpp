@@ -19,7 +19,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -89,12 +92,48 @@ public:
     // False when the file is being read already (it names itself through this reading).
     bool aberta() const { return open_; }
 
+    // One entry, a stream address or not by the reader's own test. Every empty entry names the
+    // playlist's folder, which one reading scans once however many it holds.
+    bool adiciona(const QString& entry, bool url)
+    {
+        if (url) {
+            window_.AddRadio(window_.ProcessPath(entry));
+            return true;
+        }
+        if (PlaylistText::trimmed(entry).isEmpty()) {
+            if (folderAdded_)
+                return true;
+            folderAdded_ = true;
+        }
+        return window_.AddMusica(window_.ProcessPath(entry), 1);
+    }
+
 private:
     Tfrorv3& window_;
     QString key_;
     QString previousFolder_;
     bool open_ = false;
+    bool folderAdded_ = false;
 };
+
+// The entry number of a PLS key: "File" and the number in decimal, as the key of that entry is
+// spelled ("File01" is no entry's key); 0 for any other key.
+int numeroDaEntrada(const QString& key)
+{
+    constexpr qsizetype prefixo = 4;
+    if (key.size() <= prefixo || !key.startsWith(QLatin1String("File"), Qt::CaseInsensitive) ||
+        key.at(prefixo) == QLatin1Char('0'))
+        return 0;
+    qint64 number = 0;
+    for (const QChar c : QStringView(key).sliced(prefixo)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        number = number * 10 + (c.unicode() - '0');
+        if (number > std::numeric_limits<int>::max())
+            return 0;
+    }
+    return int(number);
+}
 
 QString escapeHtml(const QString& text)
 {
@@ -190,7 +229,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
 
 bool Tfrorv3::LoadPLS(const QString& path)
 {
-    const Leitura leitura(*this, path);
+    Leitura leitura(*this, path);
     if (!leitura.aberta())
         return false;
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
@@ -200,19 +239,30 @@ bool Tfrorv3::LoadPLS(const QString& path)
         path, PlaylistText::profileLines(*bytes, platform::encodeFileName(PastaDaPlaylist)));
     const QString secao = QStringLiteral("playlist");
     const int entradas = ini.ReadInteger(secao, QStringLiteral("NumberOfEntries"), 0);
-    for (int i = 1; i <= entradas; ++i) {
-        const QString entrada = ini.ReadString(secao, QStringLiteral("File") + QString::number(i), QString());
-        if (IsURL(entrada))
-            AddRadio(ProcessPath(entrada));
-        else if (!AddMusica(ProcessPath(entrada), 1))
-            return false;
+    // Entries 1 to that number, but only the keys the file holds are visited, in their numbers'
+    // order: the declared number costs nothing. A number without its key is an empty entry.
+    std::vector<std::pair<int, QString>> presentes;
+    for (const auto& [key, value] : ini.ReadSectionValues(secao)) {
+        const int numero = numeroDaEntrada(key);
+        if (numero >= 1 && numero <= entradas)
+            presentes.emplace_back(numero, value);
     }
-    return true;
+    std::sort(presentes.begin(), presentes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    int esperada = 1;
+    for (const auto& [numero, entrada] : presentes) {
+        if (numero > esperada && !leitura.adiciona(QString(), false))
+            return false;
+        if (!leitura.adiciona(entrada, IsURL(entrada)))
+            return false;
+        esperada = numero + 1;
+    }
+    return esperada > entradas || leitura.adiciona(QString(), false);
 }
 
 bool Tfrorv3::LoadM3U(const QString& path)
 {
-    const Leitura leitura(*this, path);
+    Leitura leitura(*this, path);
     if (!leitura.aberta())
         return false;
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
@@ -223,9 +273,7 @@ bool Tfrorv3::LoadM3U(const QString& path)
         const QString t = PlaylistText::trimmed(line);
         if (t.startsWith(QLatin1Char('#')))
             continue;
-        if (IsURL(t))  // which ignores letter case
-            AddRadio(ProcessPath(line));
-        else if (!AddMusica(ProcessPath(line), 1))
+        if (!leitura.adiciona(line, IsURL(t)))  // which ignores letter case
             return false;
     }
     return true;
@@ -237,8 +285,16 @@ QString Tfrorv3::ProcessPath(const QString& entry) const
     if (IsURL(t) || t.startsWith(QLatin1Char('/')))
         return t;
     const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!folder.isEmpty() && platform::fileKind(folder) == platform::FileKind::Directory)
-        return t;
+    if (!folder.isEmpty() && platform::fileKind(folder) == platform::FileKind::Directory) {
+        // Found from the current folder: kept whole, since the next run may start elsewhere.
+        QStringView relative(t);
+        while (relative.startsWith(QLatin1String("./")))
+            relative = relative.sliced(2);
+        QString whole = QDir::currentPath();
+        if (!whole.endsWith(QLatin1Char('/')))
+            whole += QLatin1Char('/');
+        return whole += relative;
+    }
     return PastaDaPlaylist.endsWith(QLatin1Char('/')) ? PastaDaPlaylist + t : PastaDaPlaylist + QLatin1Char('/') + t;
 }
 
@@ -305,7 +361,8 @@ void Tfrorv3::ExportarplaylistemHTMLcomcaminhos1Click()
     const bool comCaminho = dialogs.messageBox(this, TxtMostrarCaminho, TxtPlaylist, pergunta) == platform::IDYES;
 
     QStringList page;
-    page << QStringLiteral("<html><head><title>Playlist do OrV3</title></head><body>")
+    // The page is written in UTF-8; without saying so, browsers guess and garble accented names.
+    page << QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Playlist do OrV3</title></head><body>")
          << QStringLiteral("<h1>Tavrino Generated Playlist</h1>")
          << (numerada ? QStringLiteral("<ol>") : QStringLiteral("<ul>"));
     for (const QString& entry : lista->Items().items())

@@ -11,8 +11,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,13 +24,38 @@ bool isFolder(const QString& path) { return platform::fileKind(path) == platform
 // The folder part of an entry: its text up to and including the last "/".
 QString folderPart(const QString& entry) { return entry.left(entry.lastIndexOf(QLatin1Char('/')) + 1); }
 
+// A folder as the scans compare them: absolute, without "." or ".." parts or a final "/".
+QString chaveDaPasta(const QString& folder)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder : QDir::currentPath() + QLatin1Char('/') + folder);
+}
+
+// Whether a scan of `chave` already finds everything a scan of `pedida` would: the same folder,
+// or a folder inside it that its walk enters (it leaves out names starting with ".").
+bool cobre(const QString& chave, bool subpastas, const QString& pedida, bool pedidaComSubpastas)
+{
+    if (pedida == chave)
+        return subpastas || !pedidaComSubpastas;
+    const QString prefixo = chave.endsWith(QLatin1Char('/')) ? chave : chave + QLatin1Char('/');
+    if (!subpastas || !pedida.startsWith(prefixo))
+        return false;
+    const QStringList partes = pedida.sliced(prefixo.size()).split(QLatin1Char('/'));
+    return std::none_of(partes.begin(), partes.end(),
+                        [](const QString& parte) { return parte.startsWith(QLatin1Char('.')); });
+}
+
 }  // namespace
 
 void Tfrorv3::AddPastaComTodasMusicas(const QString& folder, bool withSubfolders)
 {
+    const QString chave = chaveDaPasta(folder);
+    for (const VarreduraEmCurso& emCurso : std::as_const(varredurasEmCurso_))
+        if (cobre(emCurso.chave, emCurso.subpastas, chave, withSubfolders))
+            return;
     try {
         TTheadAddPastasComTodasMusicas::Start(folder, withSubfolders, scanHandOver_);
         ++varredurasAtivas_;
+        varredurasEmCurso_.append({folder, chave, withSubfolders});
     } catch (...) {
         return;  // no thread could be started: the command ends without a message
     }
@@ -42,9 +70,15 @@ void Tfrorv3::RecebeLoteDaVarredura(const QStringList& paths)
     lista->Items().addAll(paths, EvitaRepetidos);
 }
 
-void Tfrorv3::VarreduraTerminou(const QString& folder)
+void Tfrorv3::VarreduraTerminou(const QString& folder, bool withSubfolders)
 {
     --varredurasAtivas_;
+    const auto terminada = std::find_if(varredurasEmCurso_.begin(), varredurasEmCurso_.end(),
+                                        [&](const VarreduraEmCurso& emCurso) {
+                                            return emCurso.pasta == folder && emCurso.subpastas == withSubfolders;
+                                        });
+    if (terminada != varredurasEmCurso_.end())
+        varredurasEmCurso_.erase(terminada);
     emit folderScanFinished(folder);
 }
 

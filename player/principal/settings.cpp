@@ -11,8 +11,10 @@
 #include "platform/ListBox.h"
 #include "platform/PageControl.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextFile.h"
 #include "player/DefaultRadios.h"
 #include "player/ListFile.h"
+#include "player/UnitEQ.h"
 
 #include <QCheckBox>
 #include <QAbstractButton>
@@ -81,10 +83,25 @@ void MarcaMenu(QAction* action, bool on)
 
 }  // namespace
 
+namespace {
+
+// The files the player keeps in its configuration folder.
+const QString NomePlaylist = QStringLiteral("playlist.orv3");
+const QString NomeProcura = QStringLiteral("procura.txt");
+const QString NomeRadios = QStringLiteral("webradio.orv3r");
+const QString NomeFavoritos = QStringLiteral("favoritos.orv3");
+const QString NomePastas = QStringLiteral("pastas.txt");
+
+}  // namespace
+
 void Tfrorv3::CarregaConfig()
 {
     ListasNaoLidas.clear();
     const QString pasta = GetConfigFolder();
+    // A save cut short (the process killed while writing) leaves its new file beside the old one.
+    platform::TextFile::removeStaleTemporaries(
+        pasta, {NomePlaylist, NomeProcura, NomeRadios, NomeFavoritos, NomePastas,
+                GetConfigFile().section(QLatin1Char('/'), -1), TfrmEqualizador::NomeDoArquivoEq()});
     if (platform::fileKind(pasta) != platform::FileKind::Directory && PastaDeConfigQueFalhou != pasta) {
         PastaDeConfigQueFalhou = pasta;
         const QString texto =
@@ -95,10 +112,10 @@ void Tfrorv3::CarregaConfig()
                                                  QStringLiteral("Orv Tavrino"), platform::MB_ICONERROR);
     }
 
-    ArquivoPlaylist = pasta + QStringLiteral("playlist.orv3");
+    ArquivoPlaylist = pasta + NomePlaylist;
     CarregaListaSalva(lista, ArquivoPlaylist, ListasNaoLidas);
 
-    ArquivoProcura = pasta + QStringLiteral("procura.txt");
+    ArquivoProcura = pasta + NomeProcura;
     if (const std::optional<QStringList> sugestoes = LeListaSalva(ArquivoProcura, ListasNaoLidas)) {
         // Suggestions only: the search text stays empty, and filling the box is no typing.
         const QSignalBlocker semBusca(procura);
@@ -108,15 +125,15 @@ void Tfrorv3::CarregaConfig()
         procura->clearEditText();
     }
 
-    ArquivoRadios = pasta + QStringLiteral("webradio.orv3r");
+    ArquivoRadios = pasta + NomeRadios;
     if (listaRadios->Count() == 0)
         listaRadios->Items().setItems(DefaultRadios());
     CarregaListaSalva(listaRadios, ArquivoRadios, ListasNaoLidas);
 
-    ArquivoFavoritos = pasta + QStringLiteral("favoritos.orv3");
+    ArquivoFavoritos = pasta + NomeFavoritos;
     CarregaListaSalva(listaFavoritos, ArquivoFavoritos, ListasNaoLidas);
 
-    ArquivoPastas = pasta + QStringLiteral("pastas.txt");
+    ArquivoPastas = pasta + NomePastas;
 
     barraVolume->setRange(0, 100);
 

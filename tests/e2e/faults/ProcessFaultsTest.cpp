@@ -150,6 +150,29 @@ TEST(ProcessFaults, SignalsToEndSaveTheRun)
     }
 }
 
+// A playlist declaring far more entries than it holds costs what its text costs: the window opens
+// with its few entries at once, and a signal still ends the run with them saved.
+TEST(ProcessFaults, APlaylistDeclaringAHugeNumberOfEntriesOpensAtOnce)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const char* name : {"/a.mp3", "/b.mp3"})
+        ASSERT_EQ(::close(::open((folder + name).constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    const QByteArray playlist = folder + "/huge.pls";
+    QFile file(QString::fromLocal8Bit(playlist));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[playlist]\r\nNumberOfEntries=999999999\r\nFile1=a.mp3\r\nFile999999999=b.mp3\r\n");
+    file.close();
+    QFile::remove(QString::fromLocal8Bit(ConfigFolder() + "playlist.orv3"));
+
+    Peer player(folder, {playlist});
+    // The window is made once the command line has been read.
+    ASSERT_TRUE(player.waitForLine("READY"));
+    ASSERT_EQ(::kill(player.pid(), SIGTERM), 0);
+    EXPECT_EQ(player.waitForExit(10000), 0);
+    EXPECT_EQ(readAll(ConfigFolder() + "playlist.orv3"), folder + "/a.mp3\r\n" + folder + "/b.mp3\r\n");
+}
+
 // The second start runs in another folder than the first: its relative names mean its own files.
 TEST(ProcessFaults, SecondStartHandsOverAbsoluteNamesWithTheirOwnBytes)
 {

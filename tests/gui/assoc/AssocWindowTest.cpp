@@ -99,6 +99,19 @@ TEST_F(AssocWindow, TheWindowAndItsControlsSitWhereTheyWereDrawn)
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+TEST_F(AssocWindow, TheLineAboveTheButtonsShowsItsWholeTextInBothLanguages)
+{
+    for (const QStringList& arguments : {QStringList(), QStringList{QStringLiteral("EN")}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        Ttavrinoadmx window(arguments, QStringLiteral("/opt/tavrino"));
+        const QLabel* label = window.Label3;
+        EXPECT_LE(label->sizeHint().width(), label->width());
+        EXPECT_LE(label->sizeHint().height(), label->height());
+        EXPECT_TRUE(window.rect().contains(label->geometry()));
+        EXPECT_FALSE(label->geometry().intersects(window.Button1->geometry()));
+    }
+}
+
 TEST_F(AssocWindow, EachButtonWritesItsRowsInOrderWithOneOpenCommand)
 {
     auto window = Recording({}, QStringLiteral("/opt/Tavrino Files"));

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const QStringList KeysInOrder = {
@@ -81,6 +85,27 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     close();
     EXPECT_TRUE(readFile("orv3config.orv").contains("minhachave=42\r\n"));
     EXPECT_EQ(keysOf(readFile("orv3config.orv")).mid(0, 27), KeysInOrder);
+}
+
+TEST_F(SettingsAndLists, NewFilesOfASaveCutShortAreRemovedAtTheNextStart)
+{
+    const QStringList stale = {"playlist.orv3.tmp1x9kq2", "orv3config.orv.tmpz", "eq.orv.tmp1z141z3",
+                               "pastas.txt.tmpabc", "procura.txt.tmp0", "favoritos.orv3.tmpq"};
+    const QStringList others = {"playlist.orv3.tmp",      "playlist.orv3.tmpABC", "playlist.orv3.tmp12345678",
+                                "playlist.orv3.tmpab-c",  "notes.txt.tmpabc",     "playlist.orv3.tmpab.bak",
+                                "webradio.orv3r.tmpq1"};  // the last one a writer still holds
+    for (const QString& name : stale + others)
+        writeFile(name, "the start of a list\r\n");
+    const int writer = ::open(QFile::encodeName(path("webradio.orv3r.tmpq1")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    open();
+    QStringList left = filesInFolder();
+    QStringList expected = others;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    ::close(writer);
 }
 
 TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)

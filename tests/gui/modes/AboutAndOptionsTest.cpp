@@ -128,6 +128,22 @@ TEST_F(AboutAndOptions, TheDialogInBothLanguagesStartsTheToolWithItsArgument)
     }
 }
 
+TEST_F(AboutAndOptions, EveryLabelShowsItsWholeTextInBothLanguages)
+{
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Portuguese");
+        Ingles = english;
+        openOptions([&](Tfrmopcoes& options) {
+            for (QLabel* label : {options.Label1, options.Label3, options.Label2}) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+                EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+                EXPECT_FALSE(label->geometry().intersects(options.btassocplaylist->geometry()));
+            }
+        });
+    }
+}
+
 TEST_F(AboutAndOptions, AMissingToolGivesOneBoxAndTheDialogStaysOpen)
 {
     Ingles = true;

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -119,6 +120,50 @@ TEST_F(FolderScans, ScansSideBySideKeepEachOnesOrder)
     EXPECT_EQ(music().size(), lib.expected("Artist 01").size() + lib.expected("Artist 02").size());
 }
 
+TEST_F(FolderScans, AFolderThatARunningScanCoversIsNotScannedAgain)
+{
+    const Library& lib = library();
+    const struct {
+        const char* what;
+        QString running;
+        bool runningWithSubfolders;
+        QString asked;
+        bool askedWithSubfolders;
+        bool startsAnother;
+    } cases[] = {
+        {"the same folder", "", true, "", true, false},
+        {"the same folder spelled with a final slash and a dot", "", true, "/./", false, false},
+        {"a folder inside it", "", true, "Artist 01/album 02", true, false},
+        {"its subfolders, which the running scan leaves out", "Artist 01", false, "Artist 01", true, true},
+        {"a hidden folder inside it, which its walk does not enter", "", true, "Artist 00/.thumbs", true, true},
+        {"a folder beside it", "Artist 01", true, "Artist 02", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->lista->Items().clear();
+        const QString running = lib.path(c.running);
+        const QString asked = c.asked.startsWith('/') ? running + c.asked : lib.path(c.asked);
+        window->AddPastaComTodasMusicas(running, c.runningWithSubfolders);
+        window->AddPastaComTodasMusicas(asked, c.askedWithSubfolders);
+        EXPECT_EQ(window->VarredurasAtivas(), c.startsAnother ? 2 : 1);
+        ASSERT_TRUE(scansEnd());
+
+        // What the two scans would have found, each file once.
+        QStringList expected = lib.expected(c.running);
+        if (!c.runningWithSubfolders)
+            expected.removeIf([&](const QString& path) { return QFileInfo(path).path() != running; });
+        if (c.asked.endsWith(QLatin1String(".thumbs")))
+            expected << lib.path("Artist 00/.thumbs/hidden.mp3");
+        else if (c.askedWithSubfolders && !c.asked.startsWith('/'))
+            expected << lib.expected(c.asked);
+        expected.removeDuplicates();
+        QStringList got = music();
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST_F(FolderScans, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
 {
     const Library& lib = library();
@@ -145,14 +190,14 @@ TEST_F(FolderScans, MonitoredFoldersAreScannedAtStartUpUnlessUntickedFirst)
     for (const bool untick : {false, true}) {
         SCOPED_TRACE(untick ? "unticked" : "ticked");
         close();
-        // Two spellings of one folder are two monitored folders; the files still arrive once.
+        // Two spellings of one folder are two monitored folders; the files arrive once.
         writeFile("pastas.txt", (folder + "\r\n" + folder.chopped(1) + "\r\n").toUtf8());
         writeFile("playlist.orv3", {});
         open();
         QSignalSpy finished(window.get(), &Tfrorv3::folderScanFinished);
         if (untick)
             window->chkMonitorarPastas->click();
-        EXPECT_TRUE(waitFor([&] { return finished.size() == 2; }, 1500) != untick);
+        EXPECT_TRUE(waitFor([&] { return !finished.isEmpty() && window->VarredurasAtivas() == 0; }, 1500) != untick);
         EXPECT_EQ(music(), untick ? QStringList() : QStringList{song});
     }
     close();

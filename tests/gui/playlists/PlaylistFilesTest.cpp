@@ -4,6 +4,7 @@
 #include "player/Texts.h"
 
 #include <QSignalSpy>
+#include <QStringConverter>
 #include <QTimer>
 
 namespace {
@@ -44,6 +45,17 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
          {{"a.mp3", {}},
           {"x.pls", "[PlayList]\r\nnumberofentries=3\r\nFILE1=a.mp3\r\nTitle1=A\r\nfile3=HTTP://r.example/x\r\n"}},
          "x.pls", 1, {}, {}, {}, {"@/a.mp3"}, {"HTTP://r.example/x"}, {"@/"}},
+        {"PLS entries come in their numbers' order up to the number declared; keys spelled otherwise are none",
+         {{"a.mp3", {}}, {"b.mp3", {}}, {"c.mp3", {}},
+          {"x.pls", "[playlist]\r\nFile3=b.mp3\r\nFile02=c.mp3\r\nNumberOfEntries=3\r\nfile2=a.mp3\r\n"
+                    "File1=http://r.example/1\r\nFile4=c.mp3\r\nFile2=c.mp3\r\n"}},
+         "x.pls", 1, {}, {}, {}, {"@/a.mp3", "@/b.mp3"}, {"http://r.example/1"}},
+        {"however many PLS entries are empty or missing, the folder is scanned once",
+         {{"a.mp3", {}}, {"x.pls", "[playlist]\r\nNumberOfEntries=7\r\nFile2=a.mp3\r\nFile4=\r\nFile5=  \r\n"}},
+         "x.pls", 1, {}, {}, {}, {"@/a.mp3"}, {}, {"@/"}},
+        {"however many M3U lines are empty, the folder is scanned once",
+         {{"pl/a.mp3", {}}, {"pl/list.m3u", "\r\n \t\r\na.mp3\r\n\r\n"}},
+         "pl/list.m3u", 1, {}, {}, {}, {"@/pl/a.mp3"}, {}, {"@/pl/"}},
         {"a PLS without its number of entries adds nothing",
          {{"a.mp3", {}}, {"x.pls", "[playlist]\r\nFile1=a.mp3\r\n"}}, "x.pls"},
         {"a music playlist's stream addresses go to the radios; lines are taken as they stand",
@@ -112,6 +124,21 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
             EXPECT_EQ(question.flags, 0x123u);
         }
     }
+}
+
+TEST_F(PlaylistFiles, AnEntryFoundFromTheCurrentFolderIsStoredWhole)
+{
+    make("here/sub/c.mp3");
+    make("here/sub/d.mp3");
+    make("pl/sub/");  // the playlist's own folder has a "sub" too, without those files
+    const QString m3u = make("pl/list.m3u", "sub/c.mp3\r\n");
+    const QString pls = make("pl/list.pls", "[playlist]\r\nNumberOfEntries=1\r\nFile1=./sub/d.mp3\r\n");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.filePath("here")));
+    window->AddPlaylist(m3u, 1);
+    window->AddPlaylist(pls, 1);
+    QDir::setCurrent(before);
+    EXPECT_EQ(music(), at(QStringList{"@/here/sub/c.mp3", "@/here/sub/d.mp3"}));
 }
 
 TEST_F(PlaylistFiles, APlaylistOfItsOwnKindThatCannotBeReadIsAFailureOtherFilesAreIgnored)
@@ -236,7 +263,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
 
 TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
 {
-    const QByteArray head = "<html><head><title>Playlist do OrV3</title></head><body>\r\n"
+    const QByteArray head = "<html><head><meta charset=\"utf-8\"><title>Playlist do OrV3</title></head><body>\r\n"
                             "<h1>Tavrino Generated Playlist</h1>\r\n";
     const struct {
         const char* what;
@@ -248,6 +275,8 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
          {"/m/Song.mp3", "http://r.example/live"}, platform::IDYES, platform::IDNO,
          head + "<ol>\r\n<li>Song.mp3</li>\r\n<li>http://r.example/live</li>\r\n</ol>\r\n</body></html>\r\n"},
         {"an empty list", {}, platform::IDNO, platform::IDYES, head + "<ul>\r\n</ul>\r\n</body></html>\r\n"},
+        {"accented names are written in UTF-8", {QString::fromUtf8("/m/Canção.mp3")}, platform::IDNO, platform::IDNO,
+         head + "<ul>\r\n<li>Can\xc3\xa7\xc3\xa3o.mp3</li>\r\n</ul>\r\n</body></html>\r\n"},
         {"markup in a name is escaped; a byte that is no text shows as a replacement character",
          {"/m/<b>&\"x\".mp3", platform::decodeFileName("/m/Mix\xe9.mp3")}, platform::IDNO, platform::IDYES,
          head + "<ul>\r\n<li>/m/&lt;b&gt;&amp;&quot;x&quot;.mp3</li>\r\n<li>/m/Mix\xef\xbf\xbd.mp3</li>\r\n</ul>\r\n"
@@ -263,7 +292,10 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
         window->ExportarplaylistemHTMLcomcaminhos1Click();
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), c.page);
+        const QByteArray page = file.readAll();
+        EXPECT_EQ(page, c.page);
+        // What a browser reads the page as.
+        EXPECT_EQ(QStringConverter::encodingForHtml(page), QStringConverter::Utf8);
         ASSERT_EQ(dialogs->asked.size(), 3u);
         EXPECT_EQ(dialogs->asked[0].caption, TxtExportarHTML);
         EXPECT_EQ(dialogs->asked[1].text, TxtNumerosFaixas);

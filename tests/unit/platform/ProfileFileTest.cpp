@@ -60,6 +60,22 @@ TEST(ProfileFile, MatchesSectionsAndKeysWithoutCaseAndFallsBackToDefaults)
     EXPECT_EQ(ini.ReadString(QStringLiteral("orv3"), QStringLiteral("tema"), {}).size(), ProfileFile::MaxTextLength);
 }
 
+// A section read whole gives each key what reading that key alone gives.
+TEST(ProfileFile, ASectionReadWholeAgreesWithReadingEachKey)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "[Playlist]\r\nFile2 = 'b.mp3'\r\nnote\r\nFILE1=a.mp3\r\nfile2=later.mp3\r\n"
+                                        "Empty=\r\n[other]\r\nFile3=x\r\n[PLAYLIST]\r\nFile4=second section\r\n");
+    const ProfileFile ini(path);
+    using Values = QList<std::pair<QString, QString>>;
+    const Values values = ini.ReadSectionValues(QStringLiteral("playlist"));
+    EXPECT_EQ(values, (Values{{"File2", "b.mp3"}, {"FILE1", "a.mp3"}, {"Empty", ""}}));
+    for (const auto& [key, value] : values)
+        EXPECT_EQ(ini.ReadString(QStringLiteral("playlist"), key, QStringLiteral("?")), value) << key.toStdString();
+    EXPECT_EQ(ini.ReadString(QStringLiteral("playlist"), QStringLiteral("File4"), QStringLiteral("?")), "?");
+    EXPECT_TRUE(ini.ReadSectionValues(QStringLiteral("missing")).isEmpty());
+}
+
 TEST(ProfileFile, WritingKeepsEverythingElseAndAppendsNewKeysInOrder)
 {
     QTemporaryDir dir;
