@@ -316,15 +316,18 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
 
 TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
 {
+    // Long enough that sorting its lines takes several event rounds even on a fast machine (with
+    // 200,000 a fast run sorted them all before the first round).
+    constexpr int total = 1000000;
     QByteArray lines;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < total; ++i)
         lines += "/m/track" + QByteArray::number(i) + ".mp3\r\n";
     const QString big = make("big.orv3", lines);
     // The close request arrives while the loading lets the window handle its events.
     QTimer::singleShot(1, window.get(), [this] { window->Sair1Click(); });
     window->AddPlaylist(big, 1);
     const int loaded = window->lista->Count();
-    EXPECT_LT(loaded, 200000);
+    EXPECT_LT(loaded, total);
     window.reset();  // closes: the music list saved is what was loaded
     EXPECT_EQ(readFile("playlist.orv3").count('\n'), loaded);
 }
