@@ -48,13 +48,8 @@ void drawFrame(QPainter& painter, const TkivRect& r, const QColor& first, const 
 
 }  // namespace
 
-QImage kivRender(const TkivPicture& p)
+void kivPaint(QPainter& painter, const TkivPicture& p)
 {
-    QImage image(p.size * p.devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(p.devicePixelRatio);
-    // What a background bitmap leaves undrawn stays see-through.
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
     if (p.drawBackground)
         painter.fillRect(QRect(QPoint(0, 0), p.size), p.backColor);
 
@@ -72,6 +67,16 @@ QImage kivRender(const TkivPicture& p)
         const QString text = painter.fontMetrics().elidedText(p.caption, Qt::ElideRight, inside.width());
         painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
+}
+
+QImage kivRender(const TkivPicture& p)
+{
+    QImage image(p.size * p.devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(p.devicePixelRatio);
+    // What a background bitmap leaves undrawn stays see-through.
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    kivPaint(painter, p);
     return image;
 }
 
@@ -257,7 +262,7 @@ void TkivTracker::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
 }
 
-QImage TkivTracker::Render()
+TkivPicture TkivTracker::Picture()
 {
     CalcTrackEnds();
     CalcThumbRect();
@@ -278,12 +283,15 @@ QImage TkivTracker::Render()
     picture.captionColor = captionColor_;
     picture.font = font();
     picture.font.setBold(captionBold_);
-    return kivRender(picture);
+    return picture;
 }
+
+QImage TkivTracker::Render() { return kivRender(Picture()); }
 
 void TkivTracker::paintEvent(QPaintEvent*)
 {
-    const QImage image = Render();
+    // Straight onto the window's backing store: what the control leaves undrawn shows its
+    // parent, as the see-through image would.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
+    kivPaint(painter, Picture());
 }

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 enum TktbOrientation : unsigned char { ktbHorizontal = 0, ktbVertical = 1 };
 
 // A rectangle as the slider computes it: right and bottom are exclusive.
@@ -41,6 +43,9 @@ struct TkivPicture {
 int kivNearest(double x);
 // The track's colour: the plain colour, or scaled by Value / (Maximum - Minimum) byte by byte.
 QColor kivTrackPaintColor(const QColor& trackColor, bool trackPositionColor, int value, int minimum, int maximum);
+// The whole control drawn by a painter on its client area; what a background bitmap leaves undrawn
+// is left as it was.
+void kivPaint(QPainter& painter, const TkivPicture& picture);
 // The whole control drawn into an image of its client size.
 QImage kivRender(const TkivPicture& picture);
 
@@ -114,6 +119,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What a paint draws, the geometry recomputed first.
+    TkivPicture Picture();
+
     template <typename T>
     void storeAndRepaint(T& field, const T& value)
     {

@@ -4,10 +4,13 @@
 #include "ShownWindow.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
+#include "platform/FitLabel.h"
 #include "player/kivTracker.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +73,42 @@ TEST_F(ClockAndTitles, TheTitlesFollowThePlayingEntryWhenTheListChanges)
         << window->windowTitle().toStdString();
     window->ParaMusica(true);
     EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+}
+
+// The clock draws each character from glyphs laid out once; what it shows must be what drawing the
+// whole text with the fitted font shows, including texts too long for the clock.
+TEST_F(ClockAndTitles, TheClockDrawsItsTextAsPlainTextWouldAtTheFittedSize)
+{
+    struct Case { const char* text; };
+    const Case cases[] = {{"00:00"}, {"03:27"}, {"-59:59"}, {"1:02:03"}, {"-12:34:56"}, {"88:88:88:88"}};
+    for (auto* clock : {static_cast<platform::FitLabel*>(window->segcur), static_cast<platform::FitLabel*>(window->secmax)}) {
+        for (const Case& c : cases) {
+            clock->setText(QString::fromLatin1(c.text));
+            const QImage drawn = clock->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+            QImage expected(drawn.size(), QImage::Format_RGB32);
+            expected.setDevicePixelRatio(drawn.devicePixelRatio());
+            {
+                // The same background, then the text as one run.
+                QPainter painter(&expected);
+                painter.drawImage(QPoint(0, 0), drawn);
+                clock->setText(QString());
+                const QImage empty = clock->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                painter.drawImage(QPoint(0, 0), empty);
+                clock->setText(QString::fromLatin1(c.text));
+                painter.setFont(clock->fittedFont());
+                painter.setPen(clock->palette().color(clock->foregroundRole()));
+                painter.drawText(clock->contentsRect(), int(clock->alignment()) | Qt::TextSingleLine, clock->text());
+            }
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differing += drawn.pixel(x, y) != expected.pixel(x, y);
+            // Anti-aliased edges may round differently; a misplaced or missing glyph differs by far more.
+            EXPECT_LE(differing, drawn.width() * drawn.height() / 50)
+                << c.text << " on the " << clock->objectName().toStdString() << " clock";
+        }
+    }
 }
 
 }  // namespace
