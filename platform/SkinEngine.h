@@ -97,6 +97,7 @@ private:
     void setPaletteOf(QWidget* widget, const QPalette& palette);
     Saved& savedFor(QWidget* widget);
     void undressAll();
+    void forgetSheetMarks(QWidget* window);
 
     QWidget* owner_;
     bool active_ = false;

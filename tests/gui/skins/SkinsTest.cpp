@@ -11,7 +11,61 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <functional>
+#include <map>
+
 namespace {
+
+// Everything a skin may change on a widget, for every widget of a window, by the widget's place.
+using Look = std::map<QString, QStringList>;
+Look lookOf(QWidget* window)
+{
+    Look look;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        QString place;
+        for (QWidget* at = w; at; at = at->parentWidget()) {
+            const QObject* parent = at->parent();
+            place.prepend(QStringLiteral("/%1#%2[%3]")
+                              .arg(QLatin1String(at->metaObject()->className()), at->objectName())
+                              .arg(parent ? parent->children().indexOf(at) : 0));
+        }
+        QStringList what;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                if (role != QPalette::NoRole)
+                    what << QStringLiteral("colour %1/%2 %3").arg(group).arg(role).arg(w->palette().color(group, QPalette::ColorRole(role)).name());
+        what << QStringLiteral("font ") + w->font().toString()
+             << QStringLiteral("size hint %1x%2").arg(w->sizeHint().width()).arg(w->sizeHint().height())
+             << QStringLiteral("sheet ") + w->styleSheet();
+        look[place] = what;
+    }
+    return look;
+}
+
+// What differs from the expected look, for a few widgets.
+std::string differences(const Look& expected, const Look& actual)
+{
+    std::string report;
+    int shown = 0;
+    for (const auto& [place, what] : expected) {
+        const auto found = actual.find(place);
+        if (found != actual.end() && found->second == what)
+            continue;
+        if (++shown > 6)
+            return report + "\n...";
+        report += "\n" + place.toStdString() + ":";
+        if (found == actual.end()) {
+            report += " gone";
+            continue;
+        }
+        for (qsizetype i = 0; i < what.size(); ++i)
+            if (what[i] != found->second.value(i))
+                report += "\n  " + what[i].toStdString() + "  ->  " + found->second.value(i).toStdString();
+    }
+    return report;
+}
 
 class Skins : public SkinnedWindow {
 protected:
@@ -103,6 +157,58 @@ TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
     expectBuiltInColours();
     expectErrorPanelUnskinned();
     EXPECT_TRUE(window->menuzinpop->styleSheet().isEmpty());
+}
+
+// A skin's rules and colours go with it: what the window wears after a switch is exactly what
+// the new skin, or no skin, gives it, also where the old skin styled the page tabs.
+TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
+{
+    program.addDefaultSkin();
+    QStringList rows;
+    for (int i = 0; i < 200; ++i)
+        rows << QStringLiteral("/music/track %1.mp3").arg(i);
+    window->lista->Items().setItems(rows);
+    QScrollBar* bar = window->lista->verticalScrollBar();
+    ASSERT_TRUE(waitFor([bar] { return bar->isVisible(); }));
+
+    // Each look is taken once the window has laid itself out and drawn in it.
+    const auto settledLook = [this] {
+        QTest::qWait(50);
+        return lookOf(window.get());
+    };
+    const auto choose = [this](const QString& skin) {
+        dialogs.fileAnswers.push_back(ScriptedDialogs::chose(skin));
+        pickFromSkinMenu(window->Selecionarskin1);
+    };
+    const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
+    // Once opened, the menus have the items they show in every look.
+    pickFromSkinMenu(window->Desativarskin1);
+    const auto none = settledLook();
+    choose(dark);
+    ASSERT_TRUE(engine().Active());
+    const auto darkLook = settledLook();
+    pickFromSkinMenu(window->Padro2);
+    ASSERT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    const auto defaultLook = settledLook();
+
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        const Look& expected;
+    } cases[] = {
+        {"another skin", [&] { choose(dark); }, darkLook},
+        {"Desativar skin", [&] { pickFromSkinMenu(window->Desativarskin1); }, none},
+        {"Voltar ao padrão", [&] { pickFromSkinMenu(window->Padro2); }, defaultLook},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(shippedSkin(QStringLiteral("sunset.ssk")));
+        ASSERT_EQ(ArquivoSkin, shippedSkin(QStringLiteral("sunset.ssk")));
+        settledLook();
+        c.leave();
+        const std::string changed = differences(c.expected, settledLook());
+        EXPECT_TRUE(changed.empty()) << changed;
+    }
 }
 
 TEST_F(Skins, NoSkinNames)
