@@ -260,25 +260,66 @@ TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsIt
     }
 }
 
-TEST_F(Skins, TheChooserOpensInTheSkinsFolderAndProposesTheDefaultWhenTheRememberedFileIsGone)
+// The folder a file dialog shows first: that of a proposed path, else its initial one.
+QString shownFolder(const platform::FileDialogRequest& request)
 {
-    ArquivoSkin = program.path(QStringLiteral("removed.ssk"));
-    const QString chosen = shippedSkin(QStringLiteral("sunset.ssk"));
-    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
-    window->Selecionarskin1->trigger();
-    ASSERT_EQ(dialogs.count(ScriptedDialogs::Asked::Kind::FileDialog), 1u);
-    const platform::FileDialogRequest& request = dialogs.asked.back().file;
-    EXPECT_EQ(request.title, QStringLiteral("Skin"));
-    EXPECT_EQ(request.fileName, program.path(QStringLiteral("default.ssk")));
-    EXPECT_EQ(request.initialDir, program.path(QStringLiteral("skins")));
-    EXPECT_EQ(request.filters, QStringList{QStringLiteral("Skins do Tavrino / SuiSkin (*.ssk)")});
-    EXPECT_EQ(request.defaultExt, QStringLiteral("ssk"));
-    EXPECT_EQ(ArquivoSkin, chosen);
+    const QFileInfo proposed(request.fileName);
+    return QDir::cleanPath(proposed.isAbsolute() ? proposed.absolutePath() : request.initialDir);
+}
 
-    // The remembered file is proposed while it exists; a cancel changes nothing.
-    window->Selecionarskin1->trigger();
-    EXPECT_EQ(dialogs.asked.back().file.fileName, chosen);
-    EXPECT_EQ(ArquivoSkin, chosen);
+TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
+{
+    const QString skins = program.path(QStringLiteral("skins"));
+    ASSERT_TRUE(QDir().mkpath(skins));
+    const QString elsewhere = program.path(QStringLiteral("mine"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    program.addDefaultSkin();
+    const QString sunset = shippedSkin(QStringLiteral("sunset.ssk"));
+    const QString mySkin = elsewhere + QStringLiteral("/my.ssk");
+    const QString skinsDark = skins + QStringLiteral("/dark.ssk");
+    ASSERT_TRUE(QFile::copy(sunset, mySkin));
+    ASSERT_TRUE(QFile::copy(shippedSkin(QStringLiteral("dark.ssk")), skinsDark));
+
+    const struct {
+        const char* what;
+        QString remembered;
+        bool defaultAmongSkins;
+        QString folder;
+        QString proposedName;  // the file name the dialog proposes, empty for none
+    } cases[] = {
+        {"remembered file gone, a default among the skins", program.path(QStringLiteral("removed.ssk")), true, skins,
+         QStringLiteral("default.ssk")},
+        {"remembered file gone, no default among the skins", program.path(QStringLiteral("removed.ssk")), false, skins, {}},
+        {"no skin", QStringLiteral("vazio"), true, skins, QStringLiteral("default.ssk")},
+        {"the default beside the program", program.path(QStringLiteral("default.ssk")), false, skins, {}},
+        {"a skin among the skins", skinsDark, true, skins, QStringLiteral("dark.ssk")},
+        {"a skin of the user's own", mySkin, true, elsewhere, QStringLiteral("my.ssk")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(skins + QStringLiteral("/default.ssk"));
+        if (c.defaultAmongSkins)
+            ASSERT_TRUE(QFile::copy(shippedSkin(QStringLiteral("default.ssk")), skins + QStringLiteral("/default.ssk")));
+        ArquivoSkin = c.remembered;
+        const size_t before = dialogs.asked.size();
+        pickFromSkinMenu(window->Selecionarskin1);  // cancelled: nothing changes
+        ASSERT_EQ(dialogs.asked.size(), before + 1);
+        const platform::FileDialogRequest& request = dialogs.asked.back().file;
+        EXPECT_EQ(request.title, QStringLiteral("Skin"));
+        EXPECT_EQ(request.filters, QStringList{QStringLiteral("Skins do Tavrino / SuiSkin (*.ssk)")});
+        EXPECT_EQ(request.defaultExt, QStringLiteral("ssk"));
+        EXPECT_EQ(request.initialDir, skins);
+        EXPECT_EQ(shownFolder(request).toStdString(), QDir::cleanPath(c.folder).toStdString());
+        EXPECT_EQ(QFileInfo(request.fileName).fileName().toStdString(), c.proposedName.toStdString());
+        if (!request.fileName.isEmpty())
+            EXPECT_TRUE(QFileInfo(QDir(shownFolder(request)), QFileInfo(request.fileName).fileName()).isFile());
+        EXPECT_EQ(ArquivoSkin, c.remembered);
+    }
+
+    // A confirmed choice becomes the skin.
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(sunset));
+    pickFromSkinMenu(window->Selecionarskin1);
+    EXPECT_EQ(ArquivoSkin, sunset);
     EXPECT_TRUE(engine().Active());
 }
 
