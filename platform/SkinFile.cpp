@@ -1,6 +1,7 @@
 #include "platform/SkinFile.h"
 
-#include <QFile>
+#include "platform/TextFile.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -228,12 +229,10 @@ SkinReadResult parseSkin(const QString& text)
 
 SkinReadResult readSkinFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    if (file.size() > MaiorArquivoDeSkin)
-        return {std::nullopt, QStringLiteral("%1 is too large for a skin").arg(path)};
-    const QByteArray bytes = file.read(MaiorArquivoDeSkin + 1);
+    const std::optional<QByteArray> read = TextFile::readAll(path, MaiorArquivoDeSkin);
+    if (!read)
+        return {std::nullopt, QStringLiteral("%1 is no readable file of at most %2 bytes").arg(path).arg(MaiorArquivoDeSkin)};
+    const QByteArray& bytes = *read;
     if (bytes.contains('\0'))
         return {std::nullopt, QStringLiteral("%1 is not a text file").arg(path)};
     return parseSkin(QString::fromUtf8(bytes));

@@ -57,7 +57,8 @@ struct SkinReadResult {
 };
 
 SkinReadResult parseSkin(const QString& text);
-// Reads and parses a file; a missing, unreadable, oversized or invalid file gives no skin.
+// Reads and parses a file as the stored lists are read: without ever waiting on it. A missing,
+// unreadable, oversized or invalid file, or one that is no ordinary file (a FIFO), gives no skin.
 SkinReadResult readSkinFile(const QString& path);
 
 // The palette a skinned window wears; disabled colours are derived from the table.

@@ -1,5 +1,6 @@
 // Reading skin files: what makes a file a skin, the colour table with its derived entries, and
 // the style rules staying inside their elements.
+#include "FifoRelease.h"
 #include "GuiWait.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,14 @@ TEST(SkinFile, FilesThatCannotBeSkins)
     EXPECT_FALSE(readSkinFile(dir.path()).skin);
     EXPECT_FALSE(readSkinFile(write("binary.ssk", Minimal + QByteArray("\0\1\2", 3))).skin);
     EXPECT_FALSE(readSkinFile(write("huge.ssk", Minimal + QByteArray(70 * 1024, ';'))).skin);
+
+    // A FIFO nobody writes to: opening it for reading the usual way waits for ever.
+    const FifoRelease fifo(dir.filePath(QStringLiteral("fifo.ssk")));
+    ASSERT_TRUE(fifo.made());
+    const SkinReadResult read = readSkinFile(dir.filePath(QStringLiteral("fifo.ssk")));
+    EXPECT_FALSE(fifo.released()) << "the reader waited on the FIFO";
+    EXPECT_FALSE(read.skin);
+    EXPECT_FALSE(read.error.isEmpty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // fallbacks, damaged files, the skin menu and the compact window.
 #include "SkinFixture.h"
 
+#include "FifoRelease.h"
+
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 
@@ -380,6 +382,24 @@ TEST_F(FirstStart, WearsTheDefaultSkinOfTheProgramsFolder)
     EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
     EXPECT_EQ(window->palette().color(QPalette::Window), window->MotorSkin->GetColor(platform::SKIN_FORMCOLOR));
     EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+// A remembered skin that is a FIFO fails like a damaged skin instead of holding start-up.
+struct WithAFifoForDefaultSkin {
+    ProgramFolder program;
+    FifoRelease fifo{program.path(QStringLiteral("default.ssk"))};
+};
+class FifoSkinAtStart : public WithAFifoForDefaultSkin, public MainWindowFixture {};
+
+TEST_F(FifoSkinAtStart, TheWindowStartsUnskinned)
+{
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(fifo.released()) << "start-up waited on the FIFO";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->MotorSkin->Active());
+    EXPECT_FALSE(window->MotorSkin->LastError().isEmpty());
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
 }
 
 }  // namespace
