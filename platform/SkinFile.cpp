@@ -1,5 +1,6 @@
 #include "platform/SkinFile.h"
 
+#include "platform/SkinDeclarations.h"
 #include "platform/TextFile.h"
 
 #include <QRegularExpression>
@@ -98,7 +99,8 @@ void CompletaTabela(std::array<QColor, SkinColourCount>& c)
 }
 
 // The declarations of a style rule with every "$name" or "$N" replaced by its colour; an error
-// text when the rule could reach beyond its element or names no colour.
+// text when the rule could reach beyond its element, names no colour or declares what a skin may
+// not.
 std::optional<QString> ResolveRegra(const QString& declarations,
                                     const std::array<QColor, SkinColourCount>& colours, QString& error)
 {
@@ -124,7 +126,12 @@ std::optional<QString> ResolveRegra(const QString& declarations,
         last = m.capturedEnd();
     }
     resolved += declarations.mid(last);
-    return resolved.trimmed();
+    CheckedDeclarations checked = checkSkinDeclarations(resolved);
+    if (!checked.error.isEmpty()) {
+        error = checked.error;
+        return std::nullopt;
+    }
+    return checked.declarations;
 }
 
 }  // namespace
@@ -146,8 +153,12 @@ SkinReadResult parseSkin(const QString& text)
     Secao secao = Secao::Nenhuma;
     Skin skin;
     bool temFormato = false;
-    std::vector<std::pair<QString, QString>> regras;
-    int linhaDasRegras = 0;
+    struct Regra {
+        QString element;
+        QString declarations;
+        int line;
+    };
+    std::vector<Regra> regras;
     const auto falha = [](int line, const QString& what) {
         return SkinReadResult{std::nullopt, QStringLiteral("line %1: %2").arg(line).arg(what)};
     };
@@ -202,9 +213,7 @@ SkinReadResult parseSkin(const QString& text)
         case Secao::Estilo:
             if (!SeletorDe(key))
                 return falha(number, QStringLiteral("unknown element \"%1\"").arg(key));
-            if (regras.empty())
-                linhaDasRegras = number;
-            regras.emplace_back(key, value);
+            regras.push_back({key, value, number});
             break;
         case Secao::Nenhuma:
             break;
@@ -216,11 +225,13 @@ SkinReadResult parseSkin(const QString& text)
         if (!skin.colours[required].isValid())
             return falha(lines.size(), QStringLiteral("the colour \"%1\" is missing").arg(skinColourNames()[required]));
     CompletaTabela(skin.colours);
-    for (const auto& [element, declarations] : regras) {
+    for (const auto& [element, declarations, line] : regras) {
         QString error;
         const std::optional<QString> resolved = ResolveRegra(declarations, skin.colours, error);
         if (!resolved)
-            return falha(linhaDasRegras, QStringLiteral("rule %1: %2").arg(element, error));
+            return falha(line, QStringLiteral("rule %1: %2").arg(element, error));
+        if (resolved->isEmpty())
+            continue;
         QString& rule = skin.rules[element];
         rule += (rule.isEmpty() ? QString() : QStringLiteral("; ")) + *resolved;
     }

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <functional>
@@ -247,8 +248,10 @@ TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
 TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsItWas)
 {
     const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
+    const QByteArray disablesTheButtons = "[skin]\nformat=1\n[colours]\nform=#000\nformtext=#fff\nhighlight=#00f\n"
+                                          "highlightedtext=#fff\n[style]\nbutton=qproperty-enabled: false\n";
     for (const QByteArray& damaged : {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), QByteArray("[skin]\nformat=1\n[colours]\nform=#zzz\n"),
-                                      QByteArray("[skin]\nformat=1\n")}) {
+                                      QByteArray("[skin]\nformat=1\n"), disablesTheButtons}) {
         window->CarregaSkin(dark);
         ASSERT_TRUE(engine().Active());
         window->CarregaSkin(program.write(QStringLiteral("damaged.ssk"), damaged));
@@ -259,6 +262,8 @@ TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsIt
         EXPECT_EQ(ArquivoSkin, dark);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->updatesEnabled());
+        for (const QPushButton* button : window->findChildren<QPushButton*>())
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     }
 }
 
