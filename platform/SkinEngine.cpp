@@ -1,6 +1,7 @@
 #include "platform/SkinEngine.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -67,8 +68,8 @@ void SkinEngine::setActive(bool on)
     lastError_.clear();
     skin_ = std::move(read.skin);
     palette_ = skinPalette(*skin_);
-    for (SkinnedControl control : {SkinnedControl::Menu, SkinnedControl::ScrollBar, SkinnedControl::Button, SkinnedControl::TabBar})
-        styleSheets_[size_t(control)] = skinStyleSheet(*skin_, drawScrollBar_, control);
+    for (int control = 0; control < SkinnedControlCount; ++control)
+        styleSheets_[size_t(control)] = skinStyleSheet(*skin_, drawScrollBar_, SkinnedControl(control));
     active_ = true;
     qApp->installEventFilter(this);
     dressAllWindows();
@@ -177,6 +178,8 @@ void SkinEngine::dress(QWidget* window)
             control = SkinnedControl::ScrollBar;
         else if (qobject_cast<QTabBar*>(w))
             control = SkinnedControl::TabBar;
+        else if (qobject_cast<QCheckBox*>(w))
+            control = SkinnedControl::CheckBox;
         if (!control)
             continue;
         if (!w->testAttribute(Qt::WA_SetPalette))

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+#include <iterator>
+
 namespace platform {
 
 namespace {
@@ -33,8 +36,10 @@ constexpr Elemento Elementos[] = {
     {"scrollbar-handle", "QScrollBar::handle", SkinnedControl::ScrollBar},
 };
 
-constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu, SkinnedControl::ScrollBar,
-                                               SkinnedControl::Button, SkinnedControl::TabBar};
+constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu,   SkinnedControl::ScrollBar,
+                                               SkinnedControl::Button, SkinnedControl::TabBar,
+                                               SkinnedControl::CheckBox};
+static_assert(std::size(TodosOsControles) == SkinnedControlCount);
 
 const char* SeletorDe(const QString& element)
 {
@@ -60,6 +65,13 @@ int IndiceDaCor(const QString& key)
 QColor Mistura(const QColor& a, const QColor& b)
 {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// `a` moved the share `towardB` (0 to 1) of the way to `b`.
+QColor MisturaParaB(const QColor& a, const QColor& b, double towardB)
+{
+    const auto canal = [towardB](int from, int to) { return int(std::lround(from + (to - from) * towardB)); };
+    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()));
 }
 
 // Entries a skin may leave out take their colour from others; the four it must give are the
@@ -305,6 +317,15 @@ QString skinStyleSheet(const Skin& skin, bool scrollBars, SkinnedControl control
                                "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
                     .arg(cor(SKIN_SCROLLBARCOLOR), cor(SKIN_SCROLLTHUMBCOLOR));
     }
+    // The desktop's style frames a check box in a shade of the window's colour, which a dark or a
+    // white window hides: it is framed between the window's colour and its text's, nearer the text.
+    if (control == SkinnedControl::CheckBox)
+        sheet = QStringLiteral("QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid %1; border-radius: 2px;"
+                               " background: %2; }\n"
+                               "QCheckBox::indicator:checked { background: %3; }\n"
+                               "QCheckBox::indicator:disabled { border-color: %4; }\n")
+                    .arg(MisturaParaB(c[SKIN_FORMCOLOR], c[SKIN_FORMFONTCOLOR], 2.0 / 3).name(), cor(SKIN_EDITCOLOR),
+                         cor(SKIN_HIGHLIGHTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
     // The skin's own rules come last, so they win over the built-in ones.
     for (const Elemento& e : Elementos) {
         if (e.control != control)

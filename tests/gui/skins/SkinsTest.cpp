@@ -7,13 +7,17 @@
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -68,6 +72,33 @@ std::string differences(const Look& expected, const Look& actual)
                 report += "\n  " + what[i].toStdString() + "  ->  " + found->second.value(i).toStdString();
     }
     return report;
+}
+
+// The contrast ratio of two colours as the accessibility guidelines measure it: 1 (none) to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast with `background` among the pixels of an area of an image.
+double strongestContrast(const QImage& image, const QRegion& area, const QColor& background)
+{
+    double strongest = 1;
+    for (const QRect& rect : area)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (image.rect().contains(x, y))
+                    strongest = std::max(strongest, contrast(QColor(image.pixel(x, y)), background));
+    return strongest;
 }
 
 class Skins : public SkinnedWindow {
@@ -211,6 +242,35 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
         c.leave();
         const std::string changed = differences(c.expected, settledLook());
         EXPECT_TRUE(changed.empty()) << changed;
+    }
+}
+
+// Under every skin a check box stands out from the window: its frame is drawn in the skin's
+// colours, not in a shade of the window's own colour.
+TEST_F(Skins, CheckBoxesStandOutUnderEverySkin)
+{
+    constexpr double Visible = 3.0;  // the guidelines' least for parts of controls
+
+    for (const QString& skin : shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        window->CarregaSkin(skin);
+        ASSERT_TRUE(engine().Active());
+        QTest::qWait(20);
+        const QColor form = skinColour(platform::SKIN_FORMCOLOR);
+
+        QCheckBox* box = window->difmaiuscnabuscas;  // "Aa"
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        ASSERT_FALSE(indicator.isEmpty());
+        const QImage unticked = box->grab().toImage();
+        EXPECT_GE(strongestContrast(unticked, indicator, form), Visible) << "the unticked box";
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        ASSERT_TRUE(box->isChecked());
+        const QImage ticked = box->grab().toImage();
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        EXPECT_GE(strongestContrast(ticked, indicator, form), Visible) << "the ticked box";
+        EXPECT_NE(ticked.copy(indicator), unticked.copy(indicator));
     }
 }
 
