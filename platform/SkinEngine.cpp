@@ -1,6 +1,7 @@
 #include "platform/SkinEngine.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -67,8 +68,8 @@ void SkinEngine::setActive(bool on)
     lastError_.clear();
     skin_ = std::move(read.skin);
     palette_ = skinPalette(*skin_);
-    for (SkinnedControl control : {SkinnedControl::Menu, SkinnedControl::ScrollBar, SkinnedControl::Button, SkinnedControl::TabBar})
-        styleSheets_[size_t(control)] = skinStyleSheet(*skin_, drawScrollBar_, control);
+    for (int control = 0; control < SkinnedControlCount; ++control)
+        styleSheets_[size_t(control)] = skinStyleSheet(*skin_, drawScrollBar_, SkinnedControl(control));
     active_ = true;
     qApp->installEventFilter(this);
     dressAllWindows();
@@ -177,6 +178,8 @@ void SkinEngine::dress(QWidget* window)
             control = SkinnedControl::ScrollBar;
         else if (qobject_cast<QTabBar*>(w))
             control = SkinnedControl::TabBar;
+        else if (qobject_cast<QCheckBox*>(w))
+            control = SkinnedControl::CheckBox;
         if (!control)
             continue;
         if (!w->testAttribute(Qt::WA_SetPalette))
@@ -244,9 +247,44 @@ void SkinEngine::undressAll()
         if (it->paletteChanged)
             widget->setPalette(it->ownPalette ? it->palette : QPalette());
     }
+    for (const QPointer<QWidget>& window : dressed_)
+        if (window)
+            forgetSheetMarks(window);
     saved_.clear();
     dressed_.clear();
     sheetOnShow_.clear();
+}
+
+void SkinEngine::forgetSheetMarks(QWidget* window)
+{
+    // Qt marks a widget as styled by a sheet whenever a sheet's style looks at it, also a parent
+    // looked at for a styled child (the page control of a styled tab bar), and drops the mark only
+    // for widgets that carried a sheet themselves. A marked widget takes neither palette nor font
+    // from its parent, so it and everything in it would keep this skin's colours and fonts.
+    if (!qApp->styleSheet().isEmpty())
+        return;
+    const auto underASheet = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (!w->styleSheet().isEmpty())
+                return true;
+        return false;
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets)
+        if (w->testAttribute(Qt::WA_StyleSheet) && !underASheet(w))
+            w->setAttribute(Qt::WA_StyleSheet, false);
+    // What a widget took while a parent was marked, or while it wore a sheet, Qt keeps as its own;
+    // a widget the program gave no palette or font takes its parent's again, each after its parent
+    // (findChildren lists a parent before its children).
+    for (QWidget* w : widgets) {
+        if (underASheet(w))
+            continue;
+        if (!w->testAttribute(Qt::WA_SetPalette))
+            w->setPalette(QPalette());
+        if (!w->testAttribute(Qt::WA_SetFont))
+            w->setFont(QFont());
+    }
 }
 
 bool SkinEngine::eventFilter(QObject* watched, QEvent* event)

@@ -97,6 +97,7 @@ private:
     void setPaletteOf(QWidget* widget, const QPalette& palette);
     Saved& savedFor(QWidget* widget);
     void undressAll();
+    void forgetSheetMarks(QWidget* window);
 
     QWidget* owner_;
     bool active_ = false;
@@ -104,7 +105,7 @@ private:
     QString lastError_;
     std::optional<Skin> skin_;
     QPalette palette_;
-    std::array<QString, 4> styleSheets_;  // by SkinnedControl
+    std::array<QString, SkinnedControlCount> styleSheets_;  // by SkinnedControl
     int disabledTag_ = 0;
     bool drawScrollBar_ = false;
     bool skinDialogs_ = false;

@@ -1,8 +1,13 @@
 #include "platform/SkinFile.h"
 
-#include <QFile>
+#include "platform/SkinDeclarations.h"
+#include "platform/TextFile.h"
+
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <cmath>
+#include <iterator>
 
 namespace platform {
 
@@ -31,8 +36,10 @@ constexpr Elemento Elementos[] = {
     {"scrollbar-handle", "QScrollBar::handle", SkinnedControl::ScrollBar},
 };
 
-constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu, SkinnedControl::ScrollBar,
-                                               SkinnedControl::Button, SkinnedControl::TabBar};
+constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu,   SkinnedControl::ScrollBar,
+                                               SkinnedControl::Button, SkinnedControl::TabBar,
+                                               SkinnedControl::CheckBox};
+static_assert(std::size(TodosOsControles) == SkinnedControlCount);
 
 const char* SeletorDe(const QString& element)
 {
@@ -58,6 +65,13 @@ int IndiceDaCor(const QString& key)
 QColor Mistura(const QColor& a, const QColor& b)
 {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+// `a` moved the share `towardB` (0 to 1) of the way to `b`.
+QColor MisturaParaB(const QColor& a, const QColor& b, double towardB)
+{
+    const auto canal = [towardB](int from, int to) { return int(std::lround(from + (to - from) * towardB)); };
+    return QColor(canal(a.red(), b.red()), canal(a.green(), b.green()), canal(a.blue(), b.blue()));
 }
 
 // Entries a skin may leave out take their colour from others; the four it must give are the
@@ -97,7 +111,8 @@ void CompletaTabela(std::array<QColor, SkinColourCount>& c)
 }
 
 // The declarations of a style rule with every "$name" or "$N" replaced by its colour; an error
-// text when the rule could reach beyond its element or names no colour.
+// text when the rule could reach beyond its element, names no colour or declares what a skin may
+// not.
 std::optional<QString> ResolveRegra(const QString& declarations,
                                     const std::array<QColor, SkinColourCount>& colours, QString& error)
 {
@@ -123,7 +138,12 @@ std::optional<QString> ResolveRegra(const QString& declarations,
         last = m.capturedEnd();
     }
     resolved += declarations.mid(last);
-    return resolved.trimmed();
+    CheckedDeclarations checked = checkSkinDeclarations(resolved);
+    if (!checked.error.isEmpty()) {
+        error = checked.error;
+        return std::nullopt;
+    }
+    return checked.declarations;
 }
 
 }  // namespace
@@ -145,8 +165,12 @@ SkinReadResult parseSkin(const QString& text)
     Secao secao = Secao::Nenhuma;
     Skin skin;
     bool temFormato = false;
-    std::vector<std::pair<QString, QString>> regras;
-    int linhaDasRegras = 0;
+    struct Regra {
+        QString element;
+        QString declarations;
+        int line;
+    };
+    std::vector<Regra> regras;
     const auto falha = [](int line, const QString& what) {
         return SkinReadResult{std::nullopt, QStringLiteral("line %1: %2").arg(line).arg(what)};
     };
@@ -201,9 +225,7 @@ SkinReadResult parseSkin(const QString& text)
         case Secao::Estilo:
             if (!SeletorDe(key))
                 return falha(number, QStringLiteral("unknown element \"%1\"").arg(key));
-            if (regras.empty())
-                linhaDasRegras = number;
-            regras.emplace_back(key, value);
+            regras.push_back({key, value, number});
             break;
         case Secao::Nenhuma:
             break;
@@ -215,11 +237,13 @@ SkinReadResult parseSkin(const QString& text)
         if (!skin.colours[required].isValid())
             return falha(lines.size(), QStringLiteral("the colour \"%1\" is missing").arg(skinColourNames()[required]));
     CompletaTabela(skin.colours);
-    for (const auto& [element, declarations] : regras) {
+    for (const auto& [element, declarations, line] : regras) {
         QString error;
         const std::optional<QString> resolved = ResolveRegra(declarations, skin.colours, error);
         if (!resolved)
-            return falha(linhaDasRegras, QStringLiteral("rule %1: %2").arg(element, error));
+            return falha(line, QStringLiteral("rule %1: %2").arg(element, error));
+        if (resolved->isEmpty())
+            continue;
         QString& rule = skin.rules[element];
         rule += (rule.isEmpty() ? QString() : QStringLiteral("; ")) + *resolved;
     }
@@ -228,12 +252,10 @@ SkinReadResult parseSkin(const QString& text)
 
 SkinReadResult readSkinFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    if (file.size() > MaiorArquivoDeSkin)
-        return {std::nullopt, QStringLiteral("%1 is too large for a skin").arg(path)};
-    const QByteArray bytes = file.read(MaiorArquivoDeSkin + 1);
+    const std::optional<QByteArray> read = TextFile::readAll(path, MaiorArquivoDeSkin);
+    if (!read)
+        return {std::nullopt, QStringLiteral("%1 is no readable file of at most %2 bytes").arg(path).arg(MaiorArquivoDeSkin)};
+    const QByteArray& bytes = *read;
     if (bytes.contains('\0'))
         return {std::nullopt, QStringLiteral("%1 is not a text file").arg(path)};
     return parseSkin(QString::fromUtf8(bytes));
@@ -295,6 +317,15 @@ QString skinStyleSheet(const Skin& skin, bool scrollBars, SkinnedControl control
                                "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
                     .arg(cor(SKIN_SCROLLBARCOLOR), cor(SKIN_SCROLLTHUMBCOLOR));
     }
+    // The desktop's style frames a check box in a shade of the window's colour, which a dark or a
+    // white window hides: it is framed between the window's colour and its text's, nearer the text.
+    if (control == SkinnedControl::CheckBox)
+        sheet = QStringLiteral("QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid %1; border-radius: 2px;"
+                               " background: %2; }\n"
+                               "QCheckBox::indicator:checked { background: %3; }\n"
+                               "QCheckBox::indicator:disabled { border-color: %4; }\n")
+                    .arg(MisturaParaB(c[SKIN_FORMCOLOR], c[SKIN_FORMFONTCOLOR], 2.0 / 3).name(), cor(SKIN_EDITCOLOR),
+                         cor(SKIN_HIGHLIGHTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
     // The skin's own rules come last, so they win over the built-in ones.
     for (const Elemento& e : Elementos) {
         if (e.control != control)

@@ -57,16 +57,18 @@ struct SkinReadResult {
 };
 
 SkinReadResult parseSkin(const QString& text);
-// Reads and parses a file; a missing, unreadable, oversized or invalid file gives no skin.
+// Reads and parses a file as the stored lists are read: without ever waiting on it. A missing,
+// unreadable, oversized or invalid file, or one that is no ordinary file (a FIFO), gives no skin.
 SkinReadResult readSkinFile(const QString& path);
 
 // The palette a skinned window wears; disabled colours are derived from the table.
 QPalette skinPalette(const Skin& skin);
 // The kinds of control a skin's style rules dress.
-enum class SkinnedControl { Menu, ScrollBar, Button, TabBar };
+enum class SkinnedControl { Menu, ScrollBar, Button, TabBar, CheckBox };
+inline constexpr int SkinnedControlCount = 5;
 
-// The style sheet of the skin's rules, after the built-in rules for menus and, when asked for,
-// scroll bars.
+// The style sheet of the skin's rules, after the built-in rules for menus, check boxes and, when
+// asked for, scroll bars.
 QString skinStyleSheet(const Skin& skin, bool scrollBars);
 // The part of that sheet that styles one kind of control. Qt parses and keeps a sheet per widget
 // that carries one, so each control carries only the rules that can match it.

@@ -120,12 +120,15 @@ void removeStaleTemporaries(const QString& folder, const QStringList& names)
     ::closedir(dir);
 }
 
-std::optional<QByteArray> readAll(const QString& path)
+std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, possibly for ever.
     Descriptor file{::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat info {};
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const bool bounded = maxBytes >= 0;
+    if (bounded && info.st_size > maxBytes)
         return std::nullopt;
     QByteArray bytes;
     bytes.reserve(qsizetype(info.st_size));
@@ -139,6 +142,8 @@ std::optional<QByteArray> readAll(const QString& path)
         if (n == 0)
             return bytes;
         bytes.append(buffer, n);
+        if (bounded && bytes.size() > maxBytes)  // it grew while being read
+            return std::nullopt;
     }
 }
 

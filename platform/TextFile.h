@@ -12,8 +12,9 @@
 namespace platform::TextFile {
 
 // The whole file, or nothing when it cannot be read (missing, a folder, not permitted, or not an
-// ordinary file: a FIFO or a device is never opened in a way that could block).
-std::optional<QByteArray> readAll(const QString& path);
+// ordinary file: a FIFO or a device is never opened in a way that could block). A file longer
+// than `maxBytes`, when one is given, counts as unreadable too.
+std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes = -1);
 
 // The text of a stored file: the bytes before the first zero byte. A file whose text goes on
 // after a zero is not one the player wrote; it counts as unreadable (nothing), so nobody writes

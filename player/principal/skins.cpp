@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -105,9 +106,17 @@ void Tfrorv3::ColoreComponentes(bool skin)
 
 void Tfrorv3::Selecionarskin1Click()
 {
-    QString proposto = QFileInfo(ArquivoSkin).isFile() ? ArquivoSkin : PastaDoPrograma() + QStringLiteral("default.ssk");
-    if (ShowOpenDialog(QStringLiteral("Skin"), proposto, PastaDoPrograma() + QStringLiteral("skins"),
-                       QStringLiteral("Skins do Tavrino / SuiSkin|*.ssk"), QStringLiteral(".ssk"), this))
+    // The chooser opens among the skins. A skin of the user's own, kept elsewhere, is proposed
+    // where it is; the copy of the default beside the program is not a place to choose from.
+    const QString pastaDosSkins = PastaDoPrograma() + QStringLiteral("skins");
+    const QFileInfo lembrado(ArquivoSkin);
+    QString proposto;
+    if (lembrado.isFile() && QDir(lembrado.absolutePath()) != QDir(PastaDoPrograma()))
+        proposto = lembrado.absoluteFilePath();
+    else if (QFileInfo(pastaDosSkins + QStringLiteral("/default.ssk")).isFile())
+        proposto = QStringLiteral("default.ssk");
+    if (ShowOpenDialog(QStringLiteral("Skin"), proposto, pastaDosSkins, QStringLiteral("Skins do Tavrino / SuiSkin|*.ssk"),
+                       QStringLiteral(".ssk"), this))
         CarregaSkin(proposto);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/ListBox.h"
 #include "platform/SkinFile.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,27 +14,38 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using platform::SkinnedControl;
 
 constexpr SkinnedControl Controls[] = {SkinnedControl::Menu, SkinnedControl::ScrollBar, SkinnedControl::Button,
-                                       SkinnedControl::TabBar};
+                                       SkinnedControl::TabBar, SkinnedControl::CheckBox};
+static_assert(std::size(Controls) == platform::SkinnedControlCount);
 
-// The class name every rule of a control's part starts with.
-QString selectorOf(SkinnedControl control)
+// The class names a rule of a control's part starts with.
+QStringList selectorsOf(SkinnedControl control)
 {
     switch (control) {
     case SkinnedControl::Menu:
-        return QStringLiteral("QMenu");
+        return {QStringLiteral("QMenu")};
     case SkinnedControl::ScrollBar:
-        return QStringLiteral("QScrollBar");
+        return {QStringLiteral("QScrollBar")};
     case SkinnedControl::Button:
-        return QStringLiteral("QPushButton");
+        return {QStringLiteral("QPushButton")};
     case SkinnedControl::TabBar:
-        return QStringLiteral("QTabBar");
+        return {QStringLiteral("QTabBar")};
+    case SkinnedControl::CheckBox:
+        return {QStringLiteral("QCheckBox")};
     }
     return {};
+}
+
+bool startsWithOneOf(const QString& rule, const QStringList& selectors)
+{
+    return std::any_of(selectors.begin(), selectors.end(), [&rule](const QString& s) { return rule.startsWith(s); });
 }
 
 TEST(SkinSheets, ThePartsOfEachShippedSkinAreItsWholeSheetSplitByControl)
@@ -48,12 +61,12 @@ TEST(SkinSheets, ThePartsOfEachShippedSkinAreItsWholeSheetSplitByControl)
                 const QStringList rules =
                     platform::skinStyleSheet(*read.skin, scrollBars, control).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
                 for (const QString& rule : rules)
-                    EXPECT_TRUE(rule.startsWith(selectorOf(control))) << rule.toStdString();
+                    EXPECT_TRUE(startsWithOneOf(rule, selectorsOf(control))) << rule.toStdString();
                 parts += rules;
             }
             whole.sort();
             parts.sort();
-            EXPECT_EQ(parts, whole);
+            EXPECT_EQ(parts.join(QLatin1Char('\n')).toStdString(), whole.join(QLatin1Char('\n')).toStdString());
         }
         EXPECT_TRUE(platform::skinStyleSheet(*read.skin, false, SkinnedControl::ScrollBar).isEmpty());
     }
@@ -87,15 +100,19 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
         {"list scroll bar", bar, QStringLiteral("QScrollBar")},
         {"window menu", window->menuzinpop, QStringLiteral("QMenu")},
         {"command button", window->btCarregarPastaAgora, QStringLiteral("QPushButton")},
+        {"check box", window->difmaiuscnabuscas, QStringLiteral("QCheckBox")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString sheet = c.control->styleSheet();
         EXPECT_TRUE(sheet.contains(c.selector)) << sheet.toStdString();
         for (SkinnedControl other : Controls)
-            if (selectorOf(other) != c.selector)
-                EXPECT_FALSE(sheet.contains(selectorOf(other))) << sheet.toStdString();
+            if (!selectorsOf(other).contains(c.selector))
+                for (const QString& selector : selectorsOf(other))
+                    EXPECT_FALSE(sheet.contains(selector)) << sheet.toStdString();
     }
+    // A text field keeps the colours the program gives it, and no sheet.
+    EXPECT_TRUE(window->ed_ProxyServer->styleSheet().isEmpty());
 }
 
 TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)

@@ -1,5 +1,6 @@
 // Reading skin files: what makes a file a skin, the colour table with its derived entries, and
 // the style rules staying inside their elements.
+#include "FifoRelease.h"
 #include "GuiWait.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,63 @@ TEST(SkinFile, WhatIsNoSkin)
     }
 }
 
+// A skin styles colours, borders, paddings and the font's weight and size, within bounds; what
+// could leave the window unusable is refused, naming the line of the rule that asks for it.
+TEST(SkinFile, StyleRulesTakeOnlyWhatASkinNeeds)
+{
+    const QByteArray good = "button=border: 1px solid $border; padding: 3px 8px\n";
+    const char* const refused[] = {
+        "button=qproperty-enabled: false",
+        "button=qproperty-text: \"gone\"",
+        "tab=qproperty-drawBase: 0",
+        "button=font-size: 400px",
+        "menu-item=font-size: 2pt",
+        "button=font-size: 12em",
+        "button=font-family: Wingdings",
+        "button=font: bold 90px",
+        "tab=min-height: 300px",
+        "tab=height: 200px",
+        "button=margin: 40px",
+        "scrollbar=width: 0",
+        "button=padding: 200px",
+        "button=padding: -5px",
+        "button=border: 90px solid $border",
+        "button=border-radius: 50px",
+        "button=background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 red, stop: 1 blue)",
+        "button=color: red !important",
+        "button=color: $form $formtext",
+        "button=image: none",
+        "button=just words",
+    };
+    for (const char* rule : refused) {
+        const SkinReadResult read = parseSkin(QString::fromUtf8(Minimal + "[style]\n" + good + rule + "\n" + good));
+        EXPECT_FALSE(read.skin) << rule;
+        // The header, four colours, [style] and the good rule come before it.
+        EXPECT_TRUE(read.error.startsWith(QStringLiteral("line 11: "))) << rule << ": " << read.error.toStdString();
+    }
+
+    const struct {
+        const char* rule;
+        const char* sheet;
+    } allowed[] = {
+        {"button=Color: $highlight; BACKGROUND-COLOR: #abcdef", "QPushButton { color: #2040a0; background-color: #abcdef }"},
+        {"button=background: none; selection-color: white; selection-background-color: navy",
+         "QPushButton { background: none; selection-color: white; selection-background-color: navy }"},
+        {"tab=border-top: 2px dashed $shadow; border-bottom: none", "border-top: 2px dashed #"},
+        {"tab=border-color: red green; border-style: solid; border-width: 0 1px 2px 3px; border-radius: 12px",
+         "border-width: 0 1px 2px 3px; border-radius: 12px"},
+        {"menu-item=padding-left: 4px; padding-top: 0", "QMenu::item { padding-left: 4px; padding-top: 0 }"},
+        {"button=font-weight: bold; font-size: 12px", "font-weight: bold; font-size: 12px"},
+        {"button=font-weight: 600; font-size: 10pt;", "font-weight: 600; font-size: 10pt }"},
+    };
+    for (const auto& a : allowed) {
+        const SkinReadResult read = parseSkin(QString::fromUtf8(Minimal + "[style]\n" + a.rule + "\n"));
+        ASSERT_TRUE(read.skin) << a.rule << ": " << read.error.toStdString();
+        const QString sheet = skinStyleSheet(*read.skin, false);
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(a.sheet))) << a.rule << "\n" << sheet.toStdString();
+    }
+}
+
 TEST(SkinFile, FilesThatCannotBeSkins)
 {
     QTemporaryDir dir;
@@ -95,6 +153,14 @@ TEST(SkinFile, FilesThatCannotBeSkins)
     EXPECT_FALSE(readSkinFile(dir.path()).skin);
     EXPECT_FALSE(readSkinFile(write("binary.ssk", Minimal + QByteArray("\0\1\2", 3))).skin);
     EXPECT_FALSE(readSkinFile(write("huge.ssk", Minimal + QByteArray(70 * 1024, ';'))).skin);
+
+    // A FIFO nobody writes to: opening it for reading the usual way waits for ever.
+    const FifoRelease fifo(dir.filePath(QStringLiteral("fifo.ssk")));
+    ASSERT_TRUE(fifo.made());
+    const SkinReadResult read = readSkinFile(dir.filePath(QStringLiteral("fifo.ssk")));
+    EXPECT_FALSE(fifo.released()) << "the reader waited on the FIFO";
+    EXPECT_FALSE(read.skin);
+    EXPECT_FALSE(read.error.isEmpty());
 }
 
 }  // namespace

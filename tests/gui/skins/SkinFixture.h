@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 
 inline QString shippedSkin(const QString& name)
@@ -48,4 +49,18 @@ class SkinnedWindow : public WithProgramFolder, public MainWindowFixture {
 protected:
     platform::SkinEngine& engine() const { return *window->MotorSkin; }
     QColor skinColour(int index) const { return window->MotorSkin->GetColor(index); }
+
+    // An item of the main menu's "Skin" submenu, reached as a user does: the menu image, then the
+    // submenu, then the item.
+    void pickFromSkinMenu(QAction* item)
+    {
+        QTest::mouseClick(window->btMenuImg, Qt::LeftButton, {}, QPoint(16, 16));
+        QMenu* menu = window->menuzinpop;
+        ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(window->SkinMenu->menuAction()).center());
+        QMenu* skins = window->SkinMenu;
+        ASSERT_TRUE(waitFor([skins] { return skins->isVisible(); }));
+        QTest::mouseClick(skins, Qt::LeftButton, {}, skins->actionGeometry(item).center());
+        ASSERT_TRUE(waitFor([menu] { return !menu->isVisible(); }));
+    }
 };

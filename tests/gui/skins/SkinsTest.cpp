@@ -2,16 +2,104 @@
 // fallbacks, damaged files, the skin menu and the compact window.
 #include "SkinFixture.h"
 
+#include "FifoRelease.h"
+
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 
 namespace {
+
+// Everything a skin may change on a widget, for every widget of a window, by the widget's place.
+using Look = std::map<QString, QStringList>;
+Look lookOf(QWidget* window)
+{
+    Look look;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        QString place;
+        for (QWidget* at = w; at; at = at->parentWidget()) {
+            const QObject* parent = at->parent();
+            place.prepend(QStringLiteral("/%1#%2[%3]")
+                              .arg(QLatin1String(at->metaObject()->className()), at->objectName())
+                              .arg(parent ? parent->children().indexOf(at) : 0));
+        }
+        QStringList what;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                if (role != QPalette::NoRole)
+                    what << QStringLiteral("colour %1/%2 %3").arg(group).arg(role).arg(w->palette().color(group, QPalette::ColorRole(role)).name());
+        what << QStringLiteral("font ") + w->font().toString()
+             << QStringLiteral("size hint %1x%2").arg(w->sizeHint().width()).arg(w->sizeHint().height())
+             << QStringLiteral("sheet ") + w->styleSheet();
+        look[place] = what;
+    }
+    return look;
+}
+
+// What differs from the expected look, for a few widgets.
+std::string differences(const Look& expected, const Look& actual)
+{
+    std::string report;
+    int shown = 0;
+    for (const auto& [place, what] : expected) {
+        const auto found = actual.find(place);
+        if (found != actual.end() && found->second == what)
+            continue;
+        if (++shown > 6)
+            return report + "\n...";
+        report += "\n" + place.toStdString() + ":";
+        if (found == actual.end()) {
+            report += " gone";
+            continue;
+        }
+        for (qsizetype i = 0; i < what.size(); ++i)
+            if (what[i] != found->second.value(i))
+                report += "\n  " + what[i].toStdString() + "  ->  " + found->second.value(i).toStdString();
+    }
+    return report;
+}
+
+// The contrast ratio of two colours as the accessibility guidelines measure it: 1 (none) to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The strongest contrast with `background` among the pixels of an area of an image.
+double strongestContrast(const QImage& image, const QRegion& area, const QColor& background)
+{
+    double strongest = 1;
+    for (const QRect& rect : area)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (image.rect().contains(x, y))
+                    strongest = std::max(strongest, contrast(QColor(image.pixel(x, y)), background));
+    return strongest;
+}
 
 class Skins : public SkinnedWindow {
 protected:
@@ -105,6 +193,87 @@ TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
     EXPECT_TRUE(window->menuzinpop->styleSheet().isEmpty());
 }
 
+// A skin's rules and colours go with it: what the window wears after a switch is exactly what
+// the new skin, or no skin, gives it, also where the old skin styled the page tabs.
+TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
+{
+    program.addDefaultSkin();
+    QStringList rows;
+    for (int i = 0; i < 200; ++i)
+        rows << QStringLiteral("/music/track %1.mp3").arg(i);
+    window->lista->Items().setItems(rows);
+    QScrollBar* bar = window->lista->verticalScrollBar();
+    ASSERT_TRUE(waitFor([bar] { return bar->isVisible(); }));
+
+    // Each look is taken once the window has laid itself out and drawn in it.
+    const auto settledLook = [this] {
+        QTest::qWait(50);
+        return lookOf(window.get());
+    };
+    const auto choose = [this](const QString& skin) {
+        dialogs.fileAnswers.push_back(ScriptedDialogs::chose(skin));
+        pickFromSkinMenu(window->Selecionarskin1);
+    };
+    const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
+    // Once opened, the menus have the items they show in every look.
+    pickFromSkinMenu(window->Desativarskin1);
+    const auto none = settledLook();
+    choose(dark);
+    ASSERT_TRUE(engine().Active());
+    const auto darkLook = settledLook();
+    pickFromSkinMenu(window->Padro2);
+    ASSERT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    const auto defaultLook = settledLook();
+
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        const Look& expected;
+    } cases[] = {
+        {"another skin", [&] { choose(dark); }, darkLook},
+        {"Desativar skin", [&] { pickFromSkinMenu(window->Desativarskin1); }, none},
+        {"Voltar ao padrão", [&] { pickFromSkinMenu(window->Padro2); }, defaultLook},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(shippedSkin(QStringLiteral("sunset.ssk")));
+        ASSERT_EQ(ArquivoSkin, shippedSkin(QStringLiteral("sunset.ssk")));
+        settledLook();
+        c.leave();
+        const std::string changed = differences(c.expected, settledLook());
+        EXPECT_TRUE(changed.empty()) << changed;
+    }
+}
+
+// Under every skin a check box stands out from the window: its frame is drawn in the skin's
+// colours, not in a shade of the window's own colour.
+TEST_F(Skins, CheckBoxesStandOutUnderEverySkin)
+{
+    constexpr double Visible = 3.0;  // the guidelines' least for parts of controls
+
+    for (const QString& skin : shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        window->CarregaSkin(skin);
+        ASSERT_TRUE(engine().Active());
+        QTest::qWait(20);
+        const QColor form = skinColour(platform::SKIN_FORMCOLOR);
+
+        QCheckBox* box = window->difmaiuscnabuscas;  // "Aa"
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        ASSERT_FALSE(indicator.isEmpty());
+        const QImage unticked = box->grab().toImage();
+        EXPECT_GE(strongestContrast(unticked, indicator, form), Visible) << "the unticked box";
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        ASSERT_TRUE(box->isChecked());
+        const QImage ticked = box->grab().toImage();
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+        EXPECT_GE(strongestContrast(ticked, indicator, form), Visible) << "the ticked box";
+        EXPECT_NE(ticked.copy(indicator), unticked.copy(indicator));
+    }
+}
+
 TEST_F(Skins, NoSkinNames)
 {
     for (const QString name : {QString(), QStringLiteral("vazio"), QStringLiteral("VAZIO"), QStringLiteral("Vazio")}) {
@@ -139,8 +308,10 @@ TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
 TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsItWas)
 {
     const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
+    const QByteArray disablesTheButtons = "[skin]\nformat=1\n[colours]\nform=#000\nformtext=#fff\nhighlight=#00f\n"
+                                          "highlightedtext=#fff\n[style]\nbutton=qproperty-enabled: false\n";
     for (const QByteArray& damaged : {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), QByteArray("[skin]\nformat=1\n[colours]\nform=#zzz\n"),
-                                      QByteArray("[skin]\nformat=1\n")}) {
+                                      QByteArray("[skin]\nformat=1\n"), disablesTheButtons}) {
         window->CarregaSkin(dark);
         ASSERT_TRUE(engine().Active());
         window->CarregaSkin(program.write(QStringLiteral("damaged.ssk"), damaged));
@@ -151,28 +322,71 @@ TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsIt
         EXPECT_EQ(ArquivoSkin, dark);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->updatesEnabled());
+        for (const QPushButton* button : window->findChildren<QPushButton*>())
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     }
 }
 
-TEST_F(Skins, TheChooserOpensInTheSkinsFolderAndProposesTheDefaultWhenTheRememberedFileIsGone)
+// The folder a file dialog shows first: that of a proposed path, else its initial one.
+QString shownFolder(const platform::FileDialogRequest& request)
 {
-    ArquivoSkin = program.path(QStringLiteral("removed.ssk"));
-    const QString chosen = shippedSkin(QStringLiteral("sunset.ssk"));
-    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
-    window->Selecionarskin1->trigger();
-    ASSERT_EQ(dialogs.count(ScriptedDialogs::Asked::Kind::FileDialog), 1u);
-    const platform::FileDialogRequest& request = dialogs.asked.back().file;
-    EXPECT_EQ(request.title, QStringLiteral("Skin"));
-    EXPECT_EQ(request.fileName, program.path(QStringLiteral("default.ssk")));
-    EXPECT_EQ(request.initialDir, program.path(QStringLiteral("skins")));
-    EXPECT_EQ(request.filters, QStringList{QStringLiteral("Skins do Tavrino / SuiSkin (*.ssk)")});
-    EXPECT_EQ(request.defaultExt, QStringLiteral("ssk"));
-    EXPECT_EQ(ArquivoSkin, chosen);
+    const QFileInfo proposed(request.fileName);
+    return QDir::cleanPath(proposed.isAbsolute() ? proposed.absolutePath() : request.initialDir);
+}
 
-    // The remembered file is proposed while it exists; a cancel changes nothing.
-    window->Selecionarskin1->trigger();
-    EXPECT_EQ(dialogs.asked.back().file.fileName, chosen);
-    EXPECT_EQ(ArquivoSkin, chosen);
+TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
+{
+    const QString skins = program.path(QStringLiteral("skins"));
+    ASSERT_TRUE(QDir().mkpath(skins));
+    const QString elsewhere = program.path(QStringLiteral("mine"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    program.addDefaultSkin();
+    const QString sunset = shippedSkin(QStringLiteral("sunset.ssk"));
+    const QString mySkin = elsewhere + QStringLiteral("/my.ssk");
+    const QString skinsDark = skins + QStringLiteral("/dark.ssk");
+    ASSERT_TRUE(QFile::copy(sunset, mySkin));
+    ASSERT_TRUE(QFile::copy(shippedSkin(QStringLiteral("dark.ssk")), skinsDark));
+
+    const struct {
+        const char* what;
+        QString remembered;
+        bool defaultAmongSkins;
+        QString folder;
+        QString proposedName;  // the file name the dialog proposes, empty for none
+    } cases[] = {
+        {"remembered file gone, a default among the skins", program.path(QStringLiteral("removed.ssk")), true, skins,
+         QStringLiteral("default.ssk")},
+        {"remembered file gone, no default among the skins", program.path(QStringLiteral("removed.ssk")), false, skins, {}},
+        {"no skin", QStringLiteral("vazio"), true, skins, QStringLiteral("default.ssk")},
+        {"the default beside the program", program.path(QStringLiteral("default.ssk")), false, skins, {}},
+        {"a skin among the skins", skinsDark, true, skins, QStringLiteral("dark.ssk")},
+        {"a skin of the user's own", mySkin, true, elsewhere, QStringLiteral("my.ssk")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(skins + QStringLiteral("/default.ssk"));
+        if (c.defaultAmongSkins)
+            ASSERT_TRUE(QFile::copy(shippedSkin(QStringLiteral("default.ssk")), skins + QStringLiteral("/default.ssk")));
+        ArquivoSkin = c.remembered;
+        const size_t before = dialogs.asked.size();
+        pickFromSkinMenu(window->Selecionarskin1);  // cancelled: nothing changes
+        ASSERT_EQ(dialogs.asked.size(), before + 1);
+        const platform::FileDialogRequest& request = dialogs.asked.back().file;
+        EXPECT_EQ(request.title, QStringLiteral("Skin"));
+        EXPECT_EQ(request.filters, QStringList{QStringLiteral("Skins do Tavrino / SuiSkin (*.ssk)")});
+        EXPECT_EQ(request.defaultExt, QStringLiteral("ssk"));
+        EXPECT_EQ(request.initialDir, skins);
+        EXPECT_EQ(shownFolder(request).toStdString(), QDir::cleanPath(c.folder).toStdString());
+        EXPECT_EQ(QFileInfo(request.fileName).fileName().toStdString(), c.proposedName.toStdString());
+        if (!request.fileName.isEmpty())
+            EXPECT_TRUE(QFileInfo(QDir(shownFolder(request)), QFileInfo(request.fileName).fileName()).isFile());
+        EXPECT_EQ(ArquivoSkin, c.remembered);
+    }
+
+    // A confirmed choice becomes the skin.
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(sunset));
+    pickFromSkinMenu(window->Selecionarskin1);
+    EXPECT_EQ(ArquivoSkin, sunset);
     EXPECT_TRUE(engine().Active());
 }
 
@@ -233,6 +447,24 @@ TEST_F(FirstStart, WearsTheDefaultSkinOfTheProgramsFolder)
     EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
     EXPECT_EQ(window->palette().color(QPalette::Window), window->MotorSkin->GetColor(platform::SKIN_FORMCOLOR));
     EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+// A remembered skin that is a FIFO fails like a damaged skin instead of holding start-up.
+struct WithAFifoForDefaultSkin {
+    ProgramFolder program;
+    FifoRelease fifo{program.path(QStringLiteral("default.ssk"))};
+};
+class FifoSkinAtStart : public WithAFifoForDefaultSkin, public MainWindowFixture {};
+
+TEST_F(FifoSkinAtStart, TheWindowStartsUnskinned)
+{
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(fifo.released()) << "start-up waited on the FIFO";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->MotorSkin->Active());
+    EXPECT_FALSE(window->MotorSkin->LastError().isEmpty());
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
 }
 
 }  // namespace
