@@ -31,6 +31,7 @@ protected:
         window.reset();
         ScriptedDialogs::uninstall();
         Tfrorv3::ModoCompacto = false;
+        Tfrorv3::TemBandejaDoSistema = nullptr;
         NuncaMudarDeMusica = false;
     }
 
@@ -174,4 +175,19 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
     clickRow(2);
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Bossa.mp3"));
+}
+
+// Keys whose effect shows only inside the process: the tray that hides the window (no tray on the
+// virtual display of the end-to-end run) and the emptied search box.
+TEST_F(WindowKeys, F5HidesTheWindowInTheTrayAndEscEmptiesTheSearchBox)
+{
+    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    start(0);
+    press(Qt::Key_F, Qt::ControlModifier);
+    type(QStringLiteral("bossa"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(window->procura->currentText(), QString());
+
+    press(Qt::Key_F5);
+    EXPECT_FALSE(window->isVisible());
 }
