@@ -534,7 +534,8 @@ public:
     void DefinePopupMenu(QMenu* menu);
     QMenu* PopupMenu() const { return popupMenu_; }
     void CriaMenus();
-    void MostraItensComAtalho(QMenu* menu);
+    // Shows again every item with a shortcut, and the submenus holding one; true when any is there.
+    bool MostraItensComAtalho(QMenu* menu);
     QMenu* popupMenu_ = nullptr;  // set through DefinePopupMenu
     // Which handler each menu item runs.
     struct LigacaoDeMenu {

@@ -24,12 +24,11 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         // A key travels from the focused control up to its parents; look at it once, where it
-        // starts: at the focused control of this window, or at the window when nothing has focus.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* focus = QApplication::focusWidget();
-        const bool atFocusedControl = widget && widget == focus && widget->window() == window_;
-        const bool atWindow = widget == window_ && !focus;
-        if (!atFocusedControl && !atWindow)
+        // starts. The desktop hands keys to the window's own focused control even while the
+        // application counts no window as active (after the frame changes, say), so that control,
+        // not the application's, is where a key starts.
+        QWidget* focus = window_->focusWidget();
+        if (watched != (focus ? focus : window_))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (const int command = Tfrorv3::ComandoDeMidia(key->key())) {
@@ -65,7 +64,7 @@ void Tfrorv3::FormKeyDown(int key)
 {
     if (Gravando)
         return;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
     if (key == Qt::Key_Escape && inSearch) {
         procura->setEditText(QString());

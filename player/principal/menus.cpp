@@ -207,7 +207,8 @@ void Tfrorv3::CriaMenus()
     }
     connect(menuzinpop, &QMenu::aboutToShow, this, [this] { menuzinpopPopup(); });
     // Items are hidden only for the menu's sake; a hidden item's shortcut would stop acting, so
-    // every item with a shortcut is shown again once the menu closes.
+    // every item with a shortcut, and every submenu holding one, is shown again once the menu
+    // closes.
     connect(menuzinpop, &QMenu::aboutToHide, this, [this] { MostraItensComAtalho(menuzinpop); });
     connect(menupop, &QMenu::aboutToShow, this, [this] { menupopPopup(); });
     connect(menuTocadas, &QMenu::aboutToShow, this, [this] { menuTocadasPopup(); });
@@ -310,14 +311,17 @@ const std::vector<Tfrorv3::LigacaoDeMenu>& Tfrorv3::LigacoesDosMenus()
     return bindings;
 }
 
-void Tfrorv3::MostraItensComAtalho(QMenu* menu)
+bool Tfrorv3::MostraItensComAtalho(QMenu* menu)
 {
+    bool temAtalho = false;
     for (QAction* action : menu->actions()) {
-        if (action->menu())
-            MostraItensComAtalho(action->menu());
-        else if (!action->shortcuts().isEmpty())
+        // A hidden submenu silences the shortcuts of every item in it.
+        const bool precisa = action->menu() ? MostraItensComAtalho(action->menu()) : !action->shortcuts().isEmpty();
+        if (precisa)
             action->setVisible(true);
+        temAtalho = temAtalho || precisa;
     }
+    return temAtalho;
 }
 
 void Tfrorv3::DefinePopupMenu(QMenu* menu)

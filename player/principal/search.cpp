@@ -22,7 +22,8 @@ namespace {
 
 bool EhEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Enter in the search box, seen before the box's own handling.
+// Enter in the search box, seen before the box's own handling. Keys reach the combo box, which
+// hands them to its line edit by a direct call that no filter of the line edit sees.
 class TeclaNaBusca : public QObject {
 public:
     TeclaNaBusca(Tfrorv3* window, QObject* box) : QObject(box), window_(window) { box->installEventFilter(this); }
@@ -93,7 +94,7 @@ private:
 void Tfrorv3::LigaBusca()
 {
     CorNormalBusca = procura->palette().color(QPalette::Base);
-    new TeclaNaBusca(this, procura->lineEdit());
+    new TeclaNaBusca(this, procura);
     new TrocaDePagina(this, abas->tabBar());
     resultadoBusca->setDrawItem(
         [this](QPainter& painter, int row, const QRect& rect, bool) { DesenhaResultado(painter, row, rect); });

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FloatingPoint.h"
 #include "platform/HandOverChannel.h"
+#include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
@@ -49,6 +50,9 @@ Tfrorv3::Tfrorv3()
         [this] { RestauraETrazParaFrente(); }, this);
     handOver_->listen(platform::handOverSocketPath(QCoreApplication::applicationFilePath().toStdString()));
     FormCreate();
+    // The window opens with the music list holding the keyboard: the first in the focus chain
+    // would be the search box, which would take the letter keys of the window as typing.
+    lista->setFocus(Qt::OtherFocusReason);
 }
 
 Tfrorv3::~Tfrorv3()

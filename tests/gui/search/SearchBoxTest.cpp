@@ -40,7 +40,12 @@ protected:
     QStringList results() const { return window->resultadoBusca->Items().items(); }
     QColor resultsColour() const { return window->resultadoBusca->palette().color(QPalette::Base); }
     QColor boxColour() const { return window->procura->lineEdit()->palette().color(QPalette::Base); }
-    void pressEnterIn(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    // Gives the control the focus and presses Enter on the window, as the desktop delivers it.
+    void pressEnterIn(QWidget* w)
+    {
+        w->setFocus();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    }
 
     const QColor green{0xCE, 0xFF, 0xCE};
     const QColor red{0xFF, 0xA6, 0xA6};
