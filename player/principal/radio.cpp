@@ -270,6 +270,8 @@ void Tfrorv3::TocaRadio()
     const bool conectando = radio.ThreadConexao.load();
     ParaMusica(false);
     ParaRadio();
+    // The retry armed for the station being replaced would stop this one while it connects.
+    retentaTocarTimer->stop();
     abas->setCurrentWidget(abaradio);
     const int row = listaRadios->ItemIndex();
     if (row < 0 || row >= listaRadios->Count())
