@@ -455,6 +455,46 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
     EXPECT_EQ(fileBytes(part3).toStdString(), pieces[2]);
 }
 
+TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
+{
+    // Answers and hangs up at once, four times; then sends audio and stays.
+    const std::string audio = mp3Bytes().substr(0, 30000);
+    const int silent = 4;
+    std::atomic<int> connections{0};
+    LoopbackServer server([&](Peer& peer) {
+        if (peer.readHead().empty())
+            return;
+        StationScript script = mp3Station();
+        script.audio = connections++ < silent ? std::string() : audio;
+        script.holdOpenAtEnd = !script.audio.empty();
+        nettest::serveStation(peer, script);
+    });
+    stations({QString::fromStdString(server.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return connections >= 1; }));
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("x.mp3"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
+    ASSERT_TRUE(window->Gravando);
+    ASSERT_TRUE(NuncaPararGrava);
+
+    const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files); };
+    const auto audioArrived = [&] {
+        const QStringList names = files();
+        return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+            return fileBytes(folder.filePath(name)).size() == qsizetype(audio.size());
+        });
+    };
+    ASSERT_TRUE(waitFor(audioArrived, 30000)) << connections << " connections";
+    EXPECT_GE(connections, silent + 1);
+    EXPECT_EQ(files().join(QLatin1Char(' ')).toStdString(), "2_x.mp3 x.mp3")
+        << "the silent reconnections made no file and took no number";
+    EXPECT_TRUE(fileBytes(RadioRecorder::partPath(chosen, 2)) == QByteArray::fromStdString(audio));
+    QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
+    EXPECT_FALSE(window->Gravando);
+}
+
 TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
 {
     const std::string& mp3 = mp3Bytes();
