@@ -20,7 +20,8 @@ function(tavrino_add_test)
     "TAVRINO_MODULE_DIR=${TAVRINO_OUTPUT_DIR}"
     "TAVRINO_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     "TAVRINO_AUDIO_OUTPUT=null"
-    "ASAN_OPTIONS=detect_leaks=0")
+    "ASAN_OPTIONS=detect_leaks=0"
+    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan-suppressions.txt second_deadlock_stack=1")
   set(labels unit)
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

@@ -52,13 +52,17 @@ RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, b
     if (!firstCreated_ && part_ == 1)
         firstCreated_ = open(chosen_, outcome);
     if (!data) {
-        if (neverStop)
-            ++part_;
-        else
+        // A reconnection that brought no audio still waits for its first block: it takes no
+        // number of its own, so a silent station cannot run the parts up.
+        if (!neverStop)
             outcome.ended = true;
+        else if (!newPart_)
+            ++part_;
         newPart_ = true;
         return outcome;
     }
+    if (size == 0)
+        return outcome;  // header lines: a part file waits for audio
     if (part_ > 1 && newPart_) {
         file_.reset();
         if (!open(partPath(chosen_, part_), outcome))
@@ -72,7 +76,9 @@ RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, b
 bool RadioRecorder::open(const QString& path, Outcome& outcome)
 {
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: a block that cannot be written is found at once, with the system's reason, and
+    // what was written is on disk should the program end abruptly.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         fail(path, file->errorString(), outcome);
         return false;
     }
@@ -84,11 +90,18 @@ void RadioRecorder::write(const void* data, uint32_t size, Outcome& outcome)
 {
     if (!file_ || size == 0)
         return;
-    // Unbuffered on purpose: a block that cannot be written is found at once, and what was
-    // written is on disk should the program end abruptly.
-    const qint64 written = file_->write(static_cast<const char*>(data), size);
-    if (written != qint64(size) || !file_->flush())
-        fail(file_->fileName(), file_->errorString(), outcome);
+    // A filling disk takes part of a block and says why only when asked for the rest.
+    const char* rest = static_cast<const char*>(data);
+    qint64 left = size;
+    while (left > 0) {
+        const qint64 written = file_->write(rest, left);
+        if (written <= 0) {
+            fail(file_->fileName(), file_->errorString(), outcome);
+            return;
+        }
+        rest += written;
+        left -= written;
+    }
 }
 
 void RadioRecorder::fail(const QString& path, const QString& why, Outcome& outcome)

@@ -1,9 +1,11 @@
 #pragma once
 // The recording of the radio's download: every block the download callback receives, unchanged
 // and in order, into the chosen file; after each end of the download (when recording never
-// stops) into a further part file beside it, "2_name", "3_name", ... Each file is created when
-// its first call arrives. A file that cannot be created or written loses its blocks; the
-// recording goes on and the next block tries again. Each such file is told once.
+// stops) into a further part file beside it, "2_name", "3_name", ... The chosen file is created
+// by the first call, whatever it carries; a part file by its first audio block, so reconnections
+// that bring no audio leave no file and use no number. A file that cannot be created or written
+// loses its blocks; the recording goes on and the next block tries again. Each such file is told
+// once.
 //
 // Not locked on its own: every call is made under TravaRadio (player/EffectChain.h).
 

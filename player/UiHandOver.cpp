@@ -44,6 +44,11 @@ bool UiHandOver::run(std::function<void()> work)
             };
             auto finisher = std::make_shared<Finisher>();
             finisher->pending = pending;
+            // Qt's event queue orders everything written here before the posted call runs, with
+            // its own locks and atomics. ThreadSanitizer cannot see those in a Qt not built with
+            // it, so there it reports the call's reads of the closure, Finisher and Pending (and
+            // Qt's own event, post list and wait conditions) as races with this thread: false.
+            // The way back is through Pending::lock, which it does see.
             QMetaObject::invokeMethod(
                 context_,
                 [work = std::move(work), finisher] {

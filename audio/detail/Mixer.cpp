@@ -30,9 +30,10 @@ Mixer::Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channel
       wake_(wake),
       blockFrames_(std::min(output_->blockFrames(), Channel::kMaxMixFrames)),
       mix_(blockFrames_ * 2),
-      pulling_(output_->startPulling([this](int16_t* out, size_t frames) { return render(out, frames); })),
-      thread_([this] { pulling_ ? pullLoop() : pushLoop(); }) {
+      pulling_(output_->startPulling([this](int16_t* out, size_t frames) { return render(out, frames); })) {
     if (!pulling_) samples_.resize(blockFrames_ * 2);
+    // Last: the loop reads every member set above.
+    thread_ = std::thread([this] { pulling_ ? pullLoop() : pushLoop(); });
 }
 
 Mixer::~Mixer() {

@@ -52,7 +52,9 @@ std::shared_ptr<UiHandOver> EntregaAtual()
 
 // Runs `work` with the window on the user-interface thread and waits for it; nothing once the
 // window is going away. With a connect thread's attempt, nothing either once a stop gave it up:
-// the stop also runs on that thread, so no report of a given-up attempt can follow it.
+// the stop also runs on that thread, so no report of a given-up attempt can follow it. What
+// `work` captures crosses through Qt's event queue (UiHandOver::run: ThreadSanitizer's reports
+// of it, with a Qt not built for the sanitizer, are false).
 bool NaJanela(const std::shared_ptr<UiHandOver>& entrega, std::function<void(Tfrorv3&)> work,
               std::shared_ptr<ConexaoDeRadio> conexao = nullptr)
 {
@@ -270,6 +272,8 @@ void Tfrorv3::TocaRadio()
     const bool conectando = radio.ThreadConexao.load();
     ParaMusica(false);
     ParaRadio();
+    // The retry armed for the station being replaced would stop this one while it connects.
+    retentaTocarTimer->stop();
     abas->setCurrentWidget(abaradio);
     const int row = listaRadios->ItemIndex();
     if (row < 0 || row >= listaRadios->Count())

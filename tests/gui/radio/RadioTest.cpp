@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -87,6 +88,13 @@ protected:
     }
 
     void stations(const QStringList& addresses) { window->listaRadios->Items().setItems(addresses); }
+
+    void clickRow(int row)
+    {
+        platform::ListBox* list = window->listaRadios;
+        window->abas->setCurrentWidget(window->abaradio);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
 
     void doubleClick(int row)
     {
@@ -237,6 +245,56 @@ TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
     EXPECT_TRUE(other.heads().empty());
     EXPECT_FALSE(playing());
     EXPECT_FALSE(connectThreadRuns()) << "the stop gave the first connection up";
+}
+
+TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
+{
+    // The second station answers only after the first one's armed retry would have fired.
+    const uint16_t refused = nettest::freePort();
+    LoopbackServer slow([](Peer& peer) {
+        if (peer.readHead().empty() || !peer.pause(2s))
+            return;
+        StationScript script = mp3Station();
+        script.holdOpenAtEnd = true;
+        nettest::serveStation(peer, script);
+    });
+    stations({QStringLiteral("http://127.0.0.1:%1/live").arg(refused), QString::fromStdString(slow.url("/live"))});
+    const struct {
+        const char* way;
+        std::function<void()> start;  // the second row
+    } ways[] = {
+        {"double-click", [&] { doubleClick(1); }},
+        {"Enter",
+         [&] {
+             clickRow(1);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+        {"play button",
+         [&] {
+             clickRow(1);
+             QTest::mouseClick(window->btRadioPlay, Qt::LeftButton);
+         }},
+        {"next button",
+         [&] {
+             clickRow(0);
+             QTest::mouseClick(window->btRadioNext, Qt::LeftButton);
+         }},
+    };
+    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    for (const auto& w : ways) {
+        doubleClick(0);
+        ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive() && !connectThreadRuns(); }, 10000))
+            << w.way << ": the first station failed and waits for its retry";
+        const size_t heads = slow.heads().size();
+        w.start();
+        EXPECT_FALSE(window->retentaTocarTimer->isActive()) << w.way;
+        EXPECT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << w.way;
+        EXPECT_EQ(RadioQTaTocando, 1) << w.way;
+        EXPECT_EQ(slow.heads().size(), heads + 1) << w.way << ": connected once";
+        EXPECT_EQ(beeps.size(), 0) << w.way;
+        window->ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+    }
 }
 
 TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
@@ -395,6 +453,46 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
     EXPECT_EQ(fileBytes(chosen).toStdString(), pieces[0]);
     EXPECT_EQ(fileBytes(part2).toStdString(), pieces[1]);
     EXPECT_EQ(fileBytes(part3).toStdString(), pieces[2]);
+}
+
+TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
+{
+    // Answers and hangs up at once, four times; then sends audio and stays.
+    const std::string audio = mp3Bytes().substr(0, 30000);
+    const int silent = 4;
+    std::atomic<int> connections{0};
+    LoopbackServer server([&](Peer& peer) {
+        if (peer.readHead().empty())
+            return;
+        StationScript script = mp3Station();
+        script.audio = connections++ < silent ? std::string() : audio;
+        script.holdOpenAtEnd = !script.audio.empty();
+        nettest::serveStation(peer, script);
+    });
+    stations({QString::fromStdString(server.url("/live"))});
+    doubleClick(0);
+    ASSERT_TRUE(waitFor([&] { return connections >= 1; }));
+    QTemporaryDir folder;
+    const QString chosen = folder.filePath(QStringLiteral("x.mp3"));
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+    QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
+    ASSERT_TRUE(window->Gravando);
+    ASSERT_TRUE(NuncaPararGrava);
+
+    const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files); };
+    const auto audioArrived = [&] {
+        const QStringList names = files();
+        return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+            return fileBytes(folder.filePath(name)).size() == qsizetype(audio.size());
+        });
+    };
+    ASSERT_TRUE(waitFor(audioArrived, 30000)) << connections << " connections";
+    EXPECT_GE(connections, silent + 1);
+    EXPECT_EQ(files().join(QLatin1Char(' ')).toStdString(), "2_x.mp3 x.mp3")
+        << "the silent reconnections made no file and took no number";
+    EXPECT_TRUE(fileBytes(RadioRecorder::partPath(chosen, 2)) == QByteArray::fromStdString(audio));
+    QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
+    EXPECT_FALSE(window->Gravando);
 }
 
 TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)

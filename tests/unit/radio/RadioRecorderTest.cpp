@@ -3,9 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -40,9 +45,11 @@ TEST_F(Recorder, PartsFollowEachEndOfTheDownloadWithTheirOwnBytes)
     block("one-");
     block("two");
     EXPECT_FALSE(end().ended);
-    headers();  // the reconnection's header call already opens part 2
-    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"))));
+    headers();
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"))))
+        << "a part file waits for its first audio block";
     block("three");
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"))));
     end();
     block("four");
     EXPECT_EQ(recorder.part(), 3);
@@ -60,6 +67,24 @@ TEST_F(Recorder, ABreakBeforeAnyDataLeavesTheChosenFileEmpty)
     block("after");
     EXPECT_EQ(contents(chosen), "");
     EXPECT_EQ(contents(RadioRecorder::partPath(chosen, 2)), "after");
+}
+
+TEST_F(Recorder, ReconnectionsThatBringNoAudioMakeNoPartFileAndUseNoNumber)
+{
+    recorder.start(chosen);
+    block("before");
+    end();
+    for (int silent = 0; silent < 5; ++silent) {
+        headers();
+        end();
+    }
+    EXPECT_EQ(recorder.part(), 2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QFileInfo(chosen).fileName()});
+    headers();
+    block("after");
+    EXPECT_EQ(contents(chosen), "before");
+    EXPECT_EQ(contents(RadioRecorder::partPath(chosen, 2)), "after");
+    EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 3)));
 }
 
 TEST_F(Recorder, WithoutNeverStopTheFirstEndEndsTheRecording)
@@ -116,11 +141,54 @@ TEST_F(Recorder, APartFileThatCannotBeCreatedIsTriedAgainByTheNextBlock)
     EXPECT_EQ(contents(part2), "second");
 }
 
-TEST_F(Recorder, AWriteThatFailsIsToldOnce)
+namespace {
+
+// Files written while this lives are cut at `bytes`, as a disk that fills up mid-block: the
+// system takes part of a write, then refuses the rest.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_IGN);  // the refusal is then an error, not the end of the process
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit saved_{};
+};
+
+}  // namespace
+
+TEST_F(Recorder, AWriteThatFailsIsToldOnceWithTheSystemsReason)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full";
-    recorder.start(QStringLiteral("/dev/full"));
-    EXPECT_EQ(block("x").failures.size(), 1);
-    EXPECT_TRUE(block("y").failures.isEmpty());
+    const QByteArray blockOfAudio(6000, 'a');
+    const struct {
+        QString file;
+        rlim_t limit;  // 0: none
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("/dev/full"), 0, "No space left on device"},
+        {chosen, 4096, "File too large"},  // a short write first
+    };
+    for (const auto& c : cases) {
+        if (!QFile::exists(QFileInfo(c.file).path()) || (c.limit == 0 && !QFile::exists(c.file)))
+            continue;
+        std::optional<FileSizeLimit> limit;
+        if (c.limit)
+            limit.emplace(c.limit);
+        recorder.start(c.file);
+        const QStringList failures = recorder.receive(blockOfAudio.constData(), blockOfAudio.size(), true).failures;
+        ASSERT_EQ(failures.size(), 1) << c.file.toStdString();
+        EXPECT_TRUE(failures.first().contains(QStringLiteral("(%1)").arg(QLatin1String(c.reason))))
+            << failures.first().toStdString();
+        EXPECT_TRUE(block("more").failures.isEmpty()) << "said once";
+        recorder.stop();
+    }
 }
