@@ -1,10 +1,13 @@
 #include "platform/SkinEngine.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -180,6 +183,19 @@ void SkinEngine::dress(QWidget* window)
             control = SkinnedControl::TabBar;
         else if (qobject_cast<QCheckBox*>(w))
             control = SkinnedControl::CheckBox;
+        else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) {
+            dressTextField(w, SkinnedControl::ComboBox);
+            continue;
+        } else if (qobject_cast<QLineEdit*>(w)) {
+            // The field of a spin box is framed by the spin box; that of a combo box is framed
+            // and filled by the combo box, under whose sheet it no longer takes the window's
+            // colours.
+            if (qobject_cast<QComboBox*>(w->parentWidget()))
+                dressTextField(w, std::nullopt);
+            else if (!qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                dressTextField(w, SkinnedControl::TextField);
+            continue;
+        }
         if (!control)
             continue;
         if (!w->testAttribute(Qt::WA_SetPalette))
@@ -196,6 +212,32 @@ void SkinEngine::dress(QWidget* window)
     for (QWidget* w : inside)
         if (wantsSkin(w))
             dress(w);
+}
+
+void SkinEngine::dressTextField(QWidget* field, std::optional<SkinnedControl> control)
+{
+    // A styled widget takes nothing from its parent's palette: the field keeps, in a palette of
+    // its own, the colours it shows now, the window's skin and what the program gave it.
+    const QPalette colours = PaletaCompleta(field->palette());
+    setPaletteOf(field, colours);
+    if (!control)
+        return;
+    setStyleSheetOf(field, styleSheets_[size_t(*control)]);
+    // Taking the sheet made the fill of the palette transparent: the field's own fill comes back.
+    field->setPalette(colours);
+    fillFromPalette(field);
+}
+
+void SkinEngine::fillFromPalette(QWidget* widget)
+{
+    Saved& saved = savedFor(widget);
+    if (!saved.fillChanged) {
+        saved.autoFill = widget->autoFillBackground();
+        saved.backgroundRole = widget->backgroundRole();
+        saved.fillChanged = true;
+    }
+    widget->setBackgroundRole(QPalette::Base);
+    widget->setAutoFillBackground(true);
 }
 
 void SkinEngine::keepOwnLook(QWidget* widget) { setPaletteOf(widget, PaletaCompleta(widget->palette())); }
@@ -244,6 +286,10 @@ void SkinEngine::undressAll()
             continue;
         if (it->styleSheetChanged)
             widget->setStyleSheet(it->styleSheet);
+        if (it->fillChanged) {
+            widget->setAutoFillBackground(it->autoFill);
+            widget->setBackgroundRole(it->backgroundRole);
+        }
         if (it->paletteChanged)
             widget->setPalette(it->ownPalette ? it->palette : QPalette());
     }

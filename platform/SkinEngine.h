@@ -86,6 +86,9 @@ private:
         bool paletteChanged = false;
         QString styleSheet;
         bool styleSheetChanged = false;
+        bool fillChanged = false;
+        bool autoFill = false;
+        QPalette::ColorRole backgroundRole = QPalette::Window;
     };
 
     bool wantsSkin(const QWidget* window) const;
@@ -95,6 +98,8 @@ private:
     void keepOwnLook(QWidget* widget);
     void setStyleSheetOf(QWidget* widget, const QString& sheet);
     void setPaletteOf(QWidget* widget, const QPalette& palette);
+    void dressTextField(QWidget* field, std::optional<SkinnedControl> control);
+    void fillFromPalette(QWidget* widget);
     Saved& savedFor(QWidget* widget);
     void undressAll();
     void forgetSheetMarks(QWidget* window);

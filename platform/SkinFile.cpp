@@ -36,9 +36,10 @@ constexpr Elemento Elementos[] = {
     {"scrollbar-handle", "QScrollBar::handle", SkinnedControl::ScrollBar},
 };
 
-constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu,   SkinnedControl::ScrollBar,
-                                               SkinnedControl::Button, SkinnedControl::TabBar,
-                                               SkinnedControl::CheckBox};
+constexpr SkinnedControl TodosOsControles[] = {SkinnedControl::Menu,     SkinnedControl::ScrollBar,
+                                               SkinnedControl::Button,   SkinnedControl::TabBar,
+                                               SkinnedControl::CheckBox, SkinnedControl::TextField,
+                                               SkinnedControl::ComboBox};
 static_assert(std::size(TodosOsControles) == SkinnedControlCount);
 
 const char* SeletorDe(const QString& element)
@@ -317,15 +318,30 @@ QString skinStyleSheet(const Skin& skin, bool scrollBars, SkinnedControl control
                                "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
                     .arg(cor(SKIN_SCROLLBARCOLOR), cor(SKIN_SCROLLTHUMBCOLOR));
     }
-    // The desktop's style frames a check box in a shade of the window's colour, which a dark or a
-    // white window hides: it is framed between the window's colour and its text's, nearer the text.
+    // The desktop's style frames check boxes and text fields in a shade of the window's colour,
+    // which a dark or a white window hides: they are framed between the window's colour and its
+    // text's, nearer the text.
+    const QString moldura = MisturaParaB(c[SKIN_FORMCOLOR], c[SKIN_FORMFONTCOLOR], 2.0 / 3).name();
     if (control == SkinnedControl::CheckBox)
         sheet = QStringLiteral("QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid %1; border-radius: 2px;"
                                " background: %2; }\n"
                                "QCheckBox::indicator:checked { background: %3; }\n"
                                "QCheckBox::indicator:disabled { border-color: %4; }\n")
-                    .arg(MisturaParaB(c[SKIN_FORMCOLOR], c[SKIN_FORMFONTCOLOR], 2.0 / 3).name(), cor(SKIN_EDITCOLOR),
-                         cor(SKIN_HIGHLIGHTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
+                    .arg(moldura, cor(SKIN_EDITCOLOR), cor(SKIN_HIGHLIGHTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
+    // A sheet would fill a text field with a fixed colour, but the player recolours some fields
+    // (the search's states): the sheet draws only the frame, and the field fills itself from its
+    // palette. The focused field is framed in the selection's colour.
+    if (control == SkinnedControl::TextField)
+        sheet = QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 2px; padding: 1px 2px; background: transparent; }\n"
+                               "QLineEdit:focus { border-color: %2; }\n"
+                               "QLineEdit:disabled { border-color: %3; }\n")
+                    .arg(moldura, cor(SKIN_HIGHLIGHTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
+    if (control == SkinnedControl::ComboBox)
+        sheet = QStringLiteral("QComboBox:editable { border: 1px solid %1; border-radius: 2px; padding: 1px 2px 1px 3px;"
+                               " background: transparent; }\n"
+                               "QComboBox:editable:focus { border-color: %2; }\n"
+                               "QComboBox:editable:disabled { border-color: %3; }\n")
+                    .arg(moldura, cor(SKIN_HIGHLIGHTCOLOR), cor(SKIN_DISABLEDFONTCOLOR));
     // The skin's own rules come last, so they win over the built-in ones.
     for (const Elemento& e : Elementos) {
         if (e.control != control)

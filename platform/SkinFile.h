@@ -64,11 +64,12 @@ SkinReadResult readSkinFile(const QString& path);
 // The palette a skinned window wears; disabled colours are derived from the table.
 QPalette skinPalette(const Skin& skin);
 // The kinds of control a skin's style rules dress.
-enum class SkinnedControl { Menu, ScrollBar, Button, TabBar, CheckBox };
-inline constexpr int SkinnedControlCount = 5;
+// A text field is a line edit of its own; an editable combo box frames the line edit inside it.
+enum class SkinnedControl { Menu, ScrollBar, Button, TabBar, CheckBox, TextField, ComboBox };
+inline constexpr int SkinnedControlCount = 7;
 
-// The style sheet of the skin's rules, after the built-in rules for menus, check boxes and, when
-// asked for, scroll bars.
+// The style sheet of the skin's rules, after the built-in rules for menus, check boxes, text
+// fields and, when asked for, scroll bars.
 QString skinStyleSheet(const Skin& skin, bool scrollBars);
 // The part of that sheet that styles one kind of control. Qt parses and keeps a sheet per widget
 // that carries one, so each control carries only the rules that can match it.

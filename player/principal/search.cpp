@@ -3,6 +3,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "common/OrvUtil3.h"
+#include "platform/Contrast.h"
 #include "platform/ListBox.h"
 #include "player/SearchMatch.h"
 
@@ -109,9 +110,12 @@ void Tfrorv3::LigaBusca()
 
 void Tfrorv3::PintaBusca(const QColor& colour)
 {
+    // The light text of a dark skin cannot be read on the light colours of the search's states.
+    const QColor texto = platform::readableTextOn(colour, palette().color(QPalette::Text));
     for (QWidget* w : {static_cast<QWidget*>(procura), static_cast<QWidget*>(procura->lineEdit())}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, colour);
+        p.setColor(QPalette::Text, texto);
         w->setPalette(p);
     }
 }
@@ -120,6 +124,7 @@ void Tfrorv3::PintaResultados(const QColor& colour)
 {
     QPalette p = resultadoBusca->palette();
     p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Text, platform::readableTextOn(colour, palette().color(QPalette::Text)));
     resultadoBusca->setPalette(p);
 }
 

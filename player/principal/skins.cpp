@@ -1,6 +1,7 @@
 // Skins and colours: putting a skin file on or off, and the colours of the player's own drawing.
 #include "player/principal/Tfrorv3.h"
 
+#include "platform/Contrast.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
 #include "player/BrowseFunc.h"
@@ -16,10 +17,12 @@ namespace {
 
 const QString SemSkin = QStringLiteral("vazio");
 
-void DefineCorDeFundo(QWidget* widget, const QColor& colour)
+// The fill of a text field, with text that can be read on it.
+void DefineCorDeFundo(QWidget* widget, const QColor& colour, const QColor& text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, platform::readableTextOn(colour, text));
     widget->setPalette(palette);
 }
 
@@ -100,8 +103,8 @@ void Tfrorv3::ColoreComponentes(bool skin)
         colours.setColor(QPalette::Text, skin ? cor(platform::SKIN_CONTROLFONTCOLOR) : sistema.color(QPalette::Text));
         list->setPalette(colours);
     }
-    DefineCorDeFundo(procura, CorNormalBusca);
-    DefineCorDeFundo(ed_ProxyServer, CorNormalBusca);
+    PintaBusca(CorNormalBusca);
+    DefineCorDeFundo(ed_ProxyServer, CorNormalBusca, palette().color(QPalette::Text));
 }
 
 void Tfrorv3::Selecionarskin1Click()

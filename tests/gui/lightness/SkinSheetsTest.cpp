@@ -6,6 +6,7 @@
 #include "platform/SkinFile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -21,8 +22,9 @@ namespace {
 
 using platform::SkinnedControl;
 
-constexpr SkinnedControl Controls[] = {SkinnedControl::Menu, SkinnedControl::ScrollBar, SkinnedControl::Button,
-                                       SkinnedControl::TabBar, SkinnedControl::CheckBox};
+constexpr SkinnedControl Controls[] = {SkinnedControl::Menu,     SkinnedControl::ScrollBar, SkinnedControl::Button,
+                                       SkinnedControl::TabBar,   SkinnedControl::CheckBox,  SkinnedControl::TextField,
+                                       SkinnedControl::ComboBox};
 static_assert(std::size(Controls) == platform::SkinnedControlCount);
 
 // The class names a rule of a control's part starts with.
@@ -39,6 +41,10 @@ QStringList selectorsOf(SkinnedControl control)
         return {QStringLiteral("QTabBar")};
     case SkinnedControl::CheckBox:
         return {QStringLiteral("QCheckBox")};
+    case SkinnedControl::TextField:
+        return {QStringLiteral("QLineEdit")};
+    case SkinnedControl::ComboBox:
+        return {QStringLiteral("QComboBox")};
     }
     return {};
 }
@@ -101,6 +107,8 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
         {"window menu", window->menuzinpop, QStringLiteral("QMenu")},
         {"command button", window->btCarregarPastaAgora, QStringLiteral("QPushButton")},
         {"check box", window->difmaiuscnabuscas, QStringLiteral("QCheckBox")},
+        {"text field", window->ed_ProxyServer, QStringLiteral("QLineEdit")},
+        {"search box", window->procura, QStringLiteral("QComboBox")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,8 +119,8 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
                 for (const QString& selector : selectorsOf(other))
                     EXPECT_FALSE(sheet.contains(selector)) << sheet.toStdString();
     }
-    // A text field keeps the colours the program gives it, and no sheet.
-    EXPECT_TRUE(window->ed_ProxyServer->styleSheet().isEmpty());
+    // The search box frames the field inside it, which needs no sheet of its own.
+    EXPECT_TRUE(window->procura->lineEdit()->styleSheet().isEmpty());
 }
 
 TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)

@@ -4,6 +4,8 @@
 
 #include "FifoRelease.h"
 
+#include "platform/Contrast.h"
+#include "platform/InputDialogWindow.h"
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 
@@ -14,10 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 
@@ -74,21 +76,6 @@ std::string differences(const Look& expected, const Look& actual)
     return report;
 }
 
-// The contrast ratio of two colours as the accessibility guidelines measure it: 1 (none) to 21.
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](int value) {
-            const double v = value / 255.0;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The strongest contrast with `background` among the pixels of an area of an image.
 double strongestContrast(const QImage& image, const QRegion& area, const QColor& background)
 {
@@ -97,7 +84,7 @@ double strongestContrast(const QImage& image, const QRegion& area, const QColor&
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x)
                 if (image.rect().contains(x, y))
-                    strongest = std::max(strongest, contrast(QColor(image.pixel(x, y)), background));
+                    strongest = std::max(strongest, platform::contrastRatio(QColor(image.pixel(x, y)), background));
     return strongest;
 }
 
@@ -271,6 +258,103 @@ TEST_F(Skins, CheckBoxesStandOutUnderEverySkin)
         QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
         EXPECT_GE(strongestContrast(ticked, indicator, form), Visible) << "the ticked box";
         EXPECT_NE(ticked.copy(indicator), unticked.copy(indicator));
+    }
+}
+
+// A text field's outer edge, where its frame is drawn.
+QRegion frameOf(const QImage& image)
+{
+    const QRect all = image.rect();
+    return QRegion(all) - QRegion(all.adjusted(2, 2, -2, -2));
+}
+
+// Under every skin a text field shows where it is and what it holds: its frame stands out from
+// the window and from the field's own colour, and its text from the field's colour. The search
+// box and the proxy box are filled with the colour the player gives them; other fields with the
+// skin's.
+TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
+{
+    constexpr double Visible = 3.0;   // the guidelines' least for parts of controls
+    constexpr double Readable = 4.5;  // and for text
+
+    window->MostraAba(window->abas->indexOf(window->abaradio));
+    for (const QString& skin : shippedSkins()) {
+        SCOPED_TRACE(skin.toStdString());
+        window->CarregaSkin(skin);
+        ASSERT_TRUE(engine().Active());
+        platform::InputDialogWindow input(window.get(), QStringLiteral("Caption"), QStringLiteral("Prompt"), QString());
+        input.show();
+        QTest::qWait(20);
+        const QColor form = skinColour(platform::SKIN_FORMCOLOR);
+
+        const struct {
+            const char* what;
+            QWidget* field;
+            QLineEdit* edit;
+            QColor fill;
+        } cases[] = {
+            {"search box", window->procura, window->procura->lineEdit(), window->CorNormalBusca},
+            {"proxy box", window->ed_ProxyServer, window->ed_ProxyServer, window->CorNormalBusca},
+            {"input dialog", input.edit(), input.edit(), skinColour(platform::SKIN_EDITCOLOR)},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ASSERT_TRUE(c.field->isVisible());
+            c.edit->clear();
+            const QImage empty = c.field->grab().toImage();
+            EXPECT_EQ(QColor(empty.pixel(empty.width() / 2, empty.height() / 2)).name().toStdString(), c.fill.name().toStdString());
+            EXPECT_GE(strongestContrast(empty, frameOf(empty), form), Visible) << "the frame against the window";
+            EXPECT_GE(strongestContrast(empty, frameOf(empty), c.fill), Visible) << "the frame against the field";
+
+            c.edit->setText(QStringLiteral("HHHHHHHH"));
+            const QImage filled = c.field->grab().toImage();
+            const QRect inside = c.edit->geometry().adjusted(2, 2, -2, -2);
+            const QRect text = c.field == c.edit ? c.edit->rect().adjusted(3, 3, -3, -3) : inside;
+            EXPECT_GE(strongestContrast(filled, text, c.fill), Readable) << "the text";
+            c.edit->clear();
+        }
+    }
+}
+
+// The search box's colours after a pass, red when nothing was found and its normal colour
+// otherwise, show under every skin and without one, with its text readable on them.
+TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
+{
+    constexpr double Readable = 4.5;
+    window->DefineIntervaloBusca(1);
+    window->lista->Items().setItems({QStringLiteral("/m/Samba.mp3"), QStringLiteral("/m/Choro.mp3")});
+    window->MostraAba(0);
+    QComboBox* box = window->procura;
+    const auto searchFor = [&](const char* text) {
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_TRUE(typing == box || typing == box->lineEdit());
+        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typing, QLatin1String(text));
+        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
+    };
+    const auto shownFill = [box] {
+        const QImage image = box->grab().toImage();
+        return QColor(image.pixel(image.width() * 3 / 4, image.height() / 2));
+    };
+    const auto textContrast = [box](const QColor& fill) {
+        const QImage image = box->grab().toImage();
+        return strongestContrast(image, box->lineEdit()->geometry().adjusted(2, 2, -2, -2), fill);
+    };
+    const QColor red(0xFF, 0xA6, 0xA6);
+
+    QStringList skins = shippedSkins();
+    skins << QStringLiteral("vazio");
+    for (const QString& skin : skins) {
+        SCOPED_TRACE(skin.toStdString());
+        window->CarregaSkin(skin);
+        searchFor("zzz");
+        EXPECT_EQ(shownFill().name().toStdString(), red.name().toStdString()) << "nothing found";
+        EXPECT_GE(textContrast(red), Readable);
+        searchFor("samba");
+        EXPECT_EQ(shownFill().name().toStdString(), window->CorNormalBusca.name().toStdString()) << "found";
+        EXPECT_GE(textContrast(window->CorNormalBusca), Readable);
     }
 }
 
