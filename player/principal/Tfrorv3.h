@@ -90,6 +90,9 @@ public:
     bool WMQueryEndSession();
     // SIGTERM, SIGHUP or SIGINT: closes as "Sair" does.
     void FechaPorSinal();
+    // The same signal while the window was still being created: it is never shown, and closing
+    // runs as "Sair" runs it.
+    void FechaNaPartida();
     void sairnoxmenuClick();
     void CarregaPluginsDoBass();
     void ProcessaLinhaDeComando(const QStringList& arguments);
