@@ -675,6 +675,8 @@ private:
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.
     std::deque<QStringList> entregasPendentes_;
+    qsizetype textosPendentes_ = 0;
+    static constexpr qsizetype MaxTextosPendentes = 100000;
     bool adicionandoEntregas_ = false;
 };
 

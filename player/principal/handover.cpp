@@ -4,9 +4,13 @@
 #include "common/OrvUtil3.h"
 #include "platform/FileNameCodec.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 namespace {
+
+constexpr qint64 IntervaloDeEventosMs = 15;
 
 // The zero-terminated texts of a block, up to the first empty one. A text that runs to the end of
 // the block without its zero is taken as it stands: the block's length is the limit, never the zero.
@@ -31,8 +35,16 @@ uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
 {
     if (dwData != TAG_COPYDATA)
         return 0;  // not a command line of ours
-    entregasPendentes_.push_back(TextosDoBloco(block));
-    QMetaObject::invokeMethod(this, [this] { AdicionaEntregas(); }, Qt::QueuedConnection);
+    QStringList texts = TextosDoBloco(block);
+    if (texts.isEmpty())
+        return 1;  // a start without arguments
+    if (textosPendentes_ + texts.size() > MaxTextosPendentes)
+        return 0;  // not taken: far more than starts while a question is open would bring
+    textosPendentes_ += texts.size();
+    // One pending call adds everything that is there when it runs.
+    if (entregasPendentes_.empty() && !adicionandoEntregas_)
+        QMetaObject::invokeMethod(this, [this] { AdicionaEntregas(); }, Qt::QueuedConnection);
+    entregasPendentes_.push_back(std::move(texts));
     return 1;
 }
 
@@ -43,12 +55,20 @@ void Tfrorv3::AdicionaEntregas()
     if (adicionandoEntregas_)
         return;
     adicionandoEntregas_ = true;
+    // Many starts at once: the window and the channel still get their turns.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     while (!entregasPendentes_.empty() && !SaindoDoPrograma && !Destruindo) {
         const QStringList texts = std::move(entregasPendentes_.front());
         entregasPendentes_.pop_front();
+        textosPendentes_ -= texts.size();
         for (const QString& text : texts)
             if (!AddMusica(text, 2))
                 break;  // the texts after a failed one are not added
+        if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
     }
     adicionandoEntregas_ = false;
 }

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -336,6 +339,56 @@ TEST(HandOver, ABurstOfRequestsOnOneConnectionIsAnsweredInTurn)
         PutLE32(allTaken, 1);
     EXPECT_EQ(answers, allTaken);
     EXPECT_TRUE(first.waitForLine("ADD 2 /music/burst.mp3"));
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+// A peer pipelines far more requests than it reads answers for. Another start is still served at
+// once, and the flood's connection is dropped instead of being answered without end.
+TEST(HandOver, AFloodThatReadsNoAnswersIsDroppedWhileOtherStartsAreServed)
+{
+    FirstCopy first(PeerPath());
+    ASSERT_TRUE(first.started());
+    constexpr int requests = 1300000;
+    const QByteArray one = CommandLineRequest(QByteArray(1, '\0'));
+    QByteArray flood;
+    flood.reserve(one.size() * requests);
+    for (int i = 0; i < requests; ++i)
+        flood += one;
+
+    const int fd = ConnectToPeer();
+    ASSERT_GE(fd, 0);
+    std::atomic<qsizetype> written = 0;
+    std::atomic<bool> dropped = false;
+    std::atomic<bool> stop = false;
+    std::thread flooder([&] {
+        while (written < flood.size() && !stop) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::send(fd, flood.constData() + written, size_t(flood.size() - written), MSG_NOSIGNAL);
+            if (n > 0) {
+                written += n;
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                dropped = true;
+                return;
+            }
+        }
+    });
+    while (written < 4 * 1024 * 1024 && !dropped)
+        ::usleep(10000);
+
+    const Ending during = EndingOfSecondStart(PeerPath(), {"/music/during-flood.mp3"}, 4000);
+    EXPECT_EQ(during.exitCode, 0) << during.said.toStdString();
+    EXPECT_TRUE(first.waitForLine("ADD 2 /music/during-flood.mp3"));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!dropped && written < flood.size() && clock.elapsed() < 30000)
+        ::usleep(50000);
+    stop = true;
+    flooder.join();
+    ::close(fd);
+    EXPECT_TRUE(dropped) << "the flood was taken: " << written << " of " << flood.size() << " bytes";
     EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 
