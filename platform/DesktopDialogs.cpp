@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <vector>
+
 namespace platform {
 
 int Dialogs::modalDialog(QDialog& dialog) { return dialog.exec(); }
@@ -32,15 +34,10 @@ private:
 
 class DesktopDialogs final : public Dialogs {
 public:
-    int modalDialog(QDialog& dialog) override
-    {
-        DialogScope scope;
-        return Dialogs::modalDialog(dialog);
-    }
+    int modalDialog(QDialog& dialog) override { return run(dialog); }
 
     int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override
     {
-        DialogScope scope;
         QMessageBox box(owner);
         box.setText(text);
         box.setWindowTitle(caption.isEmpty() ? QApplication::applicationName() : caption);
@@ -59,7 +56,10 @@ public:
         }
         if (flags & MB_DEFBUTTON2)
             box.setDefaultButton((flags & 0x0F) == MB_OKCANCEL ? QMessageBox::Cancel : QMessageBox::No);
-        switch (box.exec()) {
+        const int shown = run(box);
+        if (ending_)
+            return (flags & 0x0F) == MB_OK ? IDOK : IDCANCEL;
+        switch (shown) {
         case QMessageBox::Yes: return IDYES;
         case QMessageBox::No: return IDNO;
         case QMessageBox::Cancel: return IDCANCEL;
@@ -69,7 +69,6 @@ public:
 
     FileDialogResult fileDialog(const FileDialogRequest& request) override
     {
-        DialogScope scope;
         QFileDialog dialog(request.owner, request.title);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setNameFilters(request.filters);
@@ -89,7 +88,7 @@ public:
             break;
         }
         FileDialogResult result;
-        result.accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        result.accepted = run(dialog) == QDialog::Accepted && !ending_ && !dialog.selectedFiles().isEmpty();
         if (result.accepted)
             result.files = dialog.selectedFiles();
         return result;
@@ -97,19 +96,47 @@ public:
 
     QString browseFolder(QWidget* owner, const QString& title) override
     {
-        DialogScope scope;
-        return QFileDialog::getExistingDirectory(owner, title);
+        QFileDialog dialog(owner, title);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (run(dialog) != QDialog::Accepted || ending_ || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().first();
     }
 
     bool inputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value) override
     {
-        DialogScope scope;
         InputDialogWindow dialog(owner, caption, prompt, value);
-        if (dialog.exec() != QDialog::Accepted)
+        if (run(dialog) != QDialog::Accepted || ending_)
             return false;
         value = dialog.text();
         return true;
     }
+
+    void endAll() override
+    {
+        ending_ = true;
+        // Innermost first: each one's loop ends once control gets back to it.
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+            if (*it)
+                (*it)->reject();
+    }
+
+private:
+    // Shows `dialog` modally, unless the program is ending, and returns its result.
+    int run(QDialog& dialog)
+    {
+        if (ending_)
+            return QDialog::Rejected;
+        DialogScope scope;
+        open_.push_back(&dialog);
+        const int result = dialog.exec();
+        std::erase_if(open_, [&](const QPointer<QDialog>& d) { return !d || d == &dialog; });
+        return result;
+    }
+
+    bool ending_ = false;
+    std::vector<QPointer<QDialog>> open_;  // the dialogs shown now, outermost first
 };
 
 std::unique_ptr<Dialogs>& current()

@@ -61,6 +61,9 @@ public:
     virtual bool inputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value) = 0;
     // Shows one of the program's own dialogs modally and returns its result.
     virtual int modalDialog(QDialog& dialog);
+    // The program must end now (a signal to end): every dialog that is open closes as if the user
+    // cancelled it, and later ones answer so at once without showing.
+    virtual void endAll() {}
 };
 
 std::unique_ptr<Dialogs> makeDesktopDialogs();

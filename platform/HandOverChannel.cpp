@@ -23,6 +23,10 @@ namespace {
 
 constexpr int HeaderSize = 12;
 constexpr int IncompleteRequestTimeoutMs = 5000;
+// A peer whose answers stay unread this long is dropped.
+constexpr int UnreadAnswersTimeoutMs = 1000;
+// Requests of one connection answered in one turn of the event loop.
+constexpr int RequestsPerTurn = 256;
 // How soon accepting is tried again when no connection could be taken, and a failed listener reopened.
 constexpr int FullRetryMs = 200;
 constexpr int ReopenRetryMs = 1000;
@@ -319,6 +323,8 @@ void HandOverServer::serve(HandOverConnection* connection)
 {
     connections_.push_back(connection);
     connection->onReadable([this, connection] { readRequests(connection); });
+    // Answers held back while the peer did not read them; once they are gone, its requests go on.
+    connection->onSent([this, connection] { readRequests(connection); });
     // A peer that never completes its request is dropped.
     QTimer::singleShot(IncompleteRequestTimeoutMs, connection, [connection] {
         if (!connection->busy)
@@ -331,28 +337,43 @@ void HandOverServer::readRequests(HandOverConnection* connection)
 {
     if (connection->busy || !connection->isOpen())
         return;
-    const bool peerStaysOn = connection->receive();
+    // A peer that sends faster than it reads its answers gets no more until they are gone, and
+    // is dropped when they do not go soon: what one connection holds here stays small.
+    if (connection->bytesToSend() > 0) {
+        connection->setReading(false);
+        QTimer::singleShot(UnreadAnswersTimeoutMs, connection, [connection, sent = connection->bytesSent()] {
+            if (connection->bytesToSend() > 0 && connection->bytesSent() == sent)
+                connection->abort();
+        });
+        return;
+    }
     QPointer<HandOverConnection> alive(connection);
-    // Requests sent back to back are answered in turn, without growing the stack.
-    while (!closed_) {
+    QByteArray answers;
+    int handled = 0;
+    bool peerGone = false;
+    // Requests sent back to back are answered in turn, a bounded number per turn of the event
+    // loop, so the window and other peers are served while one peer floods.
+    while (!closed_ && handled < RequestsPerTurn) {
         const QByteArray& in = connection->received();
-        if (in.size() < HeaderSize)
-            break;
         const auto* h = reinterpret_cast<const uint8_t*>(in.constData());
-        const uint32_t kind = getLE32(h);
-        const uint32_t tag = getLE32(h + 4);
-        const uint32_t length = getLE32(h + 8);
+        const uint32_t length = in.size() >= HeaderSize ? getLE32(h + 8) : 0;
         if (length > MaxBlock) {
             connection->abort();
             return;
         }
-        if (in.size() < HeaderSize + qsizetype(length))
+        if (in.size() < HeaderSize || in.size() < HeaderSize + qsizetype(length)) {
+            const HandOverConnection::Reception got = connection->receive();
+            if (got == HandOverConnection::Reception::Received)
+                continue;
+            peerGone = got == HandOverConnection::Reception::PeerGone;
             break;
+        }
+        const uint32_t kind = getLE32(h);
+        const uint32_t tag = getLE32(h + 4);
         const std::vector<uint8_t> block(h + HeaderSize, h + HeaderSize + length);
         connection->take(HeaderSize + qsizetype(length));
 
-        // The handler may run a nested event loop (a question to the user); this connection is
-        // not read again meanwhile.
+        // The handler may run a nested event loop; this connection is not read again meanwhile.
         connection->busy = true;
         connection->setReading(false);
         uint32_t reply = 0;
@@ -365,14 +386,27 @@ void HandOverServer::readRequests(HandOverConnection* connection)
         if (!alive)
             return;
         connection->busy = false;
-        connection->setReading(true);
         uint8_t answer[4];
         putLE32(answer, reply);
-        connection->send(reinterpret_cast<const char*>(answer), sizeof answer);
+        answers.append(reinterpret_cast<const char*>(answer), sizeof answer);
+        ++handled;
     }
-    // A peer that hung up gets the answers to what it sent; then the connection ends.
-    if (!peerStaysOn)
-        connection->abort();
+    if (!answers.isEmpty())
+        connection->send(answers.constData(), answers.size());
+    if (!alive || !connection->isOpen())
+        return;
+    if (peerGone) {
+        // A peer that hung up gets the answers to the whole requests it sent; then the connection ends.
+        connection->closeWhenSent();
+        return;
+    }
+    if (handled == RequestsPerTurn) {
+        // More may be waiting here or in the kernel: the rest comes in the next turn.
+        connection->setReading(false);
+        QTimer::singleShot(0, connection, [this, connection] { readRequests(connection); });
+        return;
+    }
+    connection->setReading(true);
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@ namespace {
 
 // Read in pieces of this size; a burst of requests is taken in several turns of the loop.
 constexpr qsizetype ReadChunk = 64 * 1024;
+// Buffers beyond this are given back once empty.
+constexpr qsizetype SpareCapacity = 256 * 1024;
 
 }  // namespace
 
@@ -24,7 +26,11 @@ HandOverConnection::HandOverConnection(int descriptor, QObject* parent) : QObjec
     });
     writeNotifier_ = new QSocketNotifier(qintptr(descriptor_), QSocketNotifier::Write, this);
     writeNotifier_->setEnabled(false);
-    connect(writeNotifier_, &QSocketNotifier::activated, this, [this] { sendQueued(); });
+    connect(writeNotifier_, &QSocketNotifier::activated, this, [this] {
+        sendQueued();
+        if (out_.isEmpty() && descriptor_ >= 0 && onSent_)
+            onSent_();
+    });
 }
 
 HandOverConnection::~HandOverConnection()
@@ -33,22 +39,30 @@ HandOverConnection::~HandOverConnection()
         ::close(descriptor_);
 }
 
-bool HandOverConnection::receive()
+HandOverConnection::Reception HandOverConnection::receive()
 {
     if (descriptor_ < 0)
-        return false;
+        return Reception::PeerGone;
     for (;;) {
         const qsizetype had = in_.size();
         in_.resize(had + ReadChunk);
         const ssize_t n = ::recv(descriptor_, in_.data() + had, size_t(ReadChunk), MSG_DONTWAIT);
         in_.resize(had + (n > 0 ? n : 0));
         if (n > 0)
-            continue;
+            return Reception::Received;
         if (n < 0 && errno == EINTR)
             continue;
         // Nothing more for now, or the peer is gone (end of stream or a failed socket).
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Reception::NothingNow : Reception::PeerGone;
     }
+}
+
+void HandOverConnection::take(qsizetype bytes)
+{
+    in_.remove(0, bytes);
+    // A large request leaves a large buffer behind; it goes back once read.
+    if (in_.isEmpty() && in_.capacity() > SpareCapacity)
+        in_ = QByteArray();
 }
 
 bool HandOverConnection::holdsUnreadBytes() const
@@ -71,6 +85,7 @@ void HandOverConnection::sendQueued()
         const ssize_t n = ::send(descriptor_, out_.constData(), size_t(out_.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             out_.remove(0, n);
+            sent_ += n;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -84,12 +99,23 @@ void HandOverConnection::sendQueued()
     }
     if (writeNotifier_)
         writeNotifier_->setEnabled(false);
+    if (out_.capacity() > SpareCapacity)
+        out_ = QByteArray();
+    if (closeWhenSent_)
+        abort();
 }
 
 void HandOverConnection::setReading(bool on)
 {
     if (readNotifier_)
         readNotifier_->setEnabled(on && descriptor_ >= 0);
+}
+
+void HandOverConnection::closeWhenSent()
+{
+    closeWhenSent_ = true;
+    if (out_.isEmpty())
+        abort();
 }
 
 void HandOverConnection::abort()

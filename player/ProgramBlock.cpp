@@ -3,6 +3,7 @@
 #include "player/CheckPrevious.h"
 #include "player/UnitfrmListaAddDasPastas.h"
 #include "player/principal/Tfrorv3.h"
+#include "platform/Dialogs.h"
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
 #include "platform/SafeApplication.h"
@@ -63,8 +64,14 @@ int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWind
         application.setProperty("applicationTitle", QStringLiteral("Orv Tavrino"));
         application.setQuitOnLastWindowClosed(false);
 
-        // Taken from here on; a request that comes during start-up waits for the event loop.
+        // Taken from here on. A signal that comes while a message box is open (at start-up, while
+        // running or while closing) closes every box, and the run ends as "Sair" ends it.
         platform::TerminationSignals endSignals;
+        bool endRequested = false;
+        QObject::connect(&endSignals, &platform::TerminationSignals::closeRequested, &application, [&endRequested] {
+            endRequested = true;
+            platform::Dialogs::instance().endAll();
+        });
         // Qt's own argument list would lose the bytes of names that are not UTF-8.
         Tfrorv3::ArgumentosDoPrograma = arguments;
         auto window = std::make_unique<Tfrorv3>();
@@ -81,8 +88,13 @@ int RunPlayer(int argc, char** argv, const std::function<void(Tfrorv3&)>& onWind
         QObject::connect(&endSignals, &platform::TerminationSignals::closeRequested, window.get(),
                          [w = window.get()] { w->FechaPorSinal(); });
         auto folderListForm = std::make_unique<TfrmListaAddDasPastas>();
-        window->show();
-        exitCode = application.exec();
+        if (endRequested) {
+            // It came during start-up: the window is never shown, and closing saves what was loaded.
+            window->FechaNaPartida();
+        } else {
+            window->show();
+            exitCode = application.exec();
+        }
         window.reset();
         folderListForm.reset();
     }

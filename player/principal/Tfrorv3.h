@@ -10,6 +10,7 @@
 #include "player/principal/ScanHandOver.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,9 @@ public:
     bool WMQueryEndSession();
     // SIGTERM, SIGHUP or SIGINT: closes as "Sair" does.
     void FechaPorSinal();
+    // The same signal while the window was still being created: it is never shown, and closing
+    // runs as "Sair" runs it.
+    void FechaNaPartida();
     void sairnoxmenuClick();
     void CarregaPluginsDoBass();
     void ProcessaLinhaDeComando(const QStringList& arguments);
@@ -101,7 +105,13 @@ public:
     bool ParouNoTesteDeVersao() const { return paradoNoTesteDeVersao_; }
 
     // ---- hand-over from a second start ----
+    // Takes the texts a second start handed over and answers at once (1, or 0 for a wrong tag);
+    // they are added afterwards by AdicionaEntregas, so the second start never waits for a
+    // question the adding may ask.
     uint32_t WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block);
+    // Adds what second starts handed over, one start after the other in the order they came; while
+    // one start's question is open, the later ones wait.
+    void AdicionaEntregas();
     void RestauraETrazParaFrente();
 
     // ---- components (layout) ----
@@ -673,6 +683,11 @@ protected:
 private:
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
+    // The texts of each start handed over and not added yet, oldest first.
+    std::deque<QStringList> entregasPendentes_;
+    qsizetype textosPendentes_ = 0;
+    static constexpr qsizetype MaxTextosPendentes = 100000;
+    bool adicionandoEntregas_ = false;
 };
 
 // The main window of this run, once created.

@@ -245,6 +245,12 @@ void Tfrorv3::FechaPorSinal()
     Sair1Click();
 }
 
+void Tfrorv3::FechaNaPartida()
+{
+    SessaoTerminando = true;
+    SaindoDoPrograma = true;
+}
+
 void Tfrorv3::sairnoxmenuClick()
 {
     SairAoFechar = !SairAoFechar;

@@ -1,5 +1,7 @@
 // The real player, telling on standard output what its add routine receives (the name's bytes in
-// hexadecimal, so any name reads back exactly).
+// hexadecimal, so any name reads back exactly) and every message box it shows; "QUIT" on standard
+// input closes it as "Sair" does.
+#include "ToldDialogs.h"
 #include "platform/FileNameCodec.h"
 #include "player/ProgramBlock.h"
 #include "player/principal/Tfrorv3.h"
@@ -8,11 +10,18 @@
 
 int main(int argc, char** argv)
 {
-    return RunPlayer(argc, argv, [](Tfrorv3& window) {
+    Tfrorv3* shown = nullptr;
+    ToldDialogs& dialogs = ToldDialogs::install([&shown](const QByteArray& line) {
+        if (line == "QUIT" && shown)
+            shown->Sair1Click();
+    });
+    return RunPlayer(argc, argv, [&](Tfrorv3& window) {
+        shown = &window;
         QObject::connect(&window, &Tfrorv3::addMusicaRequested, [](const QString& path, int mode) {
             std::printf("ADD %d %s\n", mode, platform::encodeFileName(path).toHex().constData());
             std::fflush(stdout);
         });
+        dialogs.listen();
         std::printf("READY\n");
         std::fflush(stdout);
     });

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -26,11 +27,13 @@ public:
     Peer(const QByteArray& folder, const QByteArrayList& arguments)
     {
         int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0)
+        int in[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(in[0], STDIN_FILENO);
             if (::chdir(folder.constData()) != 0)
                 ::_exit(126);
             const QByteArray program = PeerPath();
@@ -42,7 +45,9 @@ public:
             ::_exit(127);
         }
         ::close(out[1]);
+        ::close(in[0]);
         out_ = out[0];
+        in_ = in[1];
     }
     ~Peer()
     {
@@ -52,6 +57,15 @@ public:
         }
         if (out_ >= 0)
             ::close(out_);
+        if (in_ >= 0)
+            ::close(in_);
+    }
+
+    // A line on its standard input: a button of the message box in front, or "QUIT".
+    void say(const QByteArray& line)
+    {
+        const QByteArray bytes = line + '\n';
+        EXPECT_EQ(::write(in_, bytes.constData(), size_t(bytes.size())), bytes.size());
     }
 
     // Waits for a line that starts with `prefix`, reading at most `ms` milliseconds.
@@ -114,6 +128,7 @@ private:
 
     pid_t pid_ = -1;
     int out_ = -1;
+    int in_ = -1;
     bool exited_ = false;
     QByteArray pending_;
     QByteArrayList lines_;
@@ -171,6 +186,64 @@ TEST(ProcessFaults, APlaylistDeclaringAHugeNumberOfEntriesOpensAtOnce)
     ASSERT_EQ(::kill(player.pid(), SIGTERM), 0);
     EXPECT_EQ(player.waitForExit(10000), 0);
     EXPECT_EQ(readAll(ConfigFolder() + "playlist.orv3"), folder + "/a.mp3\r\n" + folder + "/b.mp3\r\n");
+}
+
+// A signal to end that comes while a message box is open closes the box, and the run ends as
+// "Sair" ends it: whatever could be saved is saved.
+TEST(ProcessFaults, ASignalToEndClosesAnOpenMessageBoxAndEndsTheRun)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray track = folder + "/faixa.mp3";
+    ASSERT_EQ(::close(::open(track.constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    const QByteArray damaged("/m/a.mp3\r\n\0/m/b.mp3\r\n", 21);
+    const QString config = QString::fromLocal8Bit(ConfigFolder());
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(config + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const struct {
+        const char* box;
+        std::function<void()> before;       // the stored files as the run finds them
+        std::function<void(Peer&)> during;  // what the user does before the box opens
+        std::function<void()> after;        // what must be on disk once the run ended
+    } cases[] = {
+        {"at start-up: a saved list that cannot be read", [&] { write("favoritos.orv3", damaged); }, {},
+         [&] {
+             EXPECT_EQ(readAll(ConfigFolder() + "favoritos.orv3"), damaged) << "the unreadable list stays as it was";
+             EXPECT_EQ(readAll(ConfigFolder() + "playlist.orv3"), track + "\r\n");
+         }},
+        {"at closing: a list that cannot be written", {},
+         [&](Peer& player) {
+             QDir().mkdir(config + QStringLiteral("favoritos.orv3"));
+             player.say("QUIT");
+         },
+         [&] {
+             EXPECT_EQ(readAll(ConfigFolder() + "playlist.orv3"), track + "\r\n");
+             QDir().rmdir(config + QStringLiteral("favoritos.orv3"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QDir().mkpath(config);
+        for (const char* name : {"playlist.orv3", "favoritos.orv3", "orv3config.orv"})
+            QFile::remove(config + QLatin1String(name));
+        if (c.before)
+            c.before();
+        Peer player(folder, {track});
+        if (c.during) {
+            ASSERT_TRUE(player.waitForLine("READY"));
+            c.during(player);
+        }
+        const bool boxShown = player.waitForLine("BOX ");
+        EXPECT_TRUE(boxShown);
+        ASSERT_EQ(::kill(player.pid(), SIGTERM), 0);
+        EXPECT_EQ(player.waitForExit(10000), 0) << "the box stayed open";
+        EXPECT_FALSE(readAll(ConfigFolder() + "orv3config.orv").isEmpty()) << "the settings were not saved";
+        c.after();
+    }
+    QFile::remove(config + QStringLiteral("favoritos.orv3"));
 }
 
 // The second start runs in another folder than the first: its relative names mean its own files.

@@ -1,5 +1,7 @@
-// The real player, reporting on standard output what its add routine receives, so a test can
-// watch a second start hand its arguments over.
+// The real player, reporting on standard output what its add routine receives and every message
+// box it shows (answered from standard input), so a test can watch a second start hand its
+// arguments over.
+#include "ToldDialogs.h"
 #include "player/ProgramBlock.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -7,11 +9,13 @@
 
 int main(int argc, char** argv)
 {
-    return RunPlayer(argc, argv, [](Tfrorv3& window) {
+    ToldDialogs& dialogs = ToldDialogs::install();
+    return RunPlayer(argc, argv, [&dialogs](Tfrorv3& window) {
         QObject::connect(&window, &Tfrorv3::addMusicaRequested, [](const QString& path, int mode) {
             std::printf("ADD %d %s\n", mode, path.toUtf8().constData());
             std::fflush(stdout);
         });
+        dialogs.listen();
         std::printf("READY\n");
         std::fflush(stdout);
     });

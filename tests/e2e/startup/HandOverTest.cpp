@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -31,9 +34,10 @@ QString PeerPath() { return QCoreApplication::applicationDirPath() + QStringLite
 class FirstCopy {
 public:
     // `descriptorLimit`, when given, is the copy's limit of open files.
-    explicit FirstCopy(const QString& program, rlim_t descriptorLimit = 0)
+    explicit FirstCopy(const QString& program, rlim_t descriptorLimit = 0, const QStringList& arguments = {})
     {
         process_.setProgram(program);
+        process_.setArguments(arguments);
         if (descriptorLimit)
             process_.setChildProcessModifier([descriptorLimit] {
                 const rlimit limit{descriptorLimit, descriptorLimit};
@@ -63,6 +67,24 @@ public:
         }
         return false;
     }
+    // The lines read so far that start with `prefix`, after waiting until there are `count`
+    // of them or the limit passed.
+    QStringList linesStarting(const QString& prefix, int count = 0, int ms = 5000)
+    {
+        QStringList found;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            waitForLine("<none>", 100);
+            found.clear();
+            for (const QString& l : lines_)
+                if (l.startsWith(prefix))
+                    found << l;
+        } while (found.size() < count && clock.elapsed() < ms);
+        return found;
+    }
+    // Clicks a button of the message box in front ("YES", "NO", ...).
+    void answer(const QByteArray& button) { process_.write(button + '\n'); process_.waitForBytesWritten(1000); }
     QStringList addLines()
     {
         waitForLine("<none>", 300);  // collect what is there
@@ -162,6 +184,46 @@ TEST(HandOver, ASecondStartHandsItsArgumentsToTheFirstCopyAndEnds)
     EXPECT_EQ(RunSecondStart(PeerPath(), {}), 0) << "a start without arguments hands over an empty block";
     EXPECT_EQ(first.addLines().size(), 2);
     EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+// The running copy has music in its list, so each playlist handed over asks whether to clear it.
+// The second starts end at once; the questions come one after the other, in the order of the
+// starts, and so do the playlists' entries.
+TEST(HandOver, PlaylistsHandedOverAreTakenAtOnceAndAskedAboutInTurn)
+{
+    QTemporaryDir files;
+    auto make = [&](const QString& name, const QByteArray& text) {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const QString track = make("here.mp3", "");
+    const QString firstList = make("first.orv3", "/m/first.mp3\r\n");
+    const QString secondList = make("second.orv3", "/m/second.mp3\r\n");
+    const QString saved = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/OrV3/playlist.orv3");
+    QFile::remove(saved);
+
+    FirstCopy first(PeerPath(), 0, {track});
+    ASSERT_TRUE(first.started());
+    const Ending one = EndingOfSecondStart(PeerPath(), {firstList}, 4000);
+    EXPECT_EQ(one.exitCode, 0) << one.said.toStdString();
+    ASSERT_EQ(first.linesStarting("BOX ", 1).size(), 1);
+    const Ending two = EndingOfSecondStart(PeerPath(), {secondList}, 4000);
+    EXPECT_EQ(two.exitCode, 0) << "a question open for an earlier start: " << two.said.toStdString();
+    EXPECT_EQ(first.linesStarting("BOX ", 2, 500).size(), 1) << "asked again on top of the open question";
+
+    first.answer("NO");
+    EXPECT_EQ(first.linesStarting("BOX ", 2).size(), 2) << "the later start was not asked about after the first";
+    first.answer("NO");
+    first.linesStarting("ADD 2 " + secondList, 1);
+    // Ended by a signal, the copy saves its list.
+    ::kill(pid_t(first.process().processId()), SIGTERM);
+    EXPECT_TRUE(first.process().waitForFinished(10000));
+    QFile list(saved);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), (track + "\r\n/m/first.mp3\r\n/m/second.mp3\r\n").toUtf8());
+    list.remove();
 }
 
 TEST(HandOver, AfterTheFirstCopyDiesTheNextStartBecomesTheFirstCopy)
@@ -277,6 +339,56 @@ TEST(HandOver, ABurstOfRequestsOnOneConnectionIsAnsweredInTurn)
         PutLE32(allTaken, 1);
     EXPECT_EQ(answers, allTaken);
     EXPECT_TRUE(first.waitForLine("ADD 2 /music/burst.mp3"));
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+// A peer pipelines far more requests than it reads answers for. Another start is still served at
+// once, and the flood's connection is dropped instead of being answered without end.
+TEST(HandOver, AFloodThatReadsNoAnswersIsDroppedWhileOtherStartsAreServed)
+{
+    FirstCopy first(PeerPath());
+    ASSERT_TRUE(first.started());
+    constexpr int requests = 1300000;
+    const QByteArray one = CommandLineRequest(QByteArray(1, '\0'));
+    QByteArray flood;
+    flood.reserve(one.size() * requests);
+    for (int i = 0; i < requests; ++i)
+        flood += one;
+
+    const int fd = ConnectToPeer();
+    ASSERT_GE(fd, 0);
+    std::atomic<qsizetype> written = 0;
+    std::atomic<bool> dropped = false;
+    std::atomic<bool> stop = false;
+    std::thread flooder([&] {
+        while (written < flood.size() && !stop) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::send(fd, flood.constData() + written, size_t(flood.size() - written), MSG_NOSIGNAL);
+            if (n > 0) {
+                written += n;
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                dropped = true;
+                return;
+            }
+        }
+    });
+    while (written < 4 * 1024 * 1024 && !dropped)
+        ::usleep(10000);
+
+    const Ending during = EndingOfSecondStart(PeerPath(), {"/music/during-flood.mp3"}, 4000);
+    EXPECT_EQ(during.exitCode, 0) << during.said.toStdString();
+    EXPECT_TRUE(first.waitForLine("ADD 2 /music/during-flood.mp3"));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!dropped && written < flood.size() && clock.elapsed() < 30000)
+        ::usleep(50000);
+    stop = true;
+    flooder.join();
+    ::close(fd);
+    EXPECT_TRUE(dropped) << "the flood was taken: " << written << " of " << flood.size() << " bytes";
     EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 

@@ -95,6 +95,7 @@ TEST_F(NameRoad, HandOverCarriesTheNameByteForByte)
     EXPECT_EQ(block, platform::encodeFileName(track) + QByteArray(2, '\0'));
     open();
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
+    window->AdicionaEntregas();
     EXPECT_EQ(window->lista->Items().items(), QStringList{track});
 }
 

@@ -167,7 +167,9 @@ TEST_F(PlaylistFiles, ADropEndsAtAPlaylistThatCannotBeRead)
     EXPECT_EQ(window->AbaMostrada(), 1) << "the page does not change";
 
     QByteArray block = QFile::encodeName(unreadable) + '\0' + QFile::encodeName(after) + '\0' + '\0';
-    EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 0u);
+    // Taken at once; the adding stops at the playlist that fails, as a drop does.
+    EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
+    window->AdicionaEntregas();
     EXPECT_EQ(music(), QStringList({before}));
 }
 

@@ -97,6 +97,8 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
     for (const auto& c : cases) {
         QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
         EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
+        EXPECT_TRUE(adds.isEmpty()) << c.name << ": the answer comes before any adding";
+        window.AdicionaEntregas();
         QStringList added;
         for (const auto& call : adds) {
             added << call.at(0).toString();
