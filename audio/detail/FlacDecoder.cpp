@@ -104,7 +104,6 @@ int FlacDecoder::openStream(int outputRate) {
     format_.ctype = CTYPE_STREAM_FLAC;
     // A stream's header may tell the length of the file it was made from; it counts for files only.
     if (!seekable) format_.lengthFrames = -1;
-    nextSourceFrame_ = pendingStart_;
     return ERROR_OK;
 }
 
@@ -130,8 +129,6 @@ bool FlacDecoder::onFrame(const FLAC__Frame& frame, const int32_t* const channel
     if (int(header.sample_rate) != format_.rate || header.channels < 1 || header.channels > kOutputChannels ||
         header.bits_per_sample < 4 || header.bits_per_sample > 32)
         return false;
-    pendingStart_ = header.number_type == FLAC__FRAME_NUMBER_TYPE_SAMPLE_NUMBER ? int64_t(header.number.sample_number)
-                                                                               : nextSourceFrame_;
     // Full scale at the sample size's own range, as FFmpeg scales the samples it gives.
     const float scale = 1.0f / float(int64_t(1) << (header.bits_per_sample - 1));
     const int32_t* left = channels[0];
@@ -166,7 +163,9 @@ bool FlacDecoder::decode(std::vector<float>& out, size_t wanted) {
     while (out.size() < goal) {
         if (pending_.empty() && !nextFrame()) return false;
         out.insert(out.end(), pending_.begin(), pending_.end());
-        nextSourceFrame_ = pendingStart_ + int64_t(pending_.size() / kOutputChannels);
+        // Counted rather than read from the frames, whose numbers start again where two files
+        // were joined and are large in a stream joined late.
+        nextSourceFrame_ += int64_t(pending_.size() / kOutputChannels);
         pending_.clear();
     }
     return true;
@@ -193,7 +192,6 @@ bool FlacDecoder::seek(int64_t frame) {
         return false;
     }
     nextSourceFrame_ = frame;
-    if (!pending_.empty()) pendingStart_ = frame;
     return true;
 }
 

@@ -46,7 +46,6 @@ private:
     bool formatKnown_ = false;
     // The last decoded frame as interleaved stereo, while not yet handed out.
     std::vector<float> pending_;
-    int64_t pendingStart_ = 0;
     bool atEnd_ = false;
     int64_t nextSourceFrame_ = 0;
 };

@@ -187,6 +187,8 @@ inline void expectEndOrRefusal(const std::vector<DamageCase>& cases, const std::
             bool ended = false;
             const auto samples = decodeAll(*decoder, &ended);
             EXPECT_TRUE(ended) << what;
+            // The position counts what was played, even where the stream starts again.
+            EXPECT_EQ(decoder->nextSourceFrame(), int64_t(samples.size() / 2)) << what;
             EXPECT_GT(samples.size() / 2, size_t(c.leastSeconds * kRate)) << what;
             EXPECT_LT(samples.size() / 2, size_t(c.mostSeconds * kRate)) << what;
             // Damage may decode to loud noise (the output clips it), never to what is not a number.
