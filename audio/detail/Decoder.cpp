@@ -1,11 +1,19 @@
 #include "audio/detail/Decoder.h"
 
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
 #include <string>
 
+#include "audio/detail/AddonRegistry.h"
+#include "audio/detail/FlacDecoder.h"
 #include "audio/detail/LameGapInfo.h"
 #include "audio/detail/MpegAudioProbe.h"
 #include "audio/detail/Mpg123Decoder.h"
+#include "audio/detail/NativeFormat.h"
 #include "audio/detail/ReplayingDecoder.h"
+#include "audio/detail/VorbisDecoder.h"
 #include "audio/modules/Modules.h"
 
 namespace audio::detail {
@@ -23,7 +31,7 @@ int64_t readFully(InputSource& source, uint8_t* buffer, int64_t size) {
 }
 
 // Looks at a seekable source's first bytes, then puts it back at its start.
-bool startsWithMpegAudio(InputSource& source, int rate) {
+NativeFormat probeFile(InputSource& source, int rate) {
     constexpr int kMostTags = 3;  // some taggers add a tag before the one already there
     uint8_t head[kMpegProbeBytes];
     int64_t at = 0;
@@ -33,36 +41,50 @@ bool startsWithMpegAudio(InputSource& source, int rate) {
         at += tag;
     }
     const int64_t got = source.seek(at) == at ? readFully(source, head, sizeof head) : 0;
-    const auto header = confirmMpegAudio(head, size_t(got));
-    // Another rate needs resampling, which FFmpeg does better.
-    const bool found = header && header->rate == rate;
-    return source.seek(0) == 0 && found;
+    const NativeFormat format = nativeFormatOfHead(head, size_t(got), rate);
+    return source.seek(0) == 0 ? format : NativeFormat::none;
 }
 
-// A network stream's content type, perhaps with parameters.
-bool namesMpegAudio(const std::string& hint) {
-    const std::string type = hint.substr(0, hint.find(';'));
-    return type == "audio/mpeg" || type == "audio/mp3";
+// FLAC plays only while the add-on that owns it is loaded, which FFmpeg's decoder asks of its
+// container and its codec alike; the add-on is then the stream's owner.
+HPLUGIN ownerOfFlac() {
+    const AddonRegistry& addons = AddonRegistry::instance();
+    return addons.ownerOfContainer("flac") ? addons.ownerOfCodec(AV_CODEC_ID_FLAC) : 0;
+}
+
+std::unique_ptr<Decoder> openNative(NativeFormat format, InputSource& source, int rate, int& error) {
+    switch (format) {
+    case NativeFormat::mpegAudio: return Mpg123Decoder::open(source, rate, error);
+    case NativeFormat::flac: return FlacDecoder::open(source, rate, ownerOfFlac(), error);
+    case NativeFormat::oggVorbis: return VorbisDecoder::open(source, rate, error);
+    case NativeFormat::none: break;
+    }
+    error = ERROR_FILEFORM;
+    return nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<Decoder> Decoder::open(InputSource& source, int outputRate, int& error) {
-    // MPEG audio, the everyday case, is decoded by libmpg123; everything else, and whatever it
-    // refuses, by FFmpeg, which finds the source as it was given.
+    // MPEG audio, FLAC and Ogg Vorbis, the everyday cases, have decoders of their own; everything
+    // else, and whatever those refuse, goes to FFmpeg, which finds the source as it was given.
+    const NativeFormat format =
+        source.seekable() ? probeFile(source, outputRate) : nativeFormatOfContentType(source.formatHint());
+    if (format == NativeFormat::flac && !ownerOfFlac()) {
+        error = ERROR_FILEFORM;  // FFmpeg would refuse it just the same
+        return nullptr;
+    }
     std::unique_ptr<ReplaySource> replay;
-    if (source.seekable()) {
-        if (startsWithMpegAudio(source, outputRate)) {
-            if (auto decoder = Mpg123Decoder::open(source, outputRate, error)) return decoder;
-            if (source.seek(0) != 0) {
-                error = ERROR_FILEOPEN;
-                return nullptr;
-            }
+    if (format != NativeFormat::none && source.seekable()) {
+        if (auto decoder = openNative(format, source, outputRate, error)) return decoder;
+        if (source.seek(0) != 0) {
+            error = ERROR_FILEOPEN;
+            return nullptr;
         }
-    } else if (namesMpegAudio(source.formatHint())) {
-        // Nothing is peeked at: libmpg123 reads as little as FFmpeg would to open.
+    } else if (format != NativeFormat::none) {
+        // Nothing is peeked at: the decoders read as little as FFmpeg would to open.
         replay = std::make_unique<ReplaySource>(source);
-        if (auto decoder = Mpg123Decoder::open(*replay, outputRate, error)) {
+        if (auto decoder = openNative(format, *replay, outputRate, error)) {
             replay->forget();
             return std::make_unique<ReplayingDecoder>(std::move(replay), std::move(decoder));
         }

@@ -1,7 +1,8 @@
 #pragma once
 // A decoding library's view of an InputSource through its C read and seek callbacks: reads
-// capped while a network stream opens (so opening takes only the first frames), and the position
-// the library believes it is at, which its relative seeks start from.
+// capped while a network stream opens (so opening takes only the first frames), the position the
+// library believes it is at, which its relative seeks start from, and a bound on how far it may
+// read in search of sound.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,10 +16,15 @@ struct SourceCursor {
     InputSource* source;
     int64_t position = 0;
     int64_t maxRead = 0;  // bytes one read may take, 0 for no limit
+    // Reads find the end of the data at this position: a decoder that searches past damage for as
+    // long as data comes would search a live stream of noise for ever.
+    int64_t endsAt = INT64_MAX;
 
     // Bytes read, 0 at the end of the data, -1 once the source failed.
     int64_t read(uint8_t* buffer, int64_t wanted) {
         if (maxRead > 0) wanted = std::min(wanted, maxRead);
+        wanted = std::min(wanted, std::max<int64_t>(endsAt - position, 0));
+        if (wanted == 0) return 0;
         const int64_t got = source->read(buffer, wanted);
         if (got > 0) position += got;
         return got;

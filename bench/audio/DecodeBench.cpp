@@ -1,7 +1,9 @@
-// Decoding cost alone: one file decoded to its end by each MPEG decoder the audio layer has
-// (libmpg123's and FFmpeg's), to the float stereo the mixer takes, nothing played. Prints the
-// CPU seconds of each, best of a few runs, the cost of opening, and of a first seek near the end
-// (libmpg123 seeks exactly, so it reads every frame header up to a place not yet indexed).
+// Decoding cost alone: one file decoded to its end by the decoder the player chooses for it
+// (libmpg123, libFLAC or libvorbisfile for their formats) and by FFmpeg's, to the float stereo the
+// mixer takes, nothing played. Prints the CPU seconds of each, best of a few runs, the cost of
+// opening, and of a first seek near the end (libmpg123 seeks exactly, so it reads every frame
+// header up to a place not yet indexed). FLAC needs its add-on, loaded from the modules' folder.
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <functional>
@@ -10,8 +12,8 @@
 #include <vector>
 
 #include "audio/Audio.h"
+#include "audio/detail/Decoder.h"
 #include "audio/detail/FileSource.h"
-#include "audio/detail/Mpg123Decoder.h"
 #include "audio/modules/Modules.h"
 
 namespace {
@@ -74,8 +76,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const char* modules = std::getenv("TAVRINO_MODULE_DIR");
+    audio::PluginLoad((std::string(modules ? modules : ".") + "/pluginsbs/bassflac.so").c_str(), 0);
     const std::pair<const char*, Opener> decoders[] = {
-        {"libmpg123", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return Mpg123Decoder::open(s, 44100, e); }},
+        {"own", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return Decoder::open(s, 44100, e); }},
         {"FFmpeg", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return audio::modules::openFfmpegDecoder(s, 44100, e); }},
     };
     for (const auto& [name, open] : decoders) {

@@ -32,12 +32,20 @@ start_display() {
   export DISPLAY=":$(head -n1 "$number_file")"
 }
 
-# Something like music: two tones, a slow beat and some noise, in stereo at 192 kb/s.
+# Something like music: two tones, a slow beat and some noise, in stereo. $TRACK_FORMAT chooses the
+# format: mp3 (the default, 192 kb/s), flac (16-bit) or ogg (Vorbis, quality 5, about 160 kb/s).
 make_track() {  # seconds
-  track="$work/bench.mp3"
+  local codec
+  case "${TRACK_FORMAT:=mp3}" in
+    mp3) codec=(-c:a libmp3lame -b:a 192k) ;;
+    flac) codec=(-c:a flac -sample_fmt s16) ;;
+    ogg) codec=(-c:a libvorbis -q:a 5) ;;
+    *) echo "TRACK_FORMAT is mp3, flac or ogg, not $TRACK_FORMAT"; exit 2 ;;
+  esac
+  track="$work/bench.$TRACK_FORMAT"
   ffmpeg -nostdin -v error -f lavfi -i "aevalsrc=0.2*sin(2*PI*220*t)*(0.6+0.4*sin(2*PI*2*t))|0.2*sin(2*PI*330*t):s=44100:d=$1" \
     -f lavfi -i "anoisesrc=d=$1:c=pink:a=0.05" -filter_complex "[0][1]amix=inputs=2:normalize=0" \
-    -c:a libmp3lame -b:a 192k "$track"
+    "${codec[@]}" "$track"
 }
 
 # A fresh configuration each time, so no earlier round's lists or settings interfere. Sets $player

@@ -69,11 +69,13 @@ protected:
         if (!nettest::IcecastStation::available()) return;
         mp3_ = audiotest::makeTone("ice-440.mp3", 440, 20, "-c:a libmp3lame -b:a 128k -id3v2_version 0 -write_xing 0");
         aac_ = audiotest::makeTone("ice-660.aac", 660, 20, "-c:a aac -b:a 96k -f adts");
+        ogg_ = audiotest::makeTone("ice-550.ogg", 550, 20, "-c:a libvorbis -q:a 2");
         station_ = new nettest::IcecastStation(audiotest::workFolder() + "/icecast");
         if (!station_->running()) return;
         station_->setTitle("/mp3", "First Song");
         mp3Up_ = station_->addSource("/mp3", mp3_, "mp3", "audio/mpeg", "Loopback Ice", 128);
         aacUp_ = station_->addSource("/aac", aac_, "adts", "audio/aac", "Loopback AAC", 96);
+        oggUp_ = station_->addSource("/ogg", ogg_, "ogg", "application/ogg", "Loopback Vorbis", 96);
     }
     static void TearDownTestSuite() {
         delete station_;
@@ -92,8 +94,8 @@ protected:
     void TearDown() override { audio::Free(); }
 
     static inline nettest::IcecastStation* station_ = nullptr;
-    static inline std::string mp3_, aac_;
-    static inline bool mp3Up_ = false, aacUp_ = false;
+    static inline std::string mp3_, aac_, ogg_;
+    static inline bool mp3Up_ = false, aacUp_ = false, oggUp_ = false;
     std::string wav_;
 };
 
@@ -163,6 +165,30 @@ TEST_F(Icecast, AacStationIsTheAacAddOnsFormat) {
     audiotest::Samples heard = audiotest::readWav(wav_);
     ASSERT_GT(heard.seconds(), 1.0);
     EXPECT_GT(audiotest::toneAmplitude(heard, 660, heard.seconds() - 1.0, 0.8), 0.05);
+}
+
+// A listener joins an Ogg Vorbis station mid-stream: the server sends the stream's headers, then
+// pages from where the source is, and it plays as a built-in format.
+TEST_F(Icecast, OggVorbisStationJoinedMidStreamPlays) {
+    ASSERT_TRUE(oggUp_);
+    std::this_thread::sleep_for(1s);  // well into the source's stream
+    audio::HSTREAM stream = audio::StreamCreateURL(station_->url("/ogg").c_str(), 0, 0, nullptr, nullptr);
+    ASSERT_NE(stream, 0u) << audio::ErrorGetCode();
+    audio::CHANNELINFO info{};
+    ASSERT_TRUE(audio::ChannelGetInfo(stream, &info));
+    EXPECT_EQ(info.ctype, audio::CTYPE_STREAM_OGG);
+    EXPECT_EQ(info.plugin, 0u);
+    EXPECT_EQ(info.chans, 1u);
+    EXPECT_TRUE(contains(tagLines(audio::ChannelGetTags(stream, audio::TAG_ICY)), "icy-name:Loopback Vorbis"));
+    ASSERT_TRUE(audio::ChannelPlay(stream, false));
+    std::this_thread::sleep_for(2500ms);
+    // The position counts what was played from the joining on, not the source's time.
+    EXPECT_LT(audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::POS_BYTE)), 5.0);
+    audio::StreamFree(stream);
+    audio::Free();
+    audiotest::Samples heard = audiotest::readWav(wav_);
+    ASSERT_GT(heard.seconds(), 1.5);
+    EXPECT_GT(audiotest::toneAmplitude(heard, 550, heard.seconds() - 1.2, 1.0), 0.05);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ size_t occurrences(const std::string& text, const std::string& word) {
     return count;
 }
 
-// MP3 files need neither module: libmpg123 decodes them in the program itself.
+// MP3, Ogg Vorbis and FLAC files need neither module: libmpg123, libvorbisfile and libFLAC decode
+// them in the program itself.
 TEST(MissingModules, StreamsThatNeedThemFailAsUnplayableAndEachIsReportedOnce) {
     const std::string empty = audiotest::workFolder() + "/no-modules";
     std::filesystem::create_directories(empty);
@@ -58,6 +59,7 @@ TEST(MissingModules, StreamsThatNeedThemFailAsUnplayableAndEachIsReportedOnce) {
     const std::string wav = audiotest::makeTone("tone.wav", 440, 0.5, "-c:a pcm_s16le");
     const std::string mp3 = audiotest::makeTone("tone.mp3", 440, 0.5, "-c:a libmp3lame -b:a 128k");
     const std::string ogg = audiotest::makeTone("tone.ogg", 440, 0.5, "-c:a libvorbis");
+    const std::string flac = audiotest::makeTone("tone.flac", 440, 0.5, "-c:a flac");
     nettest::StationScript script;
     script.audio = audiotest::readFile(mp3);
     nettest::LoopbackServer server(nettest::station(script));
@@ -70,12 +72,14 @@ TEST(MissingModules, StreamsThatNeedThemFailAsUnplayableAndEachIsReportedOnce) {
     } cases[] = {
         {"wav_file", wav, audio::ERROR_FILEFORM},
         {"mp3_file", mp3, audio::ERROR_OK},
-        {"ogg_file", ogg, audio::ERROR_FILEFORM},
+        {"ogg_file", ogg, audio::ERROR_OK},
+        {"flac_file", flac, audio::ERROR_OK},
         {"http_station", server.url("/live"), audio::ERROR_FILEOPEN},
         {"ftp_file", "ftp://127.0.0.1:" + port + "/tone.mp3", audio::ERROR_FILEOPEN},
         {"mms_station", "mms://127.0.0.1:" + port + "/live", audio::ERROR_FILEOPEN},
     };
     ASSERT_TRUE(audio::Init(-1, 44100, 0, nullptr, nullptr)) << audio::ErrorGetCode();
+    ASSERT_NE(audio::PluginLoad(audiotest::addonPath("bassflac.so").c_str(), 0), 0u) << audio::ErrorGetCode();
     StderrCapture said(audiotest::workFolder() + "/stderr.txt");
     for (int attempt = 1; attempt <= 2; ++attempt) {
         for (const auto& c : cases) {
@@ -88,6 +92,7 @@ TEST(MissingModules, StreamsThatNeedThemFailAsUnplayableAndEachIsReportedOnce) {
         }
     }
     const std::string text = said.text();
+    audio::PluginFree(0);
     audio::Free();
     EXPECT_TRUE(server.heads().empty()) << "nothing was sent without the modules";
     EXPECT_EQ(occurrences(text, "tavrino-ffmpeg.so"), 1u) << text;

@@ -4,74 +4,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
+#include "DecoderTestSupport.h"
 #include "audio/Audio.h"
-#include "audio/detail/Decoder.h"
-#include "audio/modules/Modules.h"
-#include "audio/detail/FileSource.h"
 #include "audio/detail/Mpg123Decoder.h"
-#include "audio/detail/ReplayingDecoder.h"
 
 using namespace audio;
 using namespace audio::detail;
+using namespace decodertest;
 using audiotest::makeFixture;
 
 namespace {
 
-constexpr int kRate = 44100;
-// Sweeps, so that samples one place apart differ and a misplaced seek shows.
-const char* const kStereoSweep =
-    "aevalsrc=0.4*sin(2*PI*(200+400*t)*t)|0.3*sin(2*PI*(900-200*t)*t):s=44100:d=3";
-const char* const kMonoSweep = "aevalsrc=0.5*sin(2*PI*(300+300*t)*t):s=44100:d=3";
-
-// A stream that arrives as it is sent: no seeking, a content type, and a count of what was read.
-class LiveStream final : public InputSource {
-public:
-    LiveStream(std::string bytes, std::string type) : bytes_(std::move(bytes)), type_(std::move(type)) {}
-    int64_t read(uint8_t* buffer, int64_t size) override {
-        largestRead = std::max(largestRead, size);
-        const int64_t count = std::min<int64_t>(size, int64_t(bytes_.size() - at_));
-        std::memcpy(buffer, bytes_.data() + at_, size_t(count));
-        at_ += size_t(count);
-        return count;
-    }
-    std::string formatHint() const override { return type_; }
-    size_t consumed() const { return at_; }
-    int64_t largestRead = 0;
-
-private:
-    std::string bytes_;
-    std::string type_;
-    size_t at_ = 0;
-};
-
-std::unique_ptr<InputSource> openFile(const std::string& path) { return FileSource::open(path, 0, 0); }
-
-bool isMpg123(const Decoder* decoder) {
-    if (const auto* replaying = dynamic_cast<const ReplayingDecoder*>(decoder)) decoder = &replaying->inner();
-    return dynamic_cast<const Mpg123Decoder*>(decoder) != nullptr;
-}
-
-// Everything to the end, in the channel's block size; bounded, so a decoder that never ends fails.
-std::vector<float> decodeAll(Decoder& decoder, bool* ended = nullptr) {
-    std::vector<float> out;
-    bool more = true;
-    while (more && out.size() < size_t(kRate) * 2 * 60) more = decoder.decode(out, kRate);
-    if (ended) *ended = !more;
-    return out;
-}
-
-// The largest difference between two runs of interleaved samples over `frames` frames.
-float largestDifference(const float* a, const float* b, size_t frames) {
-    float worst = 0;
-    for (size_t i = 0; i < frames * 2; ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
-    return worst;
-}
+bool isMpg123(const Decoder* decoder) { return decodesWith<Mpg123Decoder>(decoder); }
 
 struct MpegCase {
     const char* file;
@@ -94,49 +43,15 @@ const MpegCase kWithoutInfo[] = {
 
 std::string fixture(const MpegCase& c) { return makeFixture(c.file, c.source, c.codecArgs); }
 
-// One file opened as the player opens it, and by FFmpeg's decoder beside it.
-struct SideBySide {
-    explicit SideBySide(const std::string& path) : source(openFile(path)), reference(openFile(path)) {
-        int error = -1;
-        decoder = Decoder::open(*source, kRate, error);
-        ffmpeg = modules::openFfmpegDecoder(*reference, kRate, error);
-    }
-    std::unique_ptr<InputSource> source, reference;
-    std::unique_ptr<Decoder> decoder, ffmpeg;
-};
-
 // MPEG audio at the output rate goes to libmpg123, which tells the format FFmpeg's decoder tells
 // and plays the same samples, to the same exact length.
 TEST(Mpg123Decoder, PlaysWhatFfmpegPlaysToTheSameLength) {
     for (const auto& c : kGapless) {
         SideBySide opened(fixture(c));
-        auto &decoder = opened.decoder, &ffmpeg = opened.ffmpeg;
-        ASSERT_TRUE(decoder && ffmpeg) << c.file;
-        EXPECT_TRUE(isMpg123(decoder.get())) << c.file;
-
-        const StreamFormat& got = decoder->format();
-        const StreamFormat& want = ffmpeg->format();
-        EXPECT_EQ(got.rate, want.rate) << c.file;
-        EXPECT_EQ(got.channels, c.channels) << c.file;
-        EXPECT_EQ(got.channels, want.channels) << c.file;
-        EXPECT_EQ(got.bits, want.bits) << c.file;
-        EXPECT_EQ(got.ctype, c.ctype) << c.file;
-        EXPECT_EQ(got.ctype, want.ctype) << c.file;
-        EXPECT_EQ(got.plugin, 0u) << c.file;
-        EXPECT_EQ(got.lengthFrames, want.lengthFrames) << c.file;
-
-        bool ended = false;
-        const auto samples = decodeAll(*decoder, &ended);
-        const auto expected = decodeAll(*ffmpeg);
-        EXPECT_TRUE(ended) << c.file;
-        ASSERT_EQ(samples.size() / 2, size_t(got.lengthFrames)) << c.file;
-        ASSERT_EQ(samples.size(), expected.size()) << c.file;
-        EXPECT_EQ(decoder->nextSourceFrame(), got.lengthFrames) << c.file;
-        EXPECT_LT(largestDifference(samples.data(), expected.data(), samples.size() / 2), 1e-3f) << c.file;
-        if (c.channels == 1) {
-            // Mono at full level on both speakers.
-            for (size_t i = 0; i < samples.size(); i += 2) ASSERT_EQ(samples[i], samples[i + 1]) << c.file;
-        }
+        ASSERT_TRUE(opened.decoder) << c.file;
+        EXPECT_TRUE(isMpg123(opened.decoder.get())) << c.file;
+        EXPECT_EQ(opened.decoder->format().plugin, 0u) << c.file;
+        expectWhatFfmpegPlays(opened, c.channels, c.ctype, 1e-3f, c.file);
     }
 }
 
@@ -166,22 +81,7 @@ TEST(Mpg123Decoder, SeeksAreExactToTheSample) {
         ASSERT_TRUE(decoder) << c.file;
         const auto whole = decodeAll(*decoder);
         const int64_t length = decoder->format().lengthFrames;
-        for (const int64_t target : {int64_t(70000), int64_t(1), int64_t(1151), int64_t(44100 + 577),
-                                     int64_t(2000), length - 300, int64_t(0)}) {
-            ASSERT_TRUE(decoder->seek(target)) << c.file << " to " << target;
-            EXPECT_EQ(decoder->nextSourceFrame(), target) << c.file;
-            std::vector<float> part;
-            decoder->decode(part, 4096);
-            const size_t frames = std::min<size_t>(4096, size_t(length - target));
-            ASSERT_GE(part.size() / 2, frames) << c.file << " at " << target;
-            EXPECT_LT(largestDifference(part.data(), whole.data() + target * 2, frames), 1e-3f)
-                << c.file << " at " << target;
-        }
-        // At the end there is nothing more; past it the source cannot go.
-        ASSERT_TRUE(decoder->seek(length));
-        std::vector<float> rest;
-        EXPECT_FALSE(decoder->decode(rest, 4096));
-        EXPECT_TRUE(rest.empty());
+        expectExactSeeks(*decoder, whole, {70000, 1, 1151, 44100 + 577, 2000, length - 300, 0}, 1e-3f, c.file);
     }
 }
 
@@ -197,8 +97,7 @@ struct Route {
 TEST(Mpg123Decoder, TheFirstBytesChooseTheDecoder) {
     const std::string mp3 = fixture(kGapless[0]);
     const std::string bytes = audiotest::readFile(mp3);
-    std::string garbage;
-    for (int i = 0; i < 20000; ++i) garbage += char((i * 2654435761u) >> 24);
+    const std::string garbage = junk(20000, 24);
     // An ID3v2 tag of 2,000 bytes (after its 10-byte header).
     std::string tag = std::string("ID3\x03\x00\x00\x00\x00\x0f\x50", 10) + std::string(2000, '\0');
     const Route routes[] = {
@@ -276,8 +175,7 @@ TEST(Mpg123Decoder, NetworkStreamsOpenOnTheFirstFramesAndHandOverWhatTheyRead) {
     }
     // Said to be MPEG audio, but noise: libmpg123 gives up within a bounded read, and FFmpeg
     // after it finds nothing either.
-    std::string noise(1 << 20, '\0');
-    for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    const std::string noise = junk(1 << 20);
     LiveStream live(noise, "audio/mpeg");
     int error = -1;
     EXPECT_FALSE(Mpg123Decoder::open(live, kRate, error));
@@ -295,54 +193,20 @@ TEST(Mpg123Decoder, DamagedStreamsEndOrDoNotOpen) {
         "noise48.mp3", "anoisesrc=d=2:c=pink:a=0.3:r=48000:seed=8", "-c:a libmp3lame -b:a 128k -id3v2_version 0"));
     const std::string plain = audiotest::readFile(makeFixture("noise-plain.mp3", "anoisesrc=d=3:c=pink:a=0.3:r=44100:seed=9",
                                                               "-c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0"));
-    std::string junk;
-    for (int i = 0; i < 200000; ++i) junk += char((i * 2654435761u) >> 13);
-    std::string every97th = noise;
-    for (size_t i = noise.size() / 3; i < noise.size(); i += 97) every97th[i] = char(every97th[i] * 31 + 7);
-    std::string zeroed = noise;
-    std::fill(zeroed.begin() + zeroed.size() / 2, zeroed.begin() + zeroed.size() / 2 + 5000, '\0');
-    struct Case {
-        const char* what;
-        std::string bytes;
-        bool opens;
-        double leastSeconds, mostSeconds;  // of sound before it ends
-    } cases[] = {
+    const std::string garbage = junk(200000);
+    const std::vector<DamageCase> cases = {
         {"cut in half", noise.substr(0, noise.size() / 2), true, 1.2, 1.6},
-        {"every 97th byte of the last two thirds changed", every97th, true, 0.9, 3.1},
-        {"5,000 zero bytes in the middle", zeroed, true, 2.5, 3.1},
+        {"every 97th byte of the last two thirds changed", spoiled(noise), true, 0.9, 3.1},
+        {"5,000 zero bytes in the middle", zeroedInTheMiddle(noise), true, 2.5, 3.1},
         {"junk beyond the resync limit in the middle",
-         noise.substr(0, noise.size() / 2) + junk + noise.substr(noise.size() / 2), true, 1.2, 4},
+         noise.substr(0, noise.size() / 2) + garbage + noise.substr(noise.size() / 2), true, 1.2, 4},
         // The first part's info frame ends it; without one, the change does.
         {"a change of rate half-way", noise + other, true, 2.9, 3.1},
         {"a change of rate half-way, no info frame", plain + other, true, 2.9, 3.1},
         {"two files joined", noise + noise, true, 5.9, 6.1},
         {"only the header of its first frame", noise.substr(0, 4), false, 0, 0},
     };
-    for (const auto& c : cases) {
-        for (const char* type : {"", "audio/mpeg"}) {
-            const std::string what = std::string(c.what) + (*type ? " (as a stream)" : "");
-            int error = -1;
-            std::unique_ptr<InputSource> source;
-            if (*type) source = std::make_unique<LiveStream>(c.bytes, type);
-            else source = openFile(audiotest::writeFile("damaged.mp3", c.bytes));
-            auto decoder = Decoder::open(*source, kRate, error);
-            ASSERT_EQ(bool(decoder), c.opens) << what << " error " << error;
-            if (!decoder) continue;
-            EXPECT_TRUE(isMpg123(decoder.get())) << what;
-            bool ended = false;
-            const auto samples = decodeAll(*decoder, &ended);
-            EXPECT_TRUE(ended) << what;
-            EXPECT_GT(samples.size() / 2, size_t(c.leastSeconds * kRate)) << what;
-            EXPECT_LT(samples.size() / 2, size_t(c.mostSeconds * kRate)) << what;
-            // Damage may decode to loud noise (the output clips it), never to what is not a number.
-            EXPECT_TRUE(std::ranges::all_of(samples, [](float s) { return std::isfinite(s); })) << what;
-            if (source->seekable()) {
-                EXPECT_TRUE(decoder->seek(kRate / 2)) << what;
-                decodeAll(*decoder, &ended);
-                EXPECT_TRUE(ended) << what;
-            }
-        }
-    }
+    expectEndOrRefusal(cases, "damaged.mp3", "audio/mpeg", isMpg123, true);
 }
 
 }  // namespace
