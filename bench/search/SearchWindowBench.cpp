@@ -5,7 +5,8 @@
 //
 // Run through bench/search/window (it starts Xvfb and gives a fresh configuration folder):
 //   XDG_DATA_HOME=... XDG_RUNTIME_DIR=... DISPLAY=... build/bin/bench_search_window ENTRIES [TEXT]
-// Prints "entries N rss_mb M last_key_to_results_ms T results R".
+// Prints "entries N rss_shown_mb S rss_searched_mb M last_key_to_results_ms T results R": the
+// resident memory with the list shown, and once it has been searched.
 
 #include "platform/ListBox.h"
 #include "player/ProgramBlock.h"
@@ -75,6 +76,7 @@ public:
     QElapsedTimer clock_;
     qint64 lastKey_ = -1;
     qint64 shown_ = -1;
+    double shownMb_ = -1;
 
 private:
     Tfrorv3& window_;
@@ -95,7 +97,8 @@ int main(int argc, char** argv)
         qApp->installEventFilter(watch);
         watch->clock_.start();
         // Once start-up has settled: focus and type as a user does, then report.
-        QTimer::singleShot(3000, &window, [&window, text] {
+        QTimer::singleShot(3000, &window, [&window, text, watch] {
+            watch->shownMb_ = ResidentMb();
             const QString id = QString::number(window.winId());
             QProcess::startDetached(QStringLiteral("xdotool"),
                                     {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id, QStringLiteral("key"),
@@ -104,8 +107,8 @@ int main(int argc, char** argv)
         });
         QTimer::singleShot(3000 + 8000, &window, [&window, entries, watch] {
             const double ms = watch->shown_ >= 0 ? (watch->shown_ - watch->lastKey_) / 1e6 : -1;
-            std::printf("entries %d rss_mb %.1f last_key_to_results_ms %.0f results %d\n", entries, ResidentMb(), ms,
-                        int(window.resultadoBusca->Count()));
+            std::printf("entries %d rss_shown_mb %.1f rss_searched_mb %.1f last_key_to_results_ms %.0f results %d\n",
+                        entries, watch->shownMb_, ResidentMb(), ms, int(window.resultadoBusca->Count()));
             std::fflush(stdout);
             window.FechaPorSinal();
         });
