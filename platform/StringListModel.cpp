@@ -8,6 +8,13 @@ namespace platform {
 
 StringListModel::StringListModel(QObject* parent) : QAbstractListModel(parent) {}
 
+QModelIndex StringListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= count())
+        return {};
+    return createIndex(row, 0);
+}
+
 int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const
@@ -156,8 +163,7 @@ void StringListModel::setItemsFrom(const StringListModel& other, const std::vect
     for (int row : rows)
         bytes += other.rows_.bytesOf(row);
     rows_.reserve(int(rows.size()), bytes);
-    for (int row : rows)
-        rows_.appendRowOf(other.rows_, row);
+    rows_.appendRowsOf(other.rows_, rows);
     index_.drop();
     endResetModel();
 }
@@ -166,10 +172,15 @@ std::vector<int> StringListModel::caselessOrder(std::vector<char16_t>& keys, std
 {
     // Rows compare by their case-folded texts, the folding of the duplicate rule, so rows equal
     // by that rule end up next to each other. Each text is folded once, into one block.
-    TextRows::Folded folded;
-    starts.assign(size_t(count()) + 1, 0);
+    const int n = count();
+    qsizetype characters = 0;
+    for (int row = 0; row < n; ++row)
+        characters += rows_.bytesOf(row);
     keys.clear();
-    for (int row = 0; row < count(); ++row) {
+    keys.reserve(size_t(characters));
+    starts.assign(size_t(n) + 1, 0);
+    TextRows::Folded folded;
+    for (int row = 0; row < n; ++row) {
         rows_.foldInto(row, folded);
         keys.insert(keys.end(), folded.begin(), folded.end());
         starts[size_t(row) + 1] = qsizetype(keys.size());
@@ -177,10 +188,43 @@ std::vector<int> StringListModel::caselessOrder(std::vector<char16_t>& keys, std
     const auto key = [&keys, &starts](int row) {
         return QStringView(keys.data() + starts[size_t(row)], starts[size_t(row) + 1] - starts[size_t(row)]);
     };
-    std::vector<int> order(static_cast<size_t>(count()));
-    for (int row = 0; row < count(); ++row)
-        order[size_t(row)] = row;
-    std::stable_sort(order.begin(), order.end(), [&key](int a, int b) { return key(a).compare(key(b)) < 0; });
+
+    // Paths share long beginnings ("/home/…/Music/"): past what every text shares, the next
+    // eight characters travel with each row, so most comparisons never leave the sorted array.
+    qsizetype shared = n ? key(0).size() : 0;
+    for (int row = 1; row < n && shared > 0; ++row) {
+        const QStringView a = key(0), b = key(row);
+        const qsizetype most = qMin(shared, b.size());
+        qsizetype same = 0;
+        while (same < most && a[same] == b[same])
+            ++same;
+        shared = same;
+    }
+    struct Sorted {
+        quint64 high, low;  // characters shared + 0..3 and + 4..7, 0 past the end
+        int row;
+    };
+    std::vector<Sorted> sorted(static_cast<size_t>(n));
+    for (int row = 0; row < n; ++row) {
+        const QStringView k = key(row);
+        quint64 part[2] = {0, 0};
+        for (int i = 0; i < 8; ++i) {
+            const qsizetype at = shared + i;
+            part[i / 4] = part[i / 4] << 16 | (at < k.size() ? k[at].unicode() : 0);
+        }
+        sorted[size_t(row)] = {part[0], part[1], row};
+    }
+    std::sort(sorted.begin(), sorted.end(), [&key](const Sorted& a, const Sorted& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const int order = key(a.row).compare(key(b.row));
+        return order != 0 ? order < 0 : a.row < b.row;  // equal texts keep their order
+    });
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = sorted[size_t(i)].row;
     return order;
 }
 

@@ -22,6 +22,8 @@ class StringListModel : public QAbstractListModel {
 public:
     explicit StringListModel(QObject* parent = nullptr);
 
+    // Asked for every row whenever a view lays a long list out; answered without further questions.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -79,6 +79,36 @@ void TextRows::appendRowOf(const TextRows& other, int row)
     rows_.push_back(copy);
 }
 
+void TextRows::appendRowsOf(const TextRows& other, const std::vector<int>& rows)
+{
+    for (size_t first = 0; first < rows.size();) {
+        const Row& head = other.rows_[size_t(rows[first])];
+        // A run: each next row's text starts where the one before it ended, and all of one width.
+        size_t end = first + 1;
+        std::uint64_t after = head.start() + std::uint64_t(head.bytes());
+        while (end < rows.size()) {
+            const Row& next = other.rows_[size_t(rows[end])];
+            if (next.start() != after || next.wide != head.wide)
+                break;
+            after += std::uint64_t(next.bytes());
+            ++end;
+        }
+        if (head.wide && block_.size() % 2)
+            block_.push_back(0);
+        const std::uint64_t start = block_.size();
+        const char* from = other.block_.data() + head.start();
+        block_.insert(block_.end(), from, from + (after - head.start()));
+        for (size_t i = first; i < end; ++i) {
+            Row copy = other.rows_[size_t(rows[i])];
+            const std::uint64_t moved = copy.start() - head.start() + start;
+            copy.startLow = std::uint32_t(moved);
+            copy.startHigh = std::uint32_t(moved >> 32);
+            rows_.push_back(copy);
+        }
+        first = end;
+    }
+}
+
 void TextRows::insert(int row, QStringView text) { rows_.insert(rows_.begin() + row, store(text)); }
 
 void TextRows::set(int row, QStringView text)
@@ -120,8 +150,7 @@ void TextRows::reorder(const std::vector<int>& order)
     for (int row : order)
         bytes += bytesOf(row);
     fresh.reserve(int(order.size()), bytes);
-    for (int row : order)
-        fresh.appendRowOf(*this, row);
+    fresh.appendRowsOf(*this, order);
     *this = std::move(fresh);
 }
 

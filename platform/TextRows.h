@@ -48,6 +48,8 @@ public:
     void append(QStringView text);
     // Appends another list's row, text and note, without a detour through QString.
     void appendRowOf(const TextRows& other, int row);
+    // The same for many rows; neighbours whose texts lie side by side are copied in one go.
+    void appendRowsOf(const TextRows& other, const std::vector<int>& rows);
     void insert(int row, QStringView text);
     void set(int row, QStringView text);
     void remove(int first, int count);
