@@ -80,14 +80,32 @@ Fixture& fixture()
     return f;
 }
 
-// One pass as the debounce runs it, for a search text.
-void SearchPass(benchmark::State& state, const char* text)
+// The freshly loaded list and a search text, as the debounce finds them.
+Fixture& ReadyToSearch(const char* text)
 {
     Fixture& f = fixture();
     f.reload();
     f.window->procura->setEditText(QString::fromUtf8(text));
     f.window->timerBusca->stop();
     f.window->BuscaPendente = false;
+    return f;
+}
+
+// One pass as the debounce runs it, for a search text.
+void SearchPass(benchmark::State& state, const char* text)
+{
+    Fixture& f = ReadyToSearch(text);
+    for (auto _ : state)
+        f.window->VaiBuscar();
+    state.counters["results"] = f.window->resultadoBusca->Count();
+}
+
+// The same once a pass has run on the loaded list: what the file system said of the entries is
+// known by then.
+void SearchPassAgain(benchmark::State& state, const char* text)
+{
+    Fixture& f = ReadyToSearch(text);
+    f.window->VaiBuscar();
     for (auto _ : state)
         f.window->VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
@@ -114,6 +132,7 @@ BENCHMARK_CAPTURE(SearchPass, few_hits, "title 4242")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(SearchPass, most_rows_hit, "song title")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, no_hit, "zzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPassAgain, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);
