@@ -1,5 +1,7 @@
 #include "platform/StringListModel.h"
 
+#include "platform/CaselessOrder.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -168,66 +170,6 @@ void StringListModel::setItemsFrom(const StringListModel& other, const std::vect
     endResetModel();
 }
 
-std::vector<int> StringListModel::caselessOrder(std::vector<char16_t>& keys, std::vector<qsizetype>& starts) const
-{
-    // Rows compare by their case-folded texts, the folding of the duplicate rule, so rows equal
-    // by that rule end up next to each other. Each text is folded once, into one block.
-    const int n = count();
-    qsizetype characters = 0;
-    for (int row = 0; row < n; ++row)
-        characters += rows_.bytesOf(row);
-    keys.clear();
-    keys.reserve(size_t(characters));
-    starts.assign(size_t(n) + 1, 0);
-    TextRows::Folded folded;
-    for (int row = 0; row < n; ++row) {
-        rows_.foldInto(row, folded);
-        keys.insert(keys.end(), folded.begin(), folded.end());
-        starts[size_t(row) + 1] = qsizetype(keys.size());
-    }
-    const auto key = [&keys, &starts](int row) {
-        return QStringView(keys.data() + starts[size_t(row)], starts[size_t(row) + 1] - starts[size_t(row)]);
-    };
-
-    // Paths share long beginnings ("/home/…/Music/"): past what every text shares, the next
-    // eight characters travel with each row, so most comparisons never leave the sorted array.
-    qsizetype shared = n ? key(0).size() : 0;
-    for (int row = 1; row < n && shared > 0; ++row) {
-        const QStringView a = key(0), b = key(row);
-        const qsizetype most = qMin(shared, b.size());
-        qsizetype same = 0;
-        while (same < most && a[same] == b[same])
-            ++same;
-        shared = same;
-    }
-    struct Sorted {
-        quint64 high, low;  // characters shared + 0..3 and + 4..7, 0 past the end
-        int row;
-    };
-    std::vector<Sorted> sorted(static_cast<size_t>(n));
-    for (int row = 0; row < n; ++row) {
-        const QStringView k = key(row);
-        quint64 part[2] = {0, 0};
-        for (int i = 0; i < 8; ++i) {
-            const qsizetype at = shared + i;
-            part[i / 4] = part[i / 4] << 16 | (at < k.size() ? k[at].unicode() : 0);
-        }
-        sorted[size_t(row)] = {part[0], part[1], row};
-    }
-    std::sort(sorted.begin(), sorted.end(), [&key](const Sorted& a, const Sorted& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        const int order = key(a.row).compare(key(b.row));
-        return order != 0 ? order < 0 : a.row < b.row;  // equal texts keep their order
-    });
-    std::vector<int> order(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        order[size_t(i)] = sorted[size_t(i)].row;
-    return order;
-}
-
 void StringListModel::reorder(const std::vector<int>& order)
 {
     beginResetModel();
@@ -236,30 +178,18 @@ void StringListModel::reorder(const std::vector<int>& order)
     endResetModel();
 }
 
-void StringListModel::sortCaseless()
-{
-    std::vector<char16_t> keys;
-    std::vector<qsizetype> starts;
-    const std::vector<int> order = caselessOrder(keys, starts);
-    keys = {};
-    reorder(order);
-}
+void StringListModel::sortCaseless() { reorder(CaselessOrder(rows_)); }
 
 void StringListModel::removeDuplicatesCaseless()
 {
-    // Equal keys stand together after the sort; the first row of each run stays.
-    std::vector<char16_t> keys;
-    std::vector<qsizetype> starts;
-    const std::vector<int> order = caselessOrder(keys, starts);
-    const auto key = [&keys, &starts](int row) {
-        return QStringView(keys.data() + starts[size_t(row)], starts[size_t(row) + 1] - starts[size_t(row)]);
-    };
+    // Equal texts stand together after the sort; the first row of each run stays.
+    std::vector<bool> firstOfGroup;
+    const std::vector<int> order = CaselessOrder(rows_, &firstOfGroup);
     std::vector<int> unique;
     unique.reserve(order.size());
     for (size_t i = 0; i < order.size(); ++i)
-        if (i == 0 || key(order[i]) != key(order[i - 1]))
+        if (firstOfGroup[i])
             unique.push_back(order[i]);
-    keys = {};
     beginResetModel();
     rows_.reorder(unique);
     index_.drop();

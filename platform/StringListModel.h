@@ -73,8 +73,6 @@ public:
     static QString foldCase(const QString& text) { return text.toCaseFolded(); }
 
 private:
-    // Rows in caseless order: by their case-folded texts, equal ones in list order.
-    std::vector<int> caselessOrder(std::vector<char16_t>& keys, std::vector<qsizetype>& starts) const;
     void reorder(const std::vector<int>& order);
     // From the top, for a list without an index: one question costs less than building it.
     int scanCaseless(const TextRows::Folded& folded) const;

@@ -82,6 +82,9 @@ void TextRows::appendRowOf(const TextRows& other, int row)
 void TextRows::appendRowsOf(const TextRows& other, const std::vector<int>& rows)
 {
     for (size_t first = 0; first < rows.size();) {
+        // In a new order the texts are read at random places: ask for one a few rows ahead.
+        if (first + 8 < rows.size())
+            __builtin_prefetch(other.block_.data() + other.rows_[size_t(rows[first + 8])].start());
         const Row& head = other.rows_[size_t(rows[first])];
         // A run: each next row's text starts where the one before it ended, and all of one width.
         size_t end = first + 1;
@@ -163,6 +166,8 @@ void TextRows::compactIfWasteful()
         order[row] = int(row);
     reorder(order);
 }
+
+char16_t TextRows::foldedLatin1(uchar c) { return FoldedLatin1()[c]; }
 
 void TextRows::foldInto(int row, Folded& out) const
 {

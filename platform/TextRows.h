@@ -36,6 +36,13 @@ public:
         return use(QLatin1StringView(data, qsizetype(r.length)));
     }
 
+    bool isWide(int row) const { return rows_[size_t(row)].wide; }
+    qsizetype length(int row) const { return rows_[size_t(row)].length; }
+    // The characters of a row that is not wide.
+    const uchar* bytes(int row) const { return reinterpret_cast<const uchar*>(block_.data() + rows_[size_t(row)].start()); }
+    // QString::toCaseFolded of a one-byte character: always one character.
+    static char16_t foldedLatin1(uchar c);
+
     // A small note the owner keeps with each row (0 to 3); it moves with its row and a new text
     // starts at 0.
     unsigned note(int row) const { return rows_[size_t(row)].note; }
