@@ -1,5 +1,7 @@
 #include "platform/StringListModel.h"
 
+#include "platform/CaselessOrder.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -8,14 +10,21 @@ namespace platform {
 
 StringListModel::StringListModel(QObject* parent) : QAbstractListModel(parent) {}
 
+QModelIndex StringListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= count())
+        return {};
+    return createIndex(row, 0);
+}
+
 int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= items_.size())
+    if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return items_.at(index.row());
+        return at(index.row());
     return {};
 }
 
@@ -27,29 +36,13 @@ Qt::ItemFlags StringListModel::flags(const QModelIndex& index) const
     return f;
 }
 
-void StringListModel::countIn(const QString& text, int row)
+QStringList StringListModel::items() const
 {
-    if (!indexed_)
-        return;
-    Entry& entry = index_[foldCase(text)];
-    ++entry.count;
-    // A text arriving at the end of fully checked rows is first exactly when it was absent.
-    if (row == checkedRows_ && row == items_.size() - 1) {
-        if (entry.count == 1)
-            entry.first = row, entry.stamp = 0;
-        checkedRows_ = row + 1;
-    }
-}
-
-void StringListModel::countOut(const QString& text)
-{
-    if (!indexed_)
-        return;
-    const auto it = index_.find(foldCase(text));
-    if (it == index_.end())
-        return;
-    if (--it->count <= 0)
-        index_.erase(it);
+    QStringList texts;
+    texts.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        texts.append(at(row));
+    return texts;
 }
 
 int StringListModel::add(const QString& text)
@@ -62,12 +55,10 @@ int StringListModel::addAll(const QStringList& texts, bool skipHeld)
 {
     QStringList fresh;
     if (skipHeld) {
-        if (!indexed_)
-            buildIndex();
         QSet<QString> seen;
         for (const QString& text : texts) {
             QString folded = foldCase(text);
-            if (!index_.contains(folded) && !seen.contains(folded)) {
+            if (!containsCaseless(text) && !seen.contains(folded)) {
                 seen.insert(std::move(folded));
                 fresh.append(text);
             }
@@ -80,8 +71,8 @@ int StringListModel::addAll(const QStringList& texts, bool skipHeld)
     const int first = count();
     beginInsertRows({}, first, first + int(fresh.size()) - 1);
     for (const QString& text : std::as_const(fresh)) {
-        items_.append(text);
-        countIn(text, int(items_.size()) - 1);
+        rows_.append(text);
+        index_.appended();
     }
     endInsertRows();
     return int(fresh.size());
@@ -91,10 +82,13 @@ void StringListModel::insert(int row, const QString& text)
 {
     row = qBound(0, row, count());
     beginInsertRows({}, row, row);
-    items_.insert(row, text);
-    if (row < count() - 1)
-        uncheckFrom(row);
-    countIn(text, row);
+    if (row == count()) {
+        rows_.append(text);
+        index_.appended();
+    } else {
+        rows_.insert(row, text);
+        index_.changedFrom(row);
+    }
     endInsertRows();
 }
 
@@ -103,9 +97,8 @@ void StringListModel::remove(int row)
     if (row < 0 || row >= count())
         return;
     beginRemoveRows({}, row, row);
-    countOut(items_.at(row));
-    items_.removeAt(row);
-    uncheckFrom(row);
+    rows_.remove(row, 1);
+    index_.changedFrom(row);
     endRemoveRows();
 }
 
@@ -113,10 +106,8 @@ void StringListModel::set(int row, const QString& text)
 {
     if (row < 0 || row >= count())
         return;
-    countOut(items_.at(row));
-    items_[row] = text;
-    uncheckFrom(row);
-    countIn(text, row);
+    rows_.set(row, text);
+    index_.changedFrom(row);
     emit dataChanged(index(row), index(row));
 }
 
@@ -125,8 +116,8 @@ void StringListModel::move(int from, int to)
     if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
         return;
     beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-    items_.move(from, to);
-    uncheckFrom(qMin(from, to));
+    rows_.move(from, to);
+    index_.changedFrom(qMin(from, to));
     endMoveRows();
 }
 
@@ -134,8 +125,8 @@ void StringListModel::exchange(int a, int b)
 {
     if (a < 0 || b < 0 || a >= count() || b >= count() || a == b)
         return;
-    items_.swapItemsAt(a, b);
-    uncheckFrom(qMin(a, b));
+    rows_.exchange(a, b);
+    index_.changedFrom(qMin(a, b));
     emit dataChanged(index(qMin(a, b)), index(qMax(a, b)));
 }
 
@@ -144,67 +135,64 @@ void StringListModel::clear() { setItems({}); }
 void StringListModel::setItems(const QStringList& items)
 {
     beginResetModel();
-    items_ = items;
-    // The index is built when the list is first asked about a text: lists that are only shown,
-    // such as search results, never pay for it.
-    index_.clear();
-    indexed_ = false;
-    checkedRows_ = 0;
+    rows_.clear();
+    // Room for every text a byte a character; the few wider ones make the block grow once.
+    qsizetype characters = 0;
+    for (const QString& item : items)
+        characters += item.size();
+    rows_.reserve(int(items.size()), characters);
+    for (const QString& item : items)
+        rows_.append(item);
+    // The index is built when the list is first asked whether it holds a text: lists that are
+    // only shown, such as search results, never pay for it.
+    index_.drop();
     endResetModel();
 }
 
-std::vector<int> StringListModel::caselessOrder(std::vector<QString>& keys) const
+void StringListModel::setRows(TextRows&& rows)
 {
-    // Rows compare by their case-folded texts, the folding of the duplicate rule, so rows equal
-    // by that rule end up next to each other. Each text is folded once, not per comparison.
-    keys.clear();
-    keys.reserve(items_.size());
-    for (const QString& item : items_)
-        keys.push_back(foldCase(item));
-    std::vector<int> order(items_.size());
-    for (int row = 0; row < count(); ++row)
-        order[row] = row;
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] < keys[b]; });
-    return order;
+    beginResetModel();
+    rows_ = std::move(rows);
+    index_.drop();
+    endResetModel();
+}
+
+void StringListModel::setItemsFrom(const StringListModel& other, const std::vector<int>& rows)
+{
+    beginResetModel();
+    rows_.clear();
+    qsizetype bytes = 0;
+    for (int row : rows)
+        bytes += other.rows_.bytesOf(row);
+    rows_.reserve(int(rows.size()), bytes);
+    rows_.appendRowsOf(other.rows_, rows);
+    index_.drop();
+    endResetModel();
 }
 
 void StringListModel::reorder(const std::vector<int>& order)
 {
-    // The same texts in another order: the counts of the index stay right, only first rows move.
-    QStringList reordered;
-    reordered.reserve(qsizetype(order.size()));
-    for (int row : order)
-        reordered.append(items_.at(row));
     beginResetModel();
-    items_ = std::move(reordered);
-    checkedRows_ = 0;
+    rows_.reorder(order);
+    index_.changedFrom(0);
     endResetModel();
 }
 
-void StringListModel::sortCaseless()
-{
-    std::vector<QString> keys;
-    reorder(caselessOrder(keys));
-}
+void StringListModel::sortCaseless() { reorder(CaselessOrder(rows_)); }
 
 void StringListModel::removeDuplicatesCaseless()
 {
-    // Equal keys stand together after the sort; the first row of each run stays.
-    std::vector<QString> keys;
-    const std::vector<int> order = caselessOrder(keys);
-    QStringList unique;
-    const QString* previous = nullptr;
-    for (int row : order) {
-        if (previous && keys[row] == *previous)
-            continue;
-        previous = &keys[row];
-        unique.append(items_.at(row));
-    }
+    // Equal texts stand together after the sort; the first row of each run stays.
+    std::vector<bool> firstOfGroup;
+    const std::vector<int> order = CaselessOrder(rows_, &firstOfGroup);
+    std::vector<int> unique;
+    unique.reserve(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        if (firstOfGroup[i])
+            unique.push_back(order[i]);
     beginResetModel();
-    items_ = std::move(unique);
-    index_.clear();
-    indexed_ = false;
-    checkedRows_ = 0;
+    rows_.reorder(unique);
+    index_.drop();
     endResetModel();
 }
 
@@ -213,11 +201,11 @@ void StringListModel::shuffle(const std::function<int(int)>& draw)
     const int n = count();
     if (n < 2)
         return;
-    std::vector<int> order(n);
+    std::vector<int> order(static_cast<size_t>(n));
     for (int row = 0; row < n; ++row)
-        order[row] = row;
+        order[size_t(row)] = row;
     for (int i = 0; i < n; ++i)
-        std::swap(order[i], order[i + draw(n - i)]);
+        std::swap(order[size_t(i)], order[size_t(i + draw(n - i))]);
     reorder(order);
 }
 
@@ -240,63 +228,43 @@ void StringListModel::removeRowsWhere(int first, int last, const std::function<b
         while (top - 1 >= first && goes[size_t(top - 1 - first)])
             --top;
         beginRemoveRows({}, top, row);
-        for (int r = top; r <= row; ++r)
-            countOut(items_.at(r));
-        items_.remove(top, row - top + 1);
-        uncheckFrom(top);
+        rows_.remove(top, row - top + 1);
+        index_.changedFrom(top);
         endRemoveRows();
         row = top - 1;
     }
 }
 
-void StringListModel::recheck() const
+int StringListModel::scanCaseless(const TextRows::Folded& folded) const
 {
-    // Every first row at or past the bound may be stale; one walk over those rows finds them
-    // again. Entries written by this walk carry its stamp, so a later row cannot overwrite them.
-    const int bound = checkedRows_;
-    const quint32 stamp = ++pass_ == 0 ? ++pass_ : pass_;
-    for (int row = bound; row < count(); ++row) {
-        Entry& entry = index_[foldCase(items_.at(row))];
-        const bool trusted = entry.first >= 0 && (entry.first < bound || entry.stamp == stamp);
-        if (!trusted)
-            entry.first = row, entry.stamp = stamp;
+    TextRows::Folded row;
+    for (int r = 0; r < count(); ++r) {
+        // A one-byte text folds to as many characters as it has.
+        const bool cannotMatch =
+            rows_.visit(r, [&folded](auto text) {
+                return std::is_same_v<decltype(text), QLatin1StringView> && text.size() != folded.size();
+            });
+        if (cannotMatch)
+            continue;
+        rows_.foldInto(r, row);
+        if (row.size() == folded.size() && std::equal(row.begin(), row.end(), folded.begin()))
+            return r;
     }
-    checkedRows_ = count();
-}
-
-void StringListModel::buildIndex() const
-{
-    // One walk gives every text its count and its first row.
-    index_.clear();
-    index_.reserve(count());
-    for (int row = 0; row < count(); ++row) {
-        Entry& entry = index_[foldCase(items_.at(row))];
-        if (entry.count++ == 0)
-            entry.first = row, entry.stamp = 0;
-    }
-    checkedRows_ = count();
-    indexed_ = true;
+    return -1;
 }
 
 int StringListModel::indexOfCaseless(const QString& text) const
 {
-    if (!indexed_)
-        buildIndex();
-    const auto it = index_.constFind(foldCase(text));
-    if (it == index_.constEnd())
-        return -1;
-    if (it->first < 0 || it->first >= checkedRows_) {
-        recheck();
-        return index_.value(foldCase(text)).first;
-    }
-    return it->first;
+    TextRows::Folded folded;
+    TextRows::foldInto(text, folded);
+    return index_.built() ? index_.firstOf(folded) : scanCaseless(folded);
 }
 
 bool StringListModel::containsCaseless(const QString& text) const
 {
-    if (!indexed_)
-        buildIndex();
-    return index_.contains(foldCase(text));
+    TextRows::Folded folded;
+    TextRows::foldInto(text, folded);
+    return index_.firstOf(folded) >= 0;
 }
 
 }  // namespace platform

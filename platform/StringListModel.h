@@ -1,15 +1,15 @@
 #pragma once
 // The data of a list box: an ordered list of texts, nothing else behind an entry.
 //
-// The duplicate test ("does the list hold this text, ignoring case, and at which row first?")
-// runs on every add, so it is answered from an index instead of a scan: a hash from the
-// case-folded text to how many rows hold it and the first of them. Appends keep the index exact;
-// an edit anywhere else only marks the rows from that point on as unchecked, and the next
-// question re-checks just those rows. The index is built by the first question, so a list
-// that is only shown never builds it.
+// The texts live in TextRows (one block, a byte a character where they fit), since a list may
+// hold a million paths. The duplicate test ("does the list hold this text, ignoring case, and at
+// which row first?") runs on every add, so it is answered from a CaselessIndex, built by the
+// first such question: a list that is only shown or searched never builds it.
+
+#include "platform/CaselessIndex.h"
+#include "platform/TextRows.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -22,13 +22,20 @@ class StringListModel : public QAbstractListModel {
 public:
     explicit StringListModel(QObject* parent = nullptr);
 
+    // Asked for every row whenever a view lays a long list out; answered without further questions.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    int count() const { return int(items_.size()); }
-    const QString& at(int row) const { return items_.at(row); }
-    const QStringList& items() const { return items_; }
+    int count() const { return rows_.size(); }
+    QString at(int row) const { return rows_.at(row); }
+    // Every text, made afresh: for saving and copying, not for walking a long list.
+    QStringList items() const;
+    // The texts where they are stored, for walks over the whole list.
+    const TextRows& rows() const { return rows_; }
+    // The note kept with a row (TextRows::note); no view hears of it.
+    void setNote(int row, unsigned note) { rows_.setNote(row, note); }
 
     int add(const QString& text);
     // Appends the texts in order as one insertion. With `skipHeld`, a text the list already holds
@@ -42,6 +49,9 @@ public:
     void exchange(int a, int b);
     void clear();
     void setItems(const QStringList& items);
+    void setRows(TextRows&& rows);
+    // The given rows of another list, in that order, with their notes.
+    void setItemsFrom(const StringListModel& other, const std::vector<int>& rows);
 
     // Whole-list edits, each one step for the views however long the list is.
     // Sorts the rows alphabetically without regard to case (by their case-folded texts); rows
@@ -63,29 +73,13 @@ public:
     static QString foldCase(const QString& text) { return text.toCaseFolded(); }
 
 private:
-    struct Entry {
-        int count = 0;       // rows holding this text
-        int first = -1;      // first such row; trusted only when below checkedRows_ or stamped now
-        quint32 stamp = 0;   // the re-check pass that last wrote `first`
-    };
-
-    void countIn(const QString& text, int row);
-    void countOut(const QString& text);
-    void uncheckFrom(int row) { checkedRows_ = qMin(checkedRows_, row); }
-    void recheck() const;
-    void buildIndex() const;
-    // Rows in caseless order; `keys` receives every row's case-folded text.
-    std::vector<int> caselessOrder(std::vector<QString>& keys) const;
     void reorder(const std::vector<int>& order);
+    // From the top, for a list without an index: one question costs less than building it.
+    int scanCaseless(const TextRows::Folded& folded) const;
 
-    QStringList items_;
-    mutable QHash<QString, Entry> index_;
-    // Whether index_ holds every row; until a caseless question comes, edits leave it empty.
-    mutable bool indexed_ = false;
-    // Rows [0, checkedRows_) are unchanged since the index last looked at them, so a first row
-    // recorded below this bound is still the first.
-    mutable int checkedRows_ = 0;
-    mutable quint32 pass_ = 0;
+    TextRows rows_;
+    // Asked from const questions; it only caches what the rows say.
+    mutable CaselessIndex index_{rows_};
 };
 
 }  // namespace platform

@@ -9,8 +9,15 @@ QStringList parse(const QByteArray& bytes) { return parse(bytes, platform::decod
 
 QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode)
 {
-    const QByteArrayView text = platform::TextFile::upToZero(bytes);
     QStringList entries;
+    forEachLine(bytes, decode, [&entries](const QString& entry) { entries.append(entry); });
+    return entries;
+}
+
+void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode,
+                 const std::function<void(const QString& entry)>& take)
+{
+    const QByteArrayView text = platform::TextFile::upToZero(bytes);
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -19,13 +26,12 @@ QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArra
             ++i;
             continue;
         }
-        entries.append(decode(text.sliced(start, i - start)));
+        take(decode(text.sliced(start, i - start)));
         i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
     if (start < text.size())
-        entries.append(decode(text.sliced(start)));
-    return entries;
+        take(decode(text.sliced(start)));
 }
 
 QByteArray format(const QStringList& entries)
@@ -44,6 +50,17 @@ std::optional<QStringList> read(const QString& path)
     if (!text)
         return std::nullopt;
     return parse(*text);
+}
+
+std::optional<platform::TextRows> readRows(const QString& path)
+{
+    const std::optional<QByteArray> text = platform::TextFile::readText(path);
+    if (!text)
+        return std::nullopt;
+    platform::TextRows rows;
+    rows.reserve(int(text->count('\n')), text->size());
+    forEachLine(*text, platform::decodeFileName, [&rows](const QString& entry) { rows.append(entry); });
+    return rows;
 }
 
 bool write(const QString& path, const QStringList& entries)

@@ -11,6 +11,8 @@
 // that wrote another code page) are kept as they are and written back unchanged, and the entry
 // still names its file.
 
+#include "platform/TextRows.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,11 +25,17 @@ namespace ListFile {
 QStringList parse(const QByteArray& bytes);
 // The same lines, each turned into text by `decode` instead.
 QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode);
+// Hands each line, turned into text by `decode`, to `take`, in order.
+void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode,
+                 const std::function<void(const QString& entry)>& take);
 QByteArray format(const QStringList& entries);
 
 // The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted,
 // not an ordinary file, or text that goes on after a zero byte).
 std::optional<QStringList> read(const QString& path);
+// The same, straight into the rows of a list: a saved list of a million entries never stands as
+// a million separate strings, whose freed memory the process would go on holding.
+std::optional<platform::TextRows> readRows(const QString& path);
 
 // Replaces the file as a whole: the new text goes to a file beside it that is then renamed over
 // it, so a failure leaves the old file intact. A file whose owner may not write it (read-only)

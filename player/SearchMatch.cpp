@@ -1,7 +1,15 @@
 #include "player/SearchMatch.h"
 
 #include "common/OrvUtil3.h"
-#include "player/FolderListings.h"
+#include "platform/StringListModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,12 +23,168 @@ inline char16_t Normaliza(char16_t c, bool caseSensitive)
     return c;
 }
 
-// The part of an entry after its last "/": the display name of a file.
-QStringView NomeDoArquivo(QStringView entry)
+// The first of [p, end) that is `a` or `b`, or `end`. Sixteen bytes at a time where the processor
+// allows: most of a pass is this look for the needle's first character.
+const char* AchaUmDeDois(const char* p, const char* end, char a, char b)
 {
-    const qsizetype slash = entry.lastIndexOf(u'/');
-    return slash < 0 ? entry : entry.mid(slash + 1);
+#ifdef __SSE2__
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, wantA), _mm_cmpeq_epi8(bytes, wantB)));
+        if (hits)
+            return p + __builtin_ctz(unsigned(hits));
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == a || *p == b)
+            return p;
+    return end;
 }
+
+// The first p of [p, end) where p[0] is `a` or `a2` and p[1] is `b` or `b2`, or `end`; p[1] must
+// be readable up to `stop`. Two characters rule out far more places than one.
+const char* AchaPar(const char* p, const char* end, const char* stop, char a, char a2, char b, char b2)
+{
+#ifdef __SSE2__
+    const __m128i wantA = _mm_set1_epi8(a), wantA2 = _mm_set1_epi8(a2);
+    const __m128i wantB = _mm_set1_epi8(b), wantB2 = _mm_set1_epi8(b2);
+    for (; p < end && stop - p >= 17; p += 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+        const __m128i hitFirst = _mm_or_si128(_mm_cmpeq_epi8(first, wantA), _mm_cmpeq_epi8(first, wantA2));
+        const __m128i hitSecond = _mm_or_si128(_mm_cmpeq_epi8(second, wantB), _mm_cmpeq_epi8(second, wantB2));
+        const int hits = _mm_movemask_epi8(_mm_and_si128(hitFirst, hitSecond));
+        if (hits)
+            return std::min(p + __builtin_ctz(unsigned(hits)), end);
+    }
+#endif
+    for (; p < end; ++p)
+        if ((p[0] == a || p[0] == a2) && (p[1] == b || p[1] == b2))
+            return p;
+    return end;
+}
+
+// The needle of one pass, with the one-byte characters' normal forms looked up, not worked out.
+class Agulha {
+public:
+    Agulha(const QString& text, bool caseSensitive) : texto_(NeedleDeBusca(text, caseSensitive))
+    {
+        for (int c = 0; c < 256; ++c)
+            normal_[size_t(c)] = Normaliza(char16_t(c), caseSensitive);
+        // The one-byte characters that stand for the needle's first two (each itself and at most
+        // one other: a small letter, or "_" for a blank).
+        umByte_ = std::all_of(texto_.begin(), texto_.end(), [](QChar c) { return c.unicode() < 256; });
+        if (umByte_) {
+            for (int i = 0; i < qMin(2, int(texto_.size())); ++i) {
+                const char16_t want = texto_.at(i).unicode();
+                quem_[i][0] = quem_[i][1] = char(want);
+                for (int c = 0; c < 256; ++c)
+                    if (c != want && normal_[size_t(c)] == want)
+                        quem_[i][1] = char(c);
+            }
+        }
+    }
+
+    // The same for a one-byte text, looking for the first character a block at a time.
+    bool achaEm(QLatin1StringView hay, qsizetype from, qsizetype to) const
+    {
+        const qsizetype n = texto_.size();
+        if (n == 0)
+            return from <= to;
+        if (!umByte_)
+            return false;  // no one-byte text holds it
+        to = qMin(to, hay.size() - n + 1);
+        const char* data = hay.data();
+        const QChar* want = texto_.constData();
+        for (const char* p = data + from; p < data + to; ++p) {
+            p = n == 1 ? AchaUmDeDois(p, data + to, quem_[0][0], quem_[0][1])
+                       : AchaPar(p, data + to, data + hay.size(), quem_[0][0], quem_[0][1], quem_[1][0], quem_[1][1]);
+            if (p == data + to)
+                return false;
+            qsizetype k = 1;
+            while (k < n && normal_[uchar(p[k])] == want[k].unicode())
+                ++k;
+            if (k == n)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether the needle starts at one of [from, to) in `hay` (a QLatin1StringView or QStringView).
+    template <typename View>
+    bool achaEm(View hay, qsizetype from, qsizetype to) const
+    {
+        const qsizetype n = texto_.size();
+        if (n == 0)
+            return from <= to;
+        const QChar* want = texto_.constData();
+        to = qMin(to, hay.size() - n + 1);
+        for (qsizetype start = from; start < to; ++start) {
+            if (normal(hay, start) != want[0].unicode())
+                continue;
+            qsizetype k = 1;
+            while (k < n && normal(hay, start + k) == want[k].unicode())
+                ++k;
+            if (k == n)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    template <typename View>
+    char16_t normal(View hay, qsizetype i) const
+    {
+        const char16_t c = char16_t(hay.at(i).unicode());
+        return c < 256 ? normal_[c] : c;
+    }
+
+    QString texto_;
+    std::array<char16_t, 256> normal_;
+    bool umByte_ = false;   // every character of the needle fits one byte
+    char quem_[2][2] = {};  // the bytes that stand for its first and second characters
+};
+
+// IsURL on a stored text.
+template <typename View>
+bool EhURL(View text)
+{
+    static const char* const prefixes[] = {"HTTP://", "FTP://", "MMS://"};
+    for (const char* prefix : prefixes) {
+        qsizetype i = 0;
+        while (prefix[i] && i < text.size()) {
+            char16_t c = char16_t(text.at(i).unicode());
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - u'a' + u'A');
+            if (c != char16_t(prefix[i]))
+                break;
+            ++i;
+        }
+        if (!prefix[i])
+            return true;
+    }
+    return false;
+}
+
+// Where the part after the last "/" (a file's display name) begins.
+qsizetype InicioDoNome(QLatin1StringView text)
+{
+    const void* slash = ::memrchr(text.data(), '/', size_t(text.size()));
+    return slash ? static_cast<const char*>(slash) - text.data() + 1 : 0;
+}
+
+qsizetype InicioDoNome(QStringView text)
+{
+    for (qsizetype i = text.size(); i > 0; --i)
+        if (text.at(i - 1) == QLatin1Char('/'))
+            return i;
+    return 0;
+}
+
+// How a row's text meets the needle: not at all, in its file-name part, or only before it.
+enum class Encontro { Nenhum, NoNome, SoAntesDoNome };
 
 }  // namespace
 
@@ -34,8 +198,7 @@ QString NeedleDeBusca(const QString& text, bool caseSensitive)
 
 bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive)
 {
-    // Compared character by character without building an upper-cased copy of every name: the
-    // pass walks the whole list, and copies would cost more than the comparison.
+    // Compared character by character without building an upper-cased copy of every name.
     const qsizetype n = needle.size();
     if (n == 0)
         return true;
@@ -53,26 +216,54 @@ bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive)
     return false;
 }
 
+std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
+                               const std::function<FolderListings::Kind(const QString&)>& kindOf)
+{
+    const Agulha agulha(text, caseSensitive);
+    std::vector<int> linhas;
+    const platform::TextRows& rows = list.rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        // A stream address and a folder show whole, a file the part after its last "/". That part
+        // ends the whole entry, so a hit there is a hit either way, and an entry that lacks the
+        // text altogether misses either way: the folder question is left for the few entries
+        // where the answer decides.
+        const Encontro encontro = rows.visit(row, [&agulha](auto entry) {
+            if (EhURL(entry))
+                return agulha.achaEm(entry, 0, entry.size()) ? Encontro::NoNome : Encontro::Nenhum;
+            const qsizetype nome = InicioDoNome(entry);
+            if (agulha.achaEm(entry, nome, entry.size()))
+                return Encontro::NoNome;
+            return agulha.achaEm(entry, 0, nome) ? Encontro::SoAntesDoNome : Encontro::Nenhum;
+        });
+        bool found = encontro == Encontro::NoNome;
+        if (encontro == Encontro::SoAntesDoNome && rows.note(row) != EhArquivo) {
+            const FolderListings::Kind kind = kindOf(list.at(row));
+            if (kind == FolderListings::Kind::File)
+                list.setNote(row, EhArquivo);
+            found = kind == FolderListings::Kind::Folder;
+        }
+        if (found)
+            linhas.push_back(row);
+    }
+    return linhas;
+}
+
+std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive)
+{
+    FolderListings listings;
+    return LinhasDaBusca(list, text, caseSensitive, [&listings](const QString& entry) { return listings.kindOf(entry); });
+}
+
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive,
                               const std::function<bool(const QString&)>& isFolder)
 {
-    const QString needle = NeedleDeBusca(text, caseSensitive);
+    platform::StringListModel list;
+    list.setItems(entries);
     QStringList results;
-    for (const QString& entry : entries) {
-        // A file shows the part after its last "/"; a stream address and a folder show whole.
-        // The file-name part ends the whole entry, so a hit there is a hit either way, and an
-        // entry that lacks the text altogether misses either way: the folder question is left
-        // for the few entries where the answer decides.
-        bool found;
-        if (IsURL(entry))
-            found = ContemNaBusca(entry, needle, caseSensitive);
-        else if (ContemNaBusca(NomeDoArquivo(entry), needle, caseSensitive))
-            found = true;
-        else
-            found = ContemNaBusca(entry, needle, caseSensitive) && isFolder(entry);
-        if (found)
-            results.append(entry);
-    }
+    for (int row : LinhasDaBusca(list, text, caseSensitive, [&isFolder](const QString& entry) {
+             return isFolder(entry) ? FolderListings::Kind::Folder : FolderListings::Kind::Nothing;
+         }))
+        results.append(entries.at(row));
     return results;
 }
 
@@ -80,8 +271,10 @@ QString LinhaDoResultado(const QString& entry) { return QStringLiteral(" > ") + 
 
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive)
 {
-    FolderListings listings;
-    return ResultadosDaBusca(entries, text, caseSensitive, [&listings](const QString& entry) {
-        return listings.kindOf(entry) == FolderListings::Kind::Folder;
-    });
+    platform::StringListModel list;
+    list.setItems(entries);
+    QStringList results;
+    for (int row : LinhasDaBusca(list, text, caseSensitive))
+        results.append(entries.at(row));
+    return results;
 }

@@ -6,21 +6,40 @@
 // display name (what its row shows). Unless letter case is to matter, only the letters a to z
 // ignore case; accented letters are compared as they stand. "_" counts as a blank on both sides.
 
+#include "player/FolderListings.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-#include <QHash>
-#include <QSet>
-
 #include <functional>
-#include <optional>
+#include <vector>
+
+namespace platform {
+class StringListModel;
+}
 
 // The search text as the match compares it.
 QString NeedleDeBusca(const QString& text, bool caseSensitive);
 
 // True when `needle` (made by NeedleDeBusca with the same `caseSensitive`) occurs in `name`.
 bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive);
+
+// What the file system said of an entry, kept as its row's note in the list. Only "a file" is
+// kept: a file stays a file, so a later pass need not ask again, while a folder may go missing
+// and a missing entry may yet appear (a drive plugged in): those are asked every time.
+enum NotaDaBusca : unsigned { NaoPerguntado = 0, EhArquivo = 1 };
+
+// The rows of `list` whose display name holds the search text, in list order. `kindOf` answers
+// the display name's one file-system question (a folder's entry shows whole); it is asked only
+// for an entry whose file-name part lacks the text while the whole entry holds it, since only
+// then can the answer change the result, and only when the row's note does not already tell.
+std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
+                               const std::function<FolderListings::Kind(const QString&)>& kindOf);
+// The same with the real file system. Many entries of one folder are answered by one listing of
+// that folder instead of a question each (a search for an artist whose files lie in a folder of
+// that name asks about every one of them, once).
+std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive);
 
 // The entries of `entries` whose display name holds the search text, in list order, one result
 // per matching row. `isFolder` answers the display name's one file-system question (a folder's
@@ -32,7 +51,5 @@ QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, b
 // What a result row shows: a mark, then the entry's display name.
 QString LinhaDoResultado(const QString& entry);
 
-// The same with the real file system. Many entries of one folder are answered by one listing of
-// that folder instead of a question each (a search for an artist whose files lie in a folder of
-// that name asks about every one of them).
+// The same with the real file system.
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive);

@@ -1,10 +1,12 @@
-// The search pass and the whole-list edits on the real window at 100,000 music entries.
-// Goals: a search pass under 50 ms; sort, de-duplicate, shuffle and clear under 200 ms each.
+// The search pass and the whole-list edits on the real window at a given number of music entries
+// (100,000 unless the first argument says otherwise).
+// Goals: a search pass within 15 ms at 100,000 entries and 100 ms at 1,000,000; sort,
+// de-duplicate, shuffle and clear within 500 ms each at 1,000,000.
 //
-// Run: XDG_DATA_HOME=$(mktemp -d) build/bin/bench_search_lists   (under a display or with
-//      QT_QPA_PLATFORM=offscreen)
-// The entries are real files, 1,000 in each of 100 folders, so the one file-system question of
-// the search meets a real file system. Making them is not timed.
+// Run: XDG_DATA_HOME=$(mktemp -d) build/bin/bench_search_lists [ENTRIES] [benchmark options]
+//      (under a display or with QT_QPA_PLATFORM=offscreen)
+// The entries are real files, 1,000 in each folder, so the one file-system question of the search
+// meets a real file system. Making them is not timed.
 
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
@@ -23,8 +25,8 @@
 
 namespace {
 
-constexpr int Folders = 100;
 constexpr int FilesPerFolder = 1000;
+int Entries = 100000;
 
 // Answers every question with Yes, as a user who confirms.
 class YesDialogs final : public platform::Dialogs {
@@ -42,11 +44,11 @@ struct Fixture {
 
     Fixture()
     {
-        paths.reserve(Folders * FilesPerFolder);
-        for (int f = 0; f < Folders; ++f) {
+        paths.reserve(Entries);
+        for (int f = 0; f * FilesPerFolder < Entries; ++f) {
             const QString folder = files.filePath(QStringLiteral("Artist %1").arg(f, 3, 10, QLatin1Char('0')));
             QDir().mkpath(folder);
-            for (int i = 0; i < FilesPerFolder; ++i) {
+            for (int i = 0; i < FilesPerFolder && f * FilesPerFolder + i < Entries; ++i) {
                 const QString path = folder + QStringLiteral("/%1 - Song_Title %2.mp3").arg(i, 4, 10, QLatin1Char('0')).arg(f * FilesPerFolder + i);
                 QFile(path).open(QIODevice::WriteOnly);
                 paths.append(path);
@@ -78,14 +80,32 @@ Fixture& fixture()
     return f;
 }
 
-// One pass as the debounce runs it, for a search text.
-void SearchPass(benchmark::State& state, const char* text)
+// The freshly loaded list and a search text, as the debounce finds them.
+Fixture& ReadyToSearch(const char* text)
 {
     Fixture& f = fixture();
     f.reload();
     f.window->procura->setEditText(QString::fromUtf8(text));
     f.window->timerBusca->stop();
     f.window->BuscaPendente = false;
+    return f;
+}
+
+// One pass as the debounce runs it, for a search text.
+void SearchPass(benchmark::State& state, const char* text)
+{
+    Fixture& f = ReadyToSearch(text);
+    for (auto _ : state)
+        f.window->VaiBuscar();
+    state.counters["results"] = f.window->resultadoBusca->Count();
+}
+
+// The same once a pass has run on the loaded list: what the file system said of the entries is
+// known by then.
+void SearchPassAgain(benchmark::State& state, const char* text)
+{
+    Fixture& f = ReadyToSearch(text);
+    f.window->VaiBuscar();
     for (auto _ : state)
         f.window->VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
@@ -112,6 +132,7 @@ BENCHMARK_CAPTURE(SearchPass, few_hits, "title 4242")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(SearchPass, most_rows_hit, "song title")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, no_hit, "zzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPassAgain, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);
@@ -120,6 +141,12 @@ BENCHMARK(Edit<&Tfrorv3::Limparlista1Click>)->Name("Clear")->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The list size comes first; what follows is left to the benchmark library.
+    if (argc > 1 && argv[1][0] != '-') {
+        Entries = qMax(1, QByteArray(argv[1]).toInt());
+        std::copy(argv + 2, argv + argc + 1, argv + 1);
+        --argc;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

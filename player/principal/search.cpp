@@ -174,10 +174,10 @@ void Tfrorv3::VaiBuscar()
         emit buscaFeita();
         return;
     }
-    const QStringList resultados = ResultadosDaBusca(origem->Items().items(), texto, difmaiuscnabuscas->isChecked());
-    resultadoBusca->Items().setItems(resultados);
-    if (!resultados.isEmpty()) {
-        origem->SetItemIndex(origem->Items().indexOfCaseless(resultados.first()));
+    const std::vector<int> linhas = LinhasDaBusca(origem->Items(), texto, difmaiuscnabuscas->isChecked());
+    resultadoBusca->Items().setItemsFrom(origem->Items(), linhas);
+    if (!linhas.empty()) {
+        origem->SetItemIndex(origem->Items().indexOfCaseless(origem->Items().at(linhas.front())));
         resultadoBusca->SetItemIndex(0);
         PintaResultados(CorResultados);
         PintaBusca(CorNormalBusca);

@@ -69,10 +69,15 @@ std::optional<QStringList> LeListaSalva(const QString& path, QStringList& naoLid
 
 void CarregaListaSalva(platform::ListBox* box, const QString& path, QStringList& naoLidas)
 {
-    if (const std::optional<QStringList> entries = LeListaSalva(path, naoLidas)) {
-        box->Items().setItems(*entries);
-        box->SetItemIndex(0);
+    if (!platform::fileExists(path))
+        return;
+    std::optional<platform::TextRows> entries = ListFile::readRows(path);
+    if (!entries) {
+        naoLidas.append(path);
+        return;
     }
+    box->Items().setRows(std::move(*entries));
+    box->SetItemIndex(0);
 }
 
 void MarcaMenu(QAction* action, bool on)

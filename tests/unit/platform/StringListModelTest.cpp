@@ -93,3 +93,56 @@ TEST(StringListModel, LargeListAnswersAfterEditsAtTheTop)
     model.clear();
     EXPECT_EQ(model.indexOfCaseless(QStringLiteral("/music/track 5.mp3")), -1);
 }
+
+// Texts are stored a byte a character where they fit and as UTF-16 otherwise: every kind must come
+// back exactly, through every edit, and compare without regard to case as QString folds it.
+TEST(StringListModel, KeepsEveryTextExactlyThroughEdits)
+{
+    const QString loneSurrogate = QStringLiteral("/m/") + QChar(0xDC81) + QStringLiteral(".mp3");  // an undecodable byte
+    const QStringList texts = {QStringLiteral("/m/plain.mp3"),
+                               QStringLiteral("/m/Canção.mp3"),
+                               QStringLiteral("/m/Песня.mp3"),
+                               loneSurrogate,
+                               QString(),
+                               QStringLiteral("/m/\u00B5.mp3"),  // the micro sign folds outside one byte
+                               QStringLiteral("/m/\U0001F3B5.mp3")};
+    StringListModel model;
+    model.setItems(texts);
+    EXPECT_EQ(model.items(), texts);
+
+    for (int row = 0; row < texts.size(); ++row)
+        model.set(row, texts.at(texts.size() - 1 - row));
+    for (int round = 0; round < 200; ++round)  // enough removed text to make the block be rewritten
+        model.insert(1, texts.at(round % texts.size())), model.remove(1);
+    model.move(0, 3);
+    model.exchange(1, 5);
+    model.sortCaseless();
+    model.shuffle([](int n) { return n / 2; });
+    QStringList expected = texts;
+    QStringList kept = model.items();
+    std::sort(expected.begin(), expected.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, expected);
+
+    StringListModel results;
+    results.setItemsFrom(model, {3, 0, 3});
+    EXPECT_EQ(results.items(), (QStringList{model.at(3), model.at(0), model.at(3)}));
+
+    // Equal without regard to case as QString folds: with the index and by a scan from the top.
+    const struct {
+        QString asked;
+        QString held;
+    } caseless[] = {{QStringLiteral("/M/PLAIN.MP3"), QStringLiteral("/m/plain.mp3")},
+                    {QStringLiteral("/M/CANÇÃO.MP3"), QStringLiteral("/m/Canção.mp3")},
+                    {QStringLiteral("/M/ПЕСНЯ.MP3"), QStringLiteral("/m/Песня.mp3")},
+                    {QStringLiteral("/m/\u039C.mp3"), QStringLiteral("/m/\u00B5.mp3")},  // capital mu
+                    {loneSurrogate, loneSurrogate}};
+    for (const bool indexed : {false, true}) {
+        StringListModel list;
+        list.setItems(texts);
+        if (indexed)
+            list.containsCaseless(QStringLiteral("builds the index"));
+        for (const auto& c : caseless)
+            EXPECT_EQ(list.indexOfCaseless(c.asked), int(texts.indexOf(c.held))) << c.asked.toStdString() << indexed;
+    }
+}

@@ -2,11 +2,14 @@
 #include "player/FolderListings.h"
 #include "player/SearchMatch.h"
 
+#include "platform/StringListModel.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -73,6 +76,33 @@ TEST(SearchMatch, AsksTheFileSystemOnlyWhereTheAnswerDecides)
     EXPECT_EQ(ResultadosDaBusca(entries, "song", false, [&asked](const QString& e) { return asked << e, true; }).size(),
               1000);
     EXPECT_TRUE(asked.isEmpty()) << "a hit in the file name needs no folder test";
+}
+
+TEST(SearchMatch, AFileIsAskedAboutOnceAFolderOrAMissingEntryEveryPass)
+{
+    platform::StringListModel list;
+    list.setItems({"/rock/file.mp3", "/rock/Folder", "/rock/missing.mp3", "/rock/rock.mp3"});
+    QHash<QString, FolderListings::Kind> kinds = {{"/rock/file.mp3", FolderListings::Kind::File},
+                                                  {"/rock/Folder", FolderListings::Kind::Folder},
+                                                  {"/rock/missing.mp3", FolderListings::Kind::Nothing}};
+    QStringList asked;
+    const auto kindOf = [&](const QString& entry) { return asked << entry, kinds.value(entry); };
+    const std::vector<int> folderOnly = {1, 3};
+    EXPECT_EQ(LinhasDaBusca(list, "rock", false, kindOf), folderOnly);
+    EXPECT_EQ(asked, (QStringList{"/rock/file.mp3", "/rock/Folder", "/rock/missing.mp3"}));
+
+    // The folder went missing and the missing entry turned up as a folder: both are seen.
+    kinds["/rock/Folder"] = FolderListings::Kind::Nothing;
+    kinds["/rock/missing.mp3"] = FolderListings::Kind::Folder;
+    asked.clear();
+    EXPECT_EQ(LinhasDaBusca(list, "rock", false, kindOf), (std::vector<int>{2, 3}));
+    EXPECT_EQ(asked, (QStringList{"/rock/Folder", "/rock/missing.mp3"})) << "the file is not asked again";
+
+    // What was learnt belongs to the text: a row given a new text is asked about afresh.
+    list.set(0, "/rock/other.mp3");
+    asked.clear();
+    LinhasDaBusca(list, "rock", false, kindOf);
+    EXPECT_TRUE(asked.contains("/rock/other.mp3"));
 }
 
 TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
