@@ -8,7 +8,16 @@
 
 namespace platform {
 
-StringListModel::StringListModel(QObject* parent) : QAbstractListModel(parent) {}
+StringListModel::StringListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    const auto changed = [this] { ++changes_; };
+    connect(this, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(this, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(this, &QAbstractItemModel::dataChanged, this, changed);
+    connect(this, &QAbstractItemModel::modelReset, this, changed);
+    connect(this, &QAbstractItemModel::layoutChanged, this, changed);
+}
 
 QModelIndex StringListModel::index(int row, int column, const QModelIndex& parent) const
 {
@@ -45,13 +54,18 @@ QStringList StringListModel::items() const
     return texts;
 }
 
-int StringListModel::add(const QString& text)
+int StringListModel::add(const QString& text, unsigned note)
 {
-    insert(count(), text);
-    return count() - 1;
+    const int row = count();
+    beginInsertRows({}, row, row);
+    rows_.append(text);
+    rows_.setNote(row, note);
+    index_.appended();
+    endInsertRows();
+    return row;
 }
 
-int StringListModel::addAll(const QStringList& texts, bool skipHeld)
+int StringListModel::addAll(const QStringList& texts, bool skipHeld, unsigned note)
 {
     QStringList fresh;
     if (skipHeld) {
@@ -72,6 +86,7 @@ int StringListModel::addAll(const QStringList& texts, bool skipHeld)
     beginInsertRows({}, first, first + int(fresh.size()) - 1);
     for (const QString& text : std::as_const(fresh)) {
         rows_.append(text);
+        rows_.setNote(rows_.size() - 1, note);
         index_.appended();
     }
     endInsertRows();

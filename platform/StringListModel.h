@@ -36,12 +36,16 @@ public:
     const TextRows& rows() const { return rows_; }
     // The note kept with a row (TextRows::note); no view hears of it.
     void setNote(int row, unsigned note) { rows_.setNote(row, note); }
+    // Goes up with every change a view hears of; notes leave it alone. Whatever was worked out
+    // from the rows still fits them while it stays the same.
+    quint64 changes() const { return changes_; }
 
-    int add(const QString& text);
-    // Appends the texts in order as one insertion. With `skipHeld`, a text the list already holds
-    // (an earlier text of the same batch included) is left out, so the test and the append are
-    // one step. Returns how many were appended.
-    int addAll(const QStringList& texts, bool skipHeld);
+    // Appends a row with the given note and returns its index.
+    int add(const QString& text, unsigned note = 0);
+    // Appends the texts in order as one insertion, each with `note`. With `skipHeld`, a text the
+    // list already holds (an earlier text of the same batch included) is left out, so the test
+    // and the append are one step. Returns how many were appended.
+    int addAll(const QStringList& texts, bool skipHeld, unsigned note = 0);
     void insert(int row, const QString& text);
     void remove(int row);
     void set(int row, const QString& text);
@@ -78,6 +82,7 @@ private:
     int scanCaseless(const TextRows::Folded& folded) const;
 
     TextRows rows_;
+    quint64 changes_ = 0;
     // Asked from const questions; it only caches what the rows say.
     mutable CaselessIndex index_{rows_};
 };

@@ -216,6 +216,26 @@ bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive)
     return false;
 }
 
+std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows,
+                                   const std::function<FolderListings::Kind(const QString&)>& kindOf,
+                                   const std::atomic<bool>& stop)
+{
+    std::vector<bool> files(size_t(rows.size()), false);
+    for (int row = 0; row < rows.size() && !stop.load(std::memory_order_relaxed); ++row)
+        files[size_t(row)] = kindOf(rows.at(row)) == FolderListings::Kind::File;
+    return files;
+}
+
+bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files)
+{
+    if (list.changes() != changes || size_t(list.count()) != files.size())
+        return false;
+    for (int row = 0; row < list.count(); ++row)
+        if (files[size_t(row)])
+            list.setNote(row, EhArquivo);
+    return true;
+}
+
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
                                const std::function<FolderListings::Kind(const QString&)>& kindOf)
 {

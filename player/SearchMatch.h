@@ -12,11 +12,13 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
 namespace platform {
 class StringListModel;
+class TextRows;
 }
 
 // The search text as the match compares it.
@@ -29,6 +31,15 @@ bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive);
 // kept: a file stays a file, so a later pass need not ask again, while a folder may go missing
 // and a missing entry may yet appear (a drive plugged in): those are asked every time.
 enum NotaDaBusca : unsigned { NaoPerguntado = 0, EhArquivo = 1 };
+
+// Which rows of `rows` `kindOf` calls files, a bit each, asked from the top; once `stop` is set
+// the rest are left unasked (false). For a thread of its own: it touches nothing but its arguments.
+std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows,
+                                   const std::function<FolderListings::Kind(const QString&)>& kindOf,
+                                   const std::atomic<bool>& stop);
+// Keeps the files of `files` (from QuaisSaoArquivos over the rows `list` had when its changes()
+// were `changes`) as their rows' notes, unless the list has changed since. Returns whether it did.
+bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files);
 
 // The rows of `list` whose display name holds the search text, in list order. `kindOf` answers
 // the display name's one file-system question (a folder's entry shows whole); it is asked only

@@ -10,12 +10,15 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "player/SearchMatch.h"
+#include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,6 +75,17 @@ struct Fixture {
         window->lista->SetItemIndex(500);
         MusicaQTaTocando = 700;
     }
+
+    // What start-up does after loading a saved list, waited for: which entries are files is
+    // learnt in the background.
+    void learn()
+    {
+        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->scanHandOver_);
+        const platform::TextRows& rows = window->lista->Items().rows();
+        QDeadlineTimer limit(120000);
+        while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
 };
 
 Fixture& fixture()
@@ -111,6 +125,20 @@ void SearchPassAgain(benchmark::State& state, const char* text)
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
+// The first pass once the learning that follows loading a saved list is done.
+void SearchPassAfterLearning(benchmark::State& state, const char* text)
+{
+    Fixture& f = ReadyToSearch(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reload();
+        f.learn();
+        state.ResumeTiming();
+        f.window->VaiBuscar();
+    }
+    state.counters["results"] = f.window->resultadoBusca->Count();
+}
+
 // A whole-list command, on the full list each time.
 template <void (Tfrorv3::*Command)()>
 void Edit(benchmark::State& state)
@@ -127,12 +155,14 @@ void Edit(benchmark::State& state)
 }  // namespace
 
 // A text found in a few file names, in most of them, and (the file system's worst case) only
-// in the folder part of every entry, where each entry is asked whether it is a folder.
+// in the folder part of every entry, where each entry not known to be a file is asked whether it
+// is a folder.
 BENCHMARK_CAPTURE(SearchPass, few_hits, "title 4242")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, most_rows_hit, "song title")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, no_hit, "zzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPassAgain, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPassAfterLearning, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);

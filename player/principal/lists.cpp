@@ -2,6 +2,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "player/BrowseFunc.h"
+#include "player/SearchMatch.h"
 #include "player/Texts.h"
 
 #include "common/OrvUtil3.h"
@@ -68,7 +69,8 @@ bool Tfrorv3::AddMusica(const QString& path, int mode)
     } else if (JaTemNaLista(lista, path)) {
         lista->SetItemIndex(lista->Items().indexOfCaseless(path));
     } else {
-        lista->Items().add(path);
+        // What the name is, is known now: the search need not ask again.
+        lista->Items().add(path, ordinary ? EhArquivo : NaoPerguntado);
     }
     return true;
 }

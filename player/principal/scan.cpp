@@ -1,6 +1,7 @@
 // Folder scans and the monitored folders.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/SearchMatch.h"
 #include "player/Texts.h"
 #include "player/principal/TTheadAddPastasComTodasMusicas.h"
 
@@ -67,7 +68,8 @@ void Tfrorv3::RecebeLoteDaVarredura(const QStringList& paths)
     Q_ASSERT(QThread::currentThread() == thread());
     if (SaindoDoPrograma || Destruindo)
         return;
-    lista->Items().addAll(paths, EvitaRepetidos);
+    // A scan hands over regular files only, so the search need not ask about them.
+    lista->Items().addAll(paths, EvitaRepetidos, EhArquivo);
 }
 
 void Tfrorv3::VarreduraTerminou(const QString& folder, bool withSubfolders)

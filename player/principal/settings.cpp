@@ -1,6 +1,7 @@
 // Settings and saved lists: read once while the window is created, written once while it is
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
+#include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
 
@@ -181,6 +182,14 @@ void Tfrorv3::CarregaConfig()
     MostraConfigNosBotoes();
 
     CarregaListaSalva(listaPastas, ArquivoPastas, ListasNaoLidas);
+    // The first search then finds the files known and asks only about the rest.
+    for (platform::ListBox* Tfrorv3::*box : {&Tfrorv3::lista, &Tfrorv3::listaFavoritos}) {
+        try {
+            AprendeArquivosDaLista(*this, box, scanHandOver_);
+        } catch (...) {
+            break;  // no thread could be started: the search asks as it goes
+        }
+    }
     if (platform::fileExists(ArquivoPastas) && MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);

@@ -1,5 +1,7 @@
 // The add routine and the commands that feed the lists, on the real window.
 #include "ConfigFolderFixture.h"
+#include "GuiWait.h"
+#include "player/SearchMatch.h"
 #include "player/Texts.h"
 
 #include "platform/ListBox.h"
@@ -93,6 +95,52 @@ TEST_F(AddRoutine, RoutesEachPathByItsKind)
     EXPECT_EQ(window->listaRadios->Count(), 0);
     EXPECT_EQ(scans.size() + playlists.size() + skins.size(), 3);
     EXPECT_TRUE(dialogs->asked.empty());
+}
+
+TEST_F(AddRoutine, SearchDoesNotAskAboutFilesTheAddRoutineOrAFolderScanBroughtIn)
+{
+    make("Quasimodo/");
+    make("Quasimodo/Album/");
+    const QString loaded = make("Quasimodo/loaded.mp3");
+    const QString dropped = make("Quasimodo/dropped.mp3");
+    const QString scanned = make("Quasimodo/Album/scanned.mp3");
+    window->lista->Items().setItems({loaded});  // a text alone: nothing known of its kind
+    drop({dropped});
+    window->AddMusica(files.filePath("Quasimodo/Album"), 1);
+    ASSERT_TRUE(waitFor([&] { return window->lista->Count() == 3; }));
+
+    // Found only in the folder part, so each entry of unknown kind is asked whether it is a folder.
+    QStringList asked;
+    const std::vector<int> found = LinhasDaBusca(window->lista->Items(), "quasimodo", false, [&](const QString& entry) {
+        asked << entry;
+        return FolderListings::Kind::File;
+    });
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(asked.join('\n').toStdString(), loaded.toStdString());
+}
+
+TEST_F(AddRoutine, TheFilesOfASavedListAreLearntSoSearchAsksOnlyAboutTheRest)
+{
+    make("Quasimodo/");
+    make("Quasimodo/Folder/");
+    const QString file = make("Quasimodo/saved.mp3");
+    const QString folder = files.filePath("Quasimodo/Folder");
+    const QString missing = files.filePath("Quasimodo/missing.mp3");
+    close();
+    writeFile("playlist.orv3", (file + "\r\n" + folder + "\r\n" + missing + "\r\n").toUtf8());
+    open();
+    ASSERT_EQ(window->lista->Count(), 3);
+
+    QStringList asked;
+    const auto firstPassAsks = [&] {
+        asked.clear();
+        LinhasDaBusca(window->lista->Items(), "quasimodo", false, [&](const QString& entry) {
+            asked << entry;
+            return FolderListings::Kind::Nothing;  // so the pass itself learns nothing
+        });
+        return asked;
+    };
+    EXPECT_TRUE(waitFor([&] { return firstPassAsks() == QStringList{folder, missing}; })) << asked.join('\n').toStdString();
 }
 
 TEST_F(AddRoutine, DuplicatesAreAcceptedUntilTheSettingsAreLoaded)

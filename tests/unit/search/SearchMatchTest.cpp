@@ -105,6 +105,54 @@ TEST(SearchMatch, AFileIsAskedAboutOnceAFolderOrAMissingEntryEveryPass)
     EXPECT_TRUE(asked.contains("/rock/other.mp3"));
 }
 
+TEST(SearchMatch, FilesLearntAwayFromTheListAreKeptOnlyWhileItIsUnchanged)
+{
+    const QHash<QString, FolderListings::Kind> kinds = {{"/rock/a.mp3", FolderListings::Kind::File},
+                                                        {"/rock/b.mp3", FolderListings::Kind::File},
+                                                        {"/rock/Folder", FolderListings::Kind::Folder}};
+    QStringList asked;
+    const auto kindOf = [&](const QString& entry) { return asked << entry, kinds.value(entry); };
+    const std::atomic<bool> running{false};
+    const struct {
+        const char* why;
+        std::function<void(platform::StringListModel&)> edit;
+        bool kept;
+    } cases[] = {
+        {"unchanged", [](platform::StringListModel&) {}, true},
+        {"a note is no change", [](platform::StringListModel& l) { l.setNote(2, 0); }, true},
+        {"a row added", [](platform::StringListModel& l) { l.add("/rock/c.mp3"); }, false},
+        {"a row's text replaced", [](platform::StringListModel& l) { l.set(0, "/rock/Folder"); }, false},
+        {"two rows exchanged", [](platform::StringListModel& l) { l.exchange(0, 1); }, false},
+        {"a row moved", [](platform::StringListModel& l) { l.move(0, 2); }, false},
+        {"sorted", [](platform::StringListModel& l) { l.sortCaseless(); }, false},
+        {"a row removed", [](platform::StringListModel& l) { l.remove(0); }, false},
+    };
+    for (const auto& c : cases) {
+        platform::StringListModel list;
+        list.setItems({"/rock/b.mp3", "/rock/Folder", "/rock/a.mp3"});
+        const quint64 changes = list.changes();
+        const std::vector<bool> files = QuaisSaoArquivos(list.rows(), kindOf, running);
+        EXPECT_EQ(files, (std::vector<bool>{true, false, true})) << c.why;
+        c.edit(list);
+        EXPECT_EQ(AnotaArquivos(list, changes, files), c.kept) << c.why;
+        if (c.kept) {
+            asked.clear();
+            LinhasDaBusca(list, "rock", false, kindOf);
+            EXPECT_EQ(asked, QStringList{"/rock/Folder"}) << c.why;
+        }
+        for (int row = 0; !c.kept && row < list.count(); ++row)
+            EXPECT_EQ(list.rows().note(row), NaoPerguntado) << c.why << ", row " << row;
+    }
+
+    // Once told to stop, nothing more is asked.
+    platform::StringListModel list;
+    list.setItems({"/rock/a.mp3"});
+    const std::atomic<bool> stopped{true};
+    asked.clear();
+    EXPECT_EQ(QuaisSaoArquivos(list.rows(), kindOf, stopped), std::vector<bool>{false});
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
 {
     QTemporaryDir root;
