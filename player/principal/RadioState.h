@@ -26,6 +26,7 @@ struct EstadoDoRadio {
     std::shared_ptr<ConexaoDeRadio> conexao;    // the running connect thread's attempt
     QString ExtensaoGravacao;                   // from the stream's format; read by the recording
     RadioRecorder gravador;
+    bool nuncaPararGrava = true;                // the window's setting, copied for the workers
 };
 
 EstadoDoRadio& Radio();

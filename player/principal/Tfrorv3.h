@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "player/FolderListings.h"
+#include "player/settings/Settings.h"
 #include "player/principal/ScanHandOver.h"
 
 #include <atomic>
@@ -46,7 +47,6 @@ class SkinEngine;
 extern TkivTracker* kivTracker1;
 extern int AlturaNormal;
 extern int LarguraNormal;
-extern bool SairAoFechar;
 extern QWidget* HandlePrincipal;
 extern uint32_t ChannelMP3;  // the music stream
 extern uint32_t chanorv3;    // the radio stream
@@ -62,19 +62,6 @@ extern QString ArquivoRadios;     // the saved radio list
 extern QString ArquivoFavoritos;  // the saved favourites
 extern QString ArquivoPastas;     // the saved monitored folders
 extern QString ArquivoProcura;    // the saved search suggestions
-extern bool NuncaMudarDeMusica;
-extern bool Aleatorio;
-extern bool RepetirTudo;
-extern bool RepetirSelecionada;
-extern bool IgnorarURLs;
-extern bool SegundoAtual;
-extern bool NuncaPararGrava;
-extern bool MonitorarPastas;
-extern int ModoJanela;  // 0 normal, 1 compact
-extern int ValorEq1;
-extern int ValorEq2;
-extern int ValorEq3;
-extern int ValorEq4;
 
 class Tfrorv3 : public QMainWindow {
     Q_OBJECT
@@ -248,6 +235,8 @@ public:
     void CriaComponentes();
 
     // ---- settings and saved lists ----
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     void CarregaConfig();
     // False when the settings file could not be written.
     bool SalvaConfig();
@@ -681,6 +670,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Settings settings_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

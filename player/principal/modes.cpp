@@ -53,7 +53,7 @@ void Tfrorv3::TrocaModo(int mode)
         // The window may not be made smaller than what it holds again.
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
         resize(qMax(LarguraNormal, LarguraNormalMinima), qMax(AlturaNormal, AlturaNormalMinima));
-        ModoJanela = 0;
+        settings_.ModoJanela = 0;
         return;
     }
     if (mode != 1)
@@ -71,7 +71,7 @@ void Tfrorv3::TrocaModo(int mode)
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(0, 0);
     resize(LarguraCompacta, AlturaCompacta);
-    ModoJanela = 1;
+    settings_.ModoJanela = 1;
     procura->setEditText(QString());
     resultadoBusca->hide();
     resultadoBusca->Items().clear();
@@ -122,15 +122,15 @@ void Tfrorv3::Alternarsemprenotopo1Click() { btSmpNoTopoClick(); }
 
 void Tfrorv3::menuigurlClick()
 {
-    IgnorarURLs = !IgnorarURLs;
-    menuigurl->setChecked(IgnorarURLs);
+    settings_.IgnorarURLs = !settings_.IgnorarURLs;
+    menuigurl->setChecked(settings_.IgnorarURLs);
 }
 
 void Tfrorv3::menununcamudarmusicaClick()
 {
-    NuncaMudarDeMusica = !NuncaMudarDeMusica;
-    menununcamudarmusica->setChecked(NuncaMudarDeMusica);
+    settings_.NuncaMudarDeMusica = !settings_.NuncaMudarDeMusica;
+    menununcamudarmusica->setChecked(settings_.NuncaMudarDeMusica);
 }
 
 // The clock shows the other time at its next update.
-void Tfrorv3::segmacClick() { SegundoAtual = !SegundoAtual; }
+void Tfrorv3::segmacClick() { settings_.SegundoAtual = !settings_.SegundoAtual; }

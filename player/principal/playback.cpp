@@ -124,7 +124,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     const QString entry = lista->Items().at(MusicaQTaTocando);
     RepintaAgora(lista);
 
-    if (!IgnorarURLs && IsURL(entry)) {
+    if (!settings_.IgnorarURLs && IsURL(entry)) {
         const int radioRow = listaRadios->Items().indexOfCaseless(entry);
         listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
         TocaRadioSelecionada();
@@ -156,7 +156,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     audio::SetVolume(float(barraVolume ? barraVolume->value() : 100) / 100.0f);
     AnexaEfeitos(ChannelMP3);
 
-    if (!audio::ChannelPlay(ChannelMP3, false) && !NuncaMudarDeMusica) {
+    if (!audio::ChannelPlay(ChannelMP3, false) && !settings_.NuncaMudarDeMusica) {
         if (MandouParar) {
             ParaMusica(true);
             return ResultadoDoInicio::Terminou;
@@ -226,7 +226,7 @@ void Tfrorv3::temporizaTimer()
         const int position = EmSegundos(1, ChannelMP3);
         if (kivTracker1->Value() != position)
             kivTracker1->setValue(position);
-        const QString clock = SegundoAtual ? FormatSeconds(position)
+        const QString clock = settings_.SegundoAtual ? FormatSeconds(position)
                                            : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3) - position);
         if (segcur->text() != clock)
             segcur->setText(clock);
@@ -249,10 +249,10 @@ void Tfrorv3::TimerTrocaMusicaTimer()
             listaTocadas->Items().add(ended);
     }
     TrackChangeFlags flags;
-    flags.nuncaMudar = NuncaMudarDeMusica;
-    flags.repetirSelecionada = RepetirSelecionada;
-    flags.aleatorio = Aleatorio;
-    flags.repetirTudo = RepetirTudo;
+    flags.nuncaMudar = settings_.NuncaMudarDeMusica;
+    flags.repetirSelecionada = settings_.RepetirSelecionada;
+    flags.aleatorio = settings_.Aleatorio;
+    flags.repetirTudo = settings_.RepetirTudo;
     const TrackChangeDecision next = EscolheProximaFaixa(flags, MusicaQTaTocando, lista->Count(), [](int n) {
         return int(QRandomGenerator::global()->bounded(n));
     });
@@ -306,20 +306,20 @@ void Tfrorv3::btNextClick()
 
 void Tfrorv3::btRepetirClick()
 {
-    RepetirSelecionada = !RepetirSelecionada;
-    DefineNegrito(btRepetir, RepetirSelecionada);
+    settings_.RepetirSelecionada = !settings_.RepetirSelecionada;
+    DefineNegrito(btRepetir, settings_.RepetirSelecionada);
 }
 
 void Tfrorv3::btRepetirTudoClick()
 {
-    RepetirTudo = !RepetirTudo;
-    DefineNegrito(btRepetirTudo, RepetirTudo);
+    settings_.RepetirTudo = !settings_.RepetirTudo;
+    DefineNegrito(btRepetirTudo, settings_.RepetirTudo);
 }
 
 void Tfrorv3::btAleatorioClick()
 {
-    Aleatorio = !Aleatorio;
-    DefineNegrito(btAleatorio, Aleatorio);
+    settings_.Aleatorio = !settings_.Aleatorio;
+    DefineNegrito(btAleatorio, settings_.Aleatorio);
 }
 
 void Tfrorv3::barraVolumeChange() { audio::SetVolume(float(barraVolume->value()) / 100.0f); }

@@ -133,7 +133,7 @@ void DownloadRadioProc(const void* buffer, audio::DWORD length, void*)
     RadioRecorder::Outcome outcome;
     {
         std::lock_guard<std::mutex> lock(TravaRadio);
-        outcome = Radio().gravador.receive(buffer, length, NuncaPararGrava);
+        outcome = Radio().gravador.receive(buffer, length, Radio().nuncaPararGrava);
     }
     if (!outcome.failures.isEmpty()) {
         NaJanela(entrega, [failures = outcome.failures](Tfrorv3& janela) {

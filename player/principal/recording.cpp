@@ -125,5 +125,6 @@ void Tfrorv3::TimerTaGravandoTimer()
 void Tfrorv3::chkNuncaPararGravaClick()
 {
     std::lock_guard<std::mutex> lock(TravaRadio);
-    NuncaPararGrava = chkNuncaPararGrava->isChecked();
+    settings_.NuncaPararGrava = chkNuncaPararGrava->isChecked();
+    Radio().nuncaPararGrava = settings_.NuncaPararGrava;
 }

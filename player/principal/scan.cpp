@@ -102,11 +102,11 @@ QString Tfrorv3::EscolhePasta(const QString& prompt, int, QWidget* owner)
 void Tfrorv3::TimerVaiCarregarPastasTimer()
 {
     TimerVaiCarregarPastas->stop();
-    if (MonitorarPastas)
+    if (settings_.MonitorarPastas)
         CarregaMusicasDasPastasFavoritas();
 }
 
-void Tfrorv3::chkMonitorarPastasClick() { MonitorarPastas = chkMonitorarPastas->isChecked(); }
+void Tfrorv3::chkMonitorarPastasClick() { settings_.MonitorarPastas = chkMonitorarPastas->isChecked(); }
 
 void Tfrorv3::btCarregarPastaAgoraClick() { CarregaMusicasDasPastasFavoritas(); }
 

@@ -24,7 +24,6 @@
 TkivTracker* kivTracker1 = nullptr;
 int AlturaNormal = 0;
 int LarguraNormal = 0;
-bool SairAoFechar = false;
 QWidget* HandlePrincipal = nullptr;
 Tfrorv3* frorv3 = nullptr;
 
@@ -198,7 +197,7 @@ void Tfrorv3::FormDestroy()
 
 void Tfrorv3::FormCloseQuery(bool& CanClose)
 {
-    if (SairAoFechar) {
+    if (settings_.SairAoFechar) {
         CanClose = true;
         SaindoDoPrograma = true;
         return;
@@ -253,7 +252,7 @@ void Tfrorv3::FechaNaPartida()
 
 void Tfrorv3::sairnoxmenuClick()
 {
-    SairAoFechar = !SairAoFechar;
+    settings_.SairAoFechar = !settings_.SairAoFechar;
     if (sairnoxmenu)
-        sairnoxmenu->setChecked(SairAoFechar);
+        sairnoxmenu->setChecked(settings_.SairAoFechar);
 }

@@ -16,11 +16,6 @@ protected:
     {
         dialogs = &ScriptedDialogs::install();
         NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = false;
-        IgnorarURLs = true;
         MusicaQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         window->lista->Items().clear();

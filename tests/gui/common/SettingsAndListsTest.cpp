@@ -58,7 +58,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     window->procura->addItems({"beatles", "bach"});
     window->DefinePosicaoVolume(37);
     window->MostraAba(2);
-    Aleatorio = true;
+    window->settings().Aleatorio = true;
     close();
 
     const QByteArray ini = readFile("orv3config.orv");
@@ -71,7 +71,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
 
     // A key of the user's own, added by hand between runs, is kept by the next shutdown.
     writeFile("orv3config.orv", ini + "minhachave=42\r\n");
-    Aleatorio = false;
+    ASSERT_FALSE(Settings{}.Aleatorio) << "the next run starts from the default";
     open();
     EXPECT_EQ(window->lista->Items().items(), QStringList({"/m/a.mp3", "", "/m/b.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 2);
@@ -81,7 +81,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     EXPECT_EQ(window->procura->count(), 2);
     EXPECT_EQ(window->PosicaoVolume(), 37);
     EXPECT_EQ(window->AbaMostrada(), 2);
-    EXPECT_TRUE(Aleatorio);
+    EXPECT_TRUE(window->settings().Aleatorio);
     close();
     EXPECT_TRUE(readFile("orv3config.orv").contains("minhachave=42\r\n"));
     EXPECT_EQ(keysOf(readFile("orv3config.orv")).mid(0, 27), KeysInOrder);
@@ -137,7 +137,7 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
         {"tempobusca=0x1F4", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 500},
         // An empty skin name reaches the skin step, which then wears no skin.
         {"tema=", [](Tfrorv3&) { return int(ArquivoSkin == "vazio"); }, 1},
-        {"REPETIRTUDO=0", [](Tfrorv3&) { return int(RepetirTudo); }, 0},
+        {"REPETIRTUDO=0", [](Tfrorv3& w) { return int(w.settings().RepetirTudo); }, 0},
         {"tanotopo=1", [](Tfrorv3& w) { return int(w.SempreNoTopo()); }, 1},
     };
     for (const Case& c : cases) {

@@ -26,10 +26,6 @@ protected:
     {
         ConfigFolderFixture::SetUp();
         Tfrorv3::ArgumentosDoPrograma = QStringList();
-        NuncaMudarDeMusica = false;
-        RepetirTudo = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
     }
     void TearDown() override
     {

@@ -47,7 +47,7 @@ TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
     EXPECT_EQ(window->size(), QSize(432, 85));
     EXPECT_FALSE(hasMaximizeButton());
     EXPECT_TRUE(Tfrorv3::ModoCompacto);
-    EXPECT_EQ(ModoJanela, 1);
+    EXPECT_EQ(window->settings().ModoJanela, 1);
     for (QWidget* part : normalParts())
         EXPECT_TRUE(part->isHidden()) << part->objectName().toStdString();
     EXPECT_TRUE(window->memolog->isHidden());
@@ -62,7 +62,7 @@ TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
     EXPECT_EQ(window->size(), normal);
     EXPECT_TRUE(hasMaximizeButton());
     EXPECT_FALSE(Tfrorv3::ModoCompacto);
-    EXPECT_EQ(ModoJanela, 0);
+    EXPECT_EQ(window->settings().ModoJanela, 0);
     for (QWidget* part : normalParts())
         EXPECT_FALSE(part->isHidden()) << part->objectName().toStdString();
     // The error panel and the results come back with their own commands only.
@@ -92,7 +92,7 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
     EXPECT_EQ(window->size(), normal);
     EXPECT_FALSE(Tfrorv3::ModoCompacto);
     window->TrocaModo(0);
-    EXPECT_EQ(ModoJanela, 0);
+    EXPECT_EQ(window->settings().ModoJanela, 0);
 
     window->Minimizarnabandeja1->trigger();
     EXPECT_FALSE(window->isVisible());
@@ -114,7 +114,7 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
         const QSize size = window->size();
         window->Minimizarnabandeja1->trigger();
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(ModoJanela, mode);
+        EXPECT_EQ(window->settings().ModoJanela, mode);
         window->Mostrarjanela1->trigger();
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->pos(), place);
@@ -252,10 +252,10 @@ TEST_F(Modes, TheThreeSwitches)
         QAction* mark;
     };
     const Case cases[] = {
-        {&IgnorarURLs, [this] { window->menuigurl->trigger(); }, window->menuigurl},
-        {&NuncaMudarDeMusica, [this] { window->menununcamudarmusica->trigger(); }, window->menununcamudarmusica},
-        {&SegundoAtual, [this] { QTest::mouseClick(window->segcur, Qt::LeftButton); }, nullptr},
-        {&SegundoAtual, [this] { QTest::mouseClick(window->secmax, Qt::LeftButton); }, nullptr},
+        {&window->settings().IgnorarURLs, [this] { window->menuigurl->trigger(); }, window->menuigurl},
+        {&window->settings().NuncaMudarDeMusica, [this] { window->menununcamudarmusica->trigger(); }, window->menununcamudarmusica},
+        {&window->settings().SegundoAtual, [this] { QTest::mouseClick(window->segcur, Qt::LeftButton); }, nullptr},
+        {&window->settings().SegundoAtual, [this] { QTest::mouseClick(window->secmax, Qt::LeftButton); }, nullptr},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 2; ++round) {

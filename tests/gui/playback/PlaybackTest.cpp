@@ -39,21 +39,16 @@ protected:
     {
         dialogs = &ScriptedDialogs::install();
         NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = true;
-        IgnorarURLs = true;
         MusicaQTaTocando = -1;
         RadioQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         window->lista->Items().clear();
         window->listaTocadas->Items().clear();
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = true;
-        IgnorarURLs = true;
+        window->settings().NuncaMudarDeMusica = false;
+        window->settings().RepetirSelecionada = false;
+        window->settings().Aleatorio = false;
+        window->settings().RepetirTudo = true;
+        window->settings().IgnorarURLs = true;
         window->show();
     }
     void TearDown() override
@@ -133,9 +128,9 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
     for (const auto& c : cases) {
         fill(tracks);
         window->listaTocadas->Items().clear();
-        NuncaMudarDeMusica = c.never;
-        RepetirSelecionada = c.repeatOne;
-        RepetirTudo = c.repeatList;
+        window->settings().NuncaMudarDeMusica = c.never;
+        window->settings().RepetirSelecionada = c.repeatOne;
+        window->settings().RepetirTudo = c.repeatList;
         window->lista->SetItemIndex(c.start);
         window->VaiTocar(tracks[c.start]);
         ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
@@ -157,8 +152,8 @@ TEST_F(Playback, RandomOrderCanPickTheRowThatJustEnded)
 {
     const QString only = Fixture("only.mp3", 350);
     fill({only});
-    Aleatorio = true;
-    RepetirTudo = false;
+    window->settings().Aleatorio = true;
+    window->settings().RepetirTudo = false;
     window->VaiTocar(only);
     ASSERT_TRUE(waitForPlaying(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() == 1; }, 10000));
@@ -208,7 +203,7 @@ TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
     EXPECT_FALSE(window->listaRadios->Items().containsCaseless(address));
     EXPECT_FALSE(window->memolog->isVisible()) << "a skipped address is not logged";
 
-    IgnorarURLs = false;
+    window->settings().IgnorarURLs = false;
     const int before = window->listaRadios->Count();
     window->VaiTocar(address);
     ASSERT_EQ(radio.size(), 1);
@@ -289,9 +284,9 @@ TEST_F(Playback, TogglesShowTheirStateInBold)
         void (Tfrorv3::*click)();
         bool* flag;
     } toggles[] = {
-        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &RepetirSelecionada},
-        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &RepetirTudo},
-        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &Aleatorio},
+        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &window->settings().RepetirSelecionada},
+        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &window->settings().RepetirTudo},
+        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &window->settings().Aleatorio},
     };
     for (const auto& t : toggles) {
         const bool before = *t.flag;

@@ -32,7 +32,6 @@ protected:
         ScriptedDialogs::uninstall();
         Tfrorv3::ModoCompacto = false;
         Tfrorv3::TemBandejaDoSistema = nullptr;
-        NuncaMudarDeMusica = false;
     }
 
     // Starts the player as a user's saved settings and music list would.
@@ -46,7 +45,7 @@ protected:
         MusicaQTaTocando = -1;
         RadioQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
-        NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
+        window->settings().NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
         window->DefineIntervaloBusca(1);
         window->show();
         window->activateWindow();

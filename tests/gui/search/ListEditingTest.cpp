@@ -31,7 +31,7 @@ protected:
         auto recording = std::make_unique<RecordingShell>();
         shell = recording.get();
         platform::Shell::install(std::move(recording));
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         MusicaQTaTocando = -1;
         RadioQTaTocando = -1;
         window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
@@ -40,7 +40,6 @@ protected:
     }
     ~ListEditing() override
     {
-        NuncaMudarDeMusica = false;
         platform::Shell::install(nullptr);
     }
 

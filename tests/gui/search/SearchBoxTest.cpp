@@ -19,7 +19,7 @@ class SearchBox : public MainWindowFixture {
 protected:
     SearchBox()
     {
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         MusicaQTaTocando = -1;
         RadioQTaTocando = -1;
         window->DefineIntervaloBusca(1);
@@ -28,7 +28,6 @@ protected:
         window->listaRadios->Items().setItems({"http://samba.example/live", "http://rock.example/"});
         window->MostraAba(0);
     }
-    ~SearchBox() override { NuncaMudarDeMusica = false; }
 
     // Types as the user does and waits for the pass that follows the pause.
     void search(const QString& text)

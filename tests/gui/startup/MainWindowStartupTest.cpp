@@ -128,7 +128,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     Tfrorv3::TemBandejaDoSistema = [] { return true; };
     Tfrorv3 window;
     window.show();
-    SairAoFechar = false;
+    ASSERT_FALSE(window.settings().SairAoFechar);
     bool canClose = true;
     window.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
@@ -136,12 +136,12 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     EXPECT_FALSE(window.isVisible());
 
     window.sairnoxmenuClick();
-    EXPECT_TRUE(SairAoFechar);
+    EXPECT_TRUE(window.settings().SairAoFechar);
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(window.SaindoDoPrograma);
     window.sairnoxmenuClick();
-    EXPECT_FALSE(SairAoFechar);
+    EXPECT_FALSE(window.settings().SairAoFechar);
     Tfrorv3::TemBandejaDoSistema = nullptr;
 }
