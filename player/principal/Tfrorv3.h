@@ -36,23 +36,17 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class WindowLook;
 
 namespace platform {
 class ListBox;
 class HandOverServer;
-class SkinEngine;
 }
 
 // Unit-level state shared by the main window's files.
 extern TkivTracker* kivTracker1;
-extern int AlturaNormal;
-extern int LarguraNormal;
-extern QWidget* HandlePrincipal;
 extern uint32_t ChannelMP3;  // the music stream
 extern uint32_t chanorv3;    // the radio stream
-extern QString ArquivoSkin;  // the skin file worn, or "vazio" for none
-extern QColor CorFundoTocando;  // background of the playing row
-extern QColor CorTextoTocando;  // text of the playing row
 
 // Settings (see settings.cpp)
 extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
@@ -252,10 +246,6 @@ public:
     bool SessaoTerminando = false;
     // The configuration folder that could not be created, reported once at start-up.
     QString PastaDeConfigQueFalhou;
-    // The window's alpha blending ("transparencia"): on exactly when the value is below 255.
-    bool AlphaBlend = false;
-    int AlphaBlendValue = 255;
-    void DefineTransparencia(int value);
     // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
     int AbaMostrada() const;
     void MostraAba(int index);
@@ -473,36 +463,24 @@ public:
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
 
-    // ---- skins ----
-    // Puts on the skin file `file`; empty or "vazio" takes the skin off; a file that does not
-    // exist falls back to "default.ssk" of the program's folder, then to no skin.
-    void CarregaSkin(const QString& file);
-    // The player's own drawing in the skin's colours (true) or the built-in ones (false).
-    void ColoreComponentes(bool skin);
+    // ---- skins, window modes and transparency ----
+    WindowLook& look() { return *look_; }
+    const WindowLook& look() const { return *look_; }
     // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
     // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
     static QString PastaDoPrograma();
     static inline QString PastaDoProgramaDeTeste;
 
-    // ---- window modes and tray ----
-    // 0 normal, 1 compact, 2 hidden in the tray.
-    void TrocaModo(int mode);
-    // The maximize button of the window's frame.
-    void DefineBotaoMaximizar(bool on);
-    // The alpha blending of the window: `value` 0 (invisible) to 255, used while `on`.
-    void DefineAlphaBlend(int value, bool on);
+    // ---- tray ----
     // Whether the desktop has a notification area to hide in; tests stand in for it.
     static inline bool (*TemBandejaDoSistema)() = nullptr;
     bool BandejaDisponivel() const;
-    // Where the window was when it went to the tray, to come back there.
-    std::optional<QPoint> PosicaoAntesDaBandeja;
 
     // ---- state ----
     // The folder scans hold this, never the window: they may outlive it.
     std::shared_ptr<ScanHandOver> scanHandOver_ = std::make_shared<ScanHandOver>(this);
     // The closing flag; the scans read it from their threads.
     std::atomic<bool>& SaindoDoPrograma = scanHandOver_->closing;
-    platform::SkinEngine* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
     // ---- tray balloon ----
@@ -561,8 +539,6 @@ public:
     void Suggestabettertranslation1Click();
 
     // ---- error list ----
-    // The window is compact: the error panel stays hidden.
-    static inline bool ModoCompacto = false;
     void Loga(const QString& text);
     // The panel's text with every entry whole (the panel shows long lines shortened).
     QString TextoCompletoDoLog;
@@ -670,7 +646,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The look is given the widgets a mode change shows and hides: it is made once they exist.
+    void createLook();
+    // The window's own widgets in the skin's colours (true) or the built-in ones (false).
+    void colourWidgets(bool skin);
+
     Settings settings_;
+    std::unique_ptr<WindowLook> look_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

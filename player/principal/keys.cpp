@@ -1,6 +1,8 @@
 // Keys the window sees before the focused control, and the keyboard's media keys.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
 
@@ -78,7 +80,7 @@ void Tfrorv3::FormKeyDown(int key)
         ParaMusica(true);
         ParaRadio();
     }
-    if (ModoCompacto)
+    if (look_->ModoCompacto())
         return;
     if (key == Qt::Key_J || key == Qt::Key_W)
         VaiPraBusca();

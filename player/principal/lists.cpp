@@ -1,6 +1,8 @@
 // The lists and the add routine: the one duplicate rule and every way an entry arrives.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "player/BrowseFunc.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
@@ -65,7 +67,7 @@ bool Tfrorv3::AddMusica(const QString& path, int mode)
         return AddPlaylist(path, mode);
     } else if (ordinary && ExtensaoDe(path).compare(QLatin1String("SSK"), Qt::CaseInsensitive) == 0) {
         emit skinRequested(path);
-        CarregaSkin(path);
+        look_->CarregaSkin(path);
     } else if (JaTemNaLista(lista, path)) {
         lista->SetItemIndex(lista->Items().indexOfCaseless(path));
     } else {

@@ -2,6 +2,8 @@
 // pop-up menus show when they open.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -13,9 +15,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-
-QColor CorFundoTocando = Qt::black;
-QColor CorTextoTocando = Qt::yellow;
 
 void Tfrorv3::LigaListas()
 {
@@ -55,7 +54,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
     const bool radio = list == listaRadios;
     const bool playing = (list == lista && row == MusicaQTaTocando) || (radio && row == RadioQTaTocando);
     DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
-                         CorDaLinha{CorFundoTocando, CorTextoTocando});
+                         CorDaLinha{look_->CorFundoTocando(), look_->CorTextoTocando()});
 }
 
 void Tfrorv3::ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y)
@@ -186,7 +185,7 @@ void Tfrorv3::menuTocadasPopup()
 
 void Tfrorv3::menupopPopup()
 {
-    const bool almostInvisible = AlphaBlendValue < 30;
+    const bool almostInvisible = look_->AlphaBlendValue() < 30;
     Desativartransparncia1->setVisible(almostInvisible);
     sepTransparencia->setVisible(almostInvisible);
 }

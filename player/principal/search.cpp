@@ -2,6 +2,8 @@
 // are picked, played, copied and cleared here.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/Contrast.h"
 #include "platform/ListBox.h"
@@ -157,7 +159,7 @@ void Tfrorv3::AplicaListaOrigemPraBusca()
 
 void Tfrorv3::VaiBuscar()
 {
-    if (ModoCompacto || BuscaPendente)
+    if (look_->ModoCompacto() || BuscaPendente)
         return;
     const QString texto = procura->currentText();
     if (texto.isEmpty()) {
@@ -252,7 +254,7 @@ void Tfrorv3::resultadoBuscaKeyDown(int key)
 
 void Tfrorv3::procuraKeyDown(int key)
 {
-    if (!EhEnter(key) || ModoCompacto)
+    if (!EhEnter(key) || look_->ModoCompacto())
         return;
     const QString texto = procura->currentText();
     {

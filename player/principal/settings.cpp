@@ -1,6 +1,8 @@
 // Settings and saved lists: read once while the window is created, written once while it is
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
+
+#include "player/look/WindowLook.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
@@ -30,7 +32,6 @@
 #include <optional>
 #include <cstdio>
 
-QString ArquivoSkin;
 int MusicaQTaTocando = -1;
 int RadioQTaTocando = -1;
 QString ArquivoPlaylist;
@@ -138,7 +139,7 @@ void Tfrorv3::CarregaConfig()
     listaRadios->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("radio"), 0));
     Ingles = ini.ReadBool(Secao, QStringLiteral("en"), true);
     Suggestabettertranslation1->setVisible(Ingles);
-    DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue));
+    look_->DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), look_->AlphaBlendValue()));
     DefinePosicaoVolume(ini.ReadInteger(Secao, QStringLiteral("volume"), 100));
     // With no page shown, a click on the highlighted tab has to bring its page back.
     connect(abas, &QTabWidget::tabBarClicked, this, &Tfrorv3::MostraAba);
@@ -165,7 +166,7 @@ void Tfrorv3::CarregaConfig()
     settings_.ValorEq4 = ini.ReadInteger(Secao, QStringLiteral("eq4"), 20);
     if (ini.ReadBool(Secao, QStringLiteral("tanotopo"), false))
         DefineSempreNoTopo(true);
-    ArquivoSkin = ini.ReadString(Secao, QStringLiteral("tema"), PastaDoPrograma() + QStringLiteral("default.ssk"));
+    look_->DefineArquivoSkin(ini.ReadString(Secao, QStringLiteral("tema"), PastaDoPrograma() + QStringLiteral("default.ssk")));
 
     MostraConfigNosBotoes();
 
@@ -186,7 +187,7 @@ void Tfrorv3::CarregaConfig()
     if (Ingles)
         CarregaLinguagemX();
     if (settings_.ModoJanela == 1)
-        TrocaModo(1);
+        look_->TrocaModo(1);
 
     if (!ListasNaoLidas.isEmpty()) {
         const QString texto =
@@ -241,7 +242,7 @@ bool Tfrorv3::SalvaConfig()
     platform::ProfileFile ini(GetConfigFile());
     ini.WriteInteger(Secao, QStringLiteral("musica"), MusicaQTaTocando >= 0 ? MusicaQTaTocando : lista->ItemIndex());
     ini.WriteInteger(Secao, QStringLiteral("radio"), listaRadios->ItemIndex());
-    ini.WriteInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue);
+    ini.WriteInteger(Secao, QStringLiteral("transparencia"), look_->AlphaBlendValue());
     ini.WriteInteger(Secao, QStringLiteral("volume"), PosicaoVolume());
     ini.WriteInteger(Secao, QStringLiteral("largura"), width());
     ini.WriteInteger(Secao, QStringLiteral("altura"), height());
@@ -251,7 +252,7 @@ bool Tfrorv3::SalvaConfig()
     ini.WriteInteger(Secao, QStringLiteral("eq2"), settings_.ValorEq2);
     ini.WriteInteger(Secao, QStringLiteral("eq3"), settings_.ValorEq3);
     ini.WriteInteger(Secao, QStringLiteral("eq4"), settings_.ValorEq4);
-    ini.WriteString(Secao, QStringLiteral("tema"), ArquivoSkin);
+    ini.WriteString(Secao, QStringLiteral("tema"), look_->ArquivoSkin());
     ini.WriteInteger(Secao, QStringLiteral("tempobusca"), IntervaloBusca());
     ini.WriteInteger(Secao, QStringLiteral("modo"), settings_.ModoJanela);
     ini.WriteBool(Secao, QStringLiteral("en"), Ingles);
@@ -289,14 +290,6 @@ void Tfrorv3::AvisaArquivosNaoGravados(const QStringList& arquivos)
                                                   "execução se perdeu:\n\n%1");
     platform::Dialogs::instance().messageBox(nullptr, texto.arg(lista), QStringLiteral("Orv Tavrino"),
                                              platform::MB_ICONERROR);
-}
-
-void Tfrorv3::DefineTransparencia(int value)
-{
-    // Only the low 8 bits count, as the saved value is a byte.
-    AlphaBlendValue = value & 0xFF;
-    AlphaBlend = AlphaBlendValue < 255;
-    setWindowOpacity(AlphaBlend ? AlphaBlendValue / 255.0 : 1.0);
 }
 
 int Tfrorv3::PosicaoVolume() const { return barraVolume->value(); }

@@ -1,6 +1,8 @@
 // Start-up and shutdown of the main window.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -22,9 +24,6 @@
 #include <QSystemTrayIcon>
 
 TkivTracker* kivTracker1 = nullptr;
-int AlturaNormal = 0;
-int LarguraNormal = 0;
-QWidget* HandlePrincipal = nullptr;
 Tfrorv3* frorv3 = nullptr;
 
 uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
@@ -40,6 +39,7 @@ Tfrorv3::Tfrorv3()
     frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    createLook();
     LigaListas();
     LigaBusca();
     InstalaTeclado();
@@ -63,15 +63,12 @@ Tfrorv3::~Tfrorv3()
     FormDestroy();
     if (frorv3 == this)
         frorv3 = nullptr;
-    HandlePrincipal = nullptr;
 }
 
 void Tfrorv3::FormCreate()
 {
-    AlturaNormal = height();
-    LarguraNormal = width();
+    look_->takeNormalSize();
     SaindoDoPrograma = false;
-    HandlePrincipal = this;
     setWindowTitle(NomeDoPrograma);
     setAcceptDrops(true);
 
@@ -125,26 +122,14 @@ void Tfrorv3::FormCreate()
 
     CarregaConfig();
 
-    MotorSkin = new platform::SkinEngine(this);
-    MotorSkin->setObjectName(QStringLiteral("MotorSkin"));
-    MotorSkin->setActive(false);
-    MotorSkin->ResSysMenuMin = TxtMenuMinimizar;
-    MotorSkin->ResSysMenuMax = TxtMenuMaximizar;
-    MotorSkin->ResSysMenuClose = TxtMenuFechar;
-    // The error panel carries this tag and keeps its own look under every skin.
-    MotorSkin->setDisabledTag(9999);
-    MotorSkin->setDrawScrollBar(true);
-    MotorSkin->setSkinDialogs(true);
-    MotorSkin->setSkinAllForms(true);
-    MotorSkin->setNoChangeButtonsFontColor(false);
-    MotorSkin->setNoChangeLabelFontColor(false);
+    look_->createSkinEngine();
 
     move(112, 96);
 
     frmEqualizador = new TfrmEqualizador(this);
     connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
-    CarregaSkin(ArquivoSkin);
+    look_->CarregaSkin(look_->ArquivoSkin());
 
     ProcessaLinhaDeComando(ArgumentosDoPrograma ? *ArgumentosDoPrograma : QCoreApplication::arguments().mid(1));
 }
@@ -156,7 +141,7 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
         if (EhPlaylist(argument))
             AddPlaylist(argument, 1);
         else if (QFileInfo(argument).suffix().toUpper() == QStringLiteral("SSK"))
-            CarregaSkin(argument);
+            look_->CarregaSkin(argument);
         else
             AddMusica(argument, 1);
         return;
@@ -202,7 +187,7 @@ void Tfrorv3::FormCloseQuery(bool& CanClose)
         SaindoDoPrograma = true;
         return;
     }
-    TrocaModo(2);
+    look_->TrocaModo(2);
     CanClose = false;
 }
 

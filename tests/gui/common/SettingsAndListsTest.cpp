@@ -4,6 +4,7 @@
 #include "platform/ListBox.h"
 #include "player/DefaultRadios.h"
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -115,8 +116,8 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
         std::function<int(Tfrorv3&)> read;
         int expected;
     };
-    auto alpha = [](Tfrorv3& w) { return w.AlphaBlendValue; };
-    auto blending = [](Tfrorv3& w) { return int(w.AlphaBlend); };
+    auto alpha = [](Tfrorv3& w) { return w.look().AlphaBlendValue(); };
+    auto blending = [](Tfrorv3& w) { return int(w.look().AlphaBlend()); };
     auto volume = [](Tfrorv3& w) { return w.PosicaoVolume(); };
     auto english = [](Tfrorv3&) { return int(Ingles); };
     const Case cases[] = {
@@ -136,7 +137,7 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
         {"", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 300},
         {"tempobusca=0x1F4", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 500},
         // An empty skin name reaches the skin step, which then wears no skin.
-        {"tema=", [](Tfrorv3&) { return int(ArquivoSkin == "vazio"); }, 1},
+        {"tema=", [](Tfrorv3& w) { return int(w.look().ArquivoSkin() == "vazio"); }, 1},
         {"REPETIRTUDO=0", [](Tfrorv3& w) { return int(w.settings().RepetirTudo); }, 0},
         {"tanotopo=1", [](Tfrorv3& w) { return int(w.SempreNoTopo()); }, 1},
     };

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,8 +14,6 @@ namespace {
 
 class ErrorList : public MainWindowFixture {
 protected:
-    ~ErrorList() override { Tfrorv3::ModoCompacto = false; }
-
     QStringList lines() const { return window->memolog->toPlainText().split(QLatin1Char('\n')); }
 
     // Adds an entry and checks its time line against the clock around the call.
@@ -80,13 +79,13 @@ TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
 TEST_F(ErrorList, CompactModeCollectsWithoutShowingUntilTheNextEntryInNormalMode)
 {
     window->Loga(QStringLiteral("visível"));
-    Tfrorv3::ModoCompacto = true;
+    window->look().TrocaModo(1);
     window->Loga(QStringLiteral("escondido"));
     EXPECT_FALSE(window->memolog->isVisible());
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                      QStringLiteral("visível"), QString(), timeLinePattern(),
                                      QStringLiteral("escondido")}));
-    Tfrorv3::ModoCompacto = false;
+    window->look().TrocaModo(0);
     EXPECT_FALSE(window->memolog->isVisible());
     window->Loga(QStringLiteral("de novo"));
     EXPECT_TRUE(window->memolog->isVisible());

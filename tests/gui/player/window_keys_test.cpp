@@ -7,6 +7,7 @@
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QAbstractButton>
@@ -30,7 +31,6 @@ protected:
     {
         window.reset();
         ScriptedDialogs::uninstall();
-        Tfrorv3::ModoCompacto = false;
         Tfrorv3::TemBandejaDoSistema = nullptr;
     }
 
@@ -75,7 +75,7 @@ protected:
     void backToFullWindow()
     {
         press(Qt::Key_F1);
-        ASSERT_FALSE(Tfrorv3::ModoCompacto);
+        ASSERT_FALSE(window->look().ModoCompacto());
         ASSERT_TRUE(window->lista->isVisible());
     }
 

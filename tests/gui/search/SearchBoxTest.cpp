@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/look/WindowLook.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -200,14 +201,15 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
-    Tfrorv3::ModoCompacto = true;
+    window->look().TrocaModo(1);
+    window->paneltopo->show();  // the box within reach, so the keys below do reach it
     QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
     window->procura->lineEdit()->setText("samba");
     ASSERT_TRUE(waitFor([&] { return !window->timerBusca->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
     pressEnterIn(window->procura->lineEdit());
     EXPECT_EQ(window->procura->count(), 0);
-    Tfrorv3::ModoCompacto = false;
+    window->look().TrocaModo(0);
 }
 
 TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
