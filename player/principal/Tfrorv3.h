@@ -241,9 +241,9 @@ public:
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
-    // Set when nobody may be there to answer a window at closing: the session manager's
-    // end-of-session request, or a signal to end.
-    bool SessaoTerminando = false;
+    // Nobody may be there to answer a window at closing: the session manager's end-of-session
+    // request, or a signal to end, came.
+    bool SessaoTerminando() const { return sessaoTerminando_; }
     // The configuration folder that could not be created, reported once at start-up.
     QString PastaDeConfigQueFalhou;
     // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
@@ -653,6 +653,7 @@ private:
 
     Settings settings_;
     std::unique_ptr<WindowLook> look_;
+    bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

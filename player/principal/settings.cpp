@@ -280,7 +280,7 @@ void Tfrorv3::AvisaArquivosNaoGravados(const QStringList& arquivos)
     if (novos.isEmpty())
         return;
     const QString lista = novos.join(QLatin1Char('\n'));
-    if (SessaoTerminando) {
+    if (sessaoTerminando_) {
         // Nobody is left to answer a window while the desktop session ends.
         std::fprintf(stderr, "tavrino: could not save %s\n", novos.join(QStringLiteral(", ")).toUtf8().constData());
         return;

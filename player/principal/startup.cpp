@@ -26,8 +26,6 @@
 TkivTracker* kivTracker1 = nullptr;
 Tfrorv3* frorv3 = nullptr;
 
-uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
-
 namespace {
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
@@ -110,7 +108,7 @@ void Tfrorv3::FormCreate()
 
     CarregaPluginsDoBass();
 
-    if ((ObtemVersaoDoAudio() >> 16) != 0x0204) {
+    if ((StartupHooks::ObtemVersaoDoAudio() >> 16) != 0x0204) {
         platform::Dialogs::instance().messageBox(nullptr, QStringLiteral("An incorrect version of BASS.DLL was loaded"),
                                                  QString(), platform::MB_ICONERROR);
         paradoNoTesteDeVersao_ = true;
@@ -216,7 +214,7 @@ void Tfrorv3::Sair1Click()
 
 bool Tfrorv3::WMQueryEndSession()
 {
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     Sair1Click();
     return true;
 }
@@ -225,13 +223,13 @@ void Tfrorv3::FechaPorSinal()
 {
     if (Destruindo)
         return;  // already closing
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     Sair1Click();
 }
 
 void Tfrorv3::FechaNaPartida()
 {
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     SaindoDoPrograma = true;
 }
 

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        ObtemVersaoDoAudio = [] { return uint32_t(0x02040000); };
+        StartupHooks::reset();
         platform::Dialogs::install(nullptr);
     }
     RecordingDialogs* dialogs_ = nullptr;
@@ -64,7 +64,7 @@ TEST_F(MainWindowStartup, OnlyVersion24OfTheAudioLibraryIsAccepted)
     for (const auto& c : cases) {
         static uint32_t reported;
         reported = c.version;
-        ObtemVersaoDoAudio = [] { return reported; };
+        StartupHooks::setAudioVersion([] { return reported; });
         dialogs_->messages.clear();
         Tfrorv3 window;
         EXPECT_EQ(window.ParouNoTesteDeVersao(), !c.accepted) << std::hex << c.version;
