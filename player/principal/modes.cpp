@@ -2,9 +2,9 @@
 // main menu and the clock.
 #include "player/principal/Tfrorv3.h"
 
-#include "player/look/WindowLook.h"
-
 #include "platform/ListBox.h"
+#include "player/look/WindowLook.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,7 +24,7 @@ void Tfrorv3::createLook()
             .normalModeParts = {paneltopo, Label3, Label5, Label4, lista, listaRadios, painelRadio, panelPastas, status},
             .trayIcon = bandeja,
             .trayAvailable = [this] { return BandejaDisponivel(); },
-            .recording = [this] { return Gravando; },
+            .recording = [this] { return webRadio_->recording().Gravando(); },
             .clearSearch =
                 [this] {
                     procura->setEditText(QString());

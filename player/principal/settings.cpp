@@ -33,7 +33,6 @@
 #include <cstdio>
 
 int MusicaQTaTocando = -1;
-int RadioQTaTocando = -1;
 QString ArquivoPlaylist;
 QString ArquivoRadios;
 QString ArquivoFavoritos;
@@ -153,7 +152,6 @@ void Tfrorv3::CarregaConfig()
     settings_.SegundoAtual = ini.ReadBool(Secao, QStringLiteral("segundoatual"), true);
     settings_.NuncaPararGrava = ini.ReadBool(Secao, QStringLiteral("nuncaparargrav"), true);
     chkNuncaPararGrava->setChecked(settings_.NuncaPararGrava);
-    chkNuncaPararGravaClick();  // the recording workers keep a copy of their own
     // From here on every add path refuses what a list already holds.
     EvitaRepetidos = true;
     settings_.MonitorarPastas = ini.ReadBool(Secao, QStringLiteral("monitorarpastas"), true);

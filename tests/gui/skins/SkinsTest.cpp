@@ -9,6 +9,7 @@
 #include "platform/ListBox.h"
 #include "player/look/WindowLook.h"
 #include "player/kivTracker.h"
+#include "player/radio/WebRadio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -480,12 +482,15 @@ TEST_F(Skins, ASkinChangeKeepsTheCompactWindowUnlessARecordingRuns)
     EXPECT_EQ(window->size(), QSize(432, 85));
     EXPECT_TRUE(window->look().ModoCompacto());
 
-    window->Gravando = true;
+    QTemporaryDir folder;
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->webRadio().recording().Gravando());
     window->resize(500, 90);
     window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     EXPECT_EQ(window->size(), QSize(500, 90)) << "the compact layout is not applied again while recording";
     EXPECT_TRUE(engine().Active());
-    window->Gravando = false;
+    window->btGravarRadio->click();
 }
 
 TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
