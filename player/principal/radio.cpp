@@ -14,6 +14,7 @@
 #include "player/EffectChain.h"
 #include "player/RadioText.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 #include "player/principal/RadioState.h"
 
 #include <QApplication>
@@ -270,7 +271,7 @@ void Tfrorv3::TocaRadio()
     // connection up, and it may or may not have wound down by the time this start would begin.
     EstadoDoRadio& radio = Radio();
     const bool conectando = radio.ThreadConexao.load();
-    ParaMusica(false);
+    playback_->ParaMusica(false);
     ParaRadio();
     // The retry armed for the station being replaced would stop this one while it connects.
     retentaTocarTimer->stop();

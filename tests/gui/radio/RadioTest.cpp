@@ -9,6 +9,7 @@
 #include "player/EffectChain.h"
 #include "player/Texts.h"
 #include "player/principal/RadioState.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QAbstractButton>
@@ -331,8 +332,8 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_BUFFER) >= 2; }, 20000));
 
     window->lista->SetItemIndex(0);
-    window->VaiTocar(track);  // stops the radio, then plays the track
-    ASSERT_NE(ChannelMP3, 0u);
+    window->playback().VaiTocar(track);  // stops the radio, then plays the track
+    ASSERT_NE(window->playback().ChannelMP3(), 0u);
     std::array<audio::HFX, NumeroDeBandas + 1> musicEffects;
     {
         std::lock_guard<std::mutex> lock(TravaRadio);
@@ -345,9 +346,9 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
         std::lock_guard<std::mutex> lock(TravaRadio);
         EXPECT_EQ(HandlesFX, musicEffects);
     }
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
     EXPECT_EQ(window->status->currentMessage().startsWith(QStringLiteral("Tipo do canal")), false);
-    window->ParaMusica(true);
+    window->playback().ParaMusica(true);
 }
 
 TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
