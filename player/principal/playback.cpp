@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
 #include "player/playback/Playback.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,9 +34,9 @@ void Tfrorv3::createPlayback()
         rules.segundoAtual = SegundoAtual;
         return rules;
     };
-    hooks.ParaRadio = [this] { ParaRadio(); };
+    hooks.ParaRadio = [this] { webRadio_->ParaRadio(); };
     hooks.playOnRadio = [this](const QString& address) { playOnRadio(address); };
-    hooks.AnexaEfeitos = [this](uint32_t stream) { AnexaEfeitos(stream); };
+    hooks.AnexaEfeitos = [this](uint32_t stream) { webRadio_->AnexaEfeitos(stream); };
     hooks.Loga = [this](const QString& text) { Loga(text); };
     hooks.DefineTituloDaAplicacao = [this](const QString& title) { DefineTituloDaAplicacao(title); };
     hooks.addToPlayed = [this](const QString& entry) {
@@ -44,8 +45,6 @@ void Tfrorv3::createPlayback()
     };
     playback_ = std::make_unique<Playback>(widgets, std::move(hooks));
 }
-
-Playback& Tfrorv3::playback() { return *playback_; }
 
 void Tfrorv3::RepintaAgora(platform::ListBox* list)
 {

@@ -1,6 +1,7 @@
 // How the lists draw their rows and answer presses, keys, drags and the pointer; which items the
 // pop-up menus show when they open.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
@@ -54,7 +55,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
 {
     const QString entry = list->Items().at(row);
     const bool radio = list == listaRadios;
-    const bool playing = (list == lista && row == playback_->MusicaQTaTocando()) || (radio && row == RadioQTaTocando);
+    const bool playing = (list == lista && row == playback_->MusicaQTaTocando()) || (radio && row == webRadio_->RadioQTaTocando());
     DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
                          CorDaLinha{CorFundoTocando, CorTextoTocando});
 }
@@ -78,7 +79,7 @@ void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
             Removerdalista1Click();
         }
     } else if (list == listaRadios) {
-        enter ? TocaRadioSelecionada() : DeletaSelecionado(listaRadios);
+        enter ? webRadio_->TocaRadioSelecionada() : DeletaSelecionado(listaRadios);
     } else if (list == listaFavoritos) {
         enter ? listaFavoritosDblClick() : DeletaSelecionado(listaFavoritos);
     } else if (list == listaPastas) {
@@ -90,12 +91,8 @@ void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
 
 void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
 {
-    std::optional<int> playing;
-    if (list == lista)
-        playing = playback_->MusicaQTaTocando();
-    else if (list == listaRadios)
-        playing = RadioQTaTocando;
-    const bool draggedThePlayingRow = playing && list->ItemIndex() == *playing;
+    const int playing = list == lista ? playback_->MusicaQTaTocando() : list == listaRadios ? webRadio_->RadioQTaTocando() : -1;
+    const bool draggedThePlayingRow = playing >= 0 && list->ItemIndex() == playing;
     const int source = list->ItemAtPos(PontoInicioArraste);
     const int target = list->ItemAtPos(point);
     if (source < 0)
@@ -113,7 +110,7 @@ void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
     if (draggedThePlayingRow && list == lista)
         playback_->DefineMusicaQTaTocando(list->ItemIndex());
     else if (draggedThePlayingRow)
-        RadioQTaTocando = list->ItemIndex();
+        webRadio_->setRadioQTaTocando(list->ItemIndex());
     RepintaAgora(list);
 }
 
@@ -143,7 +140,7 @@ void Tfrorv3::playOnRadio(const QString& address)
 {
     const int radioRow = listaRadios->Items().indexOfCaseless(address);
     listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(address));
-    TocaRadioSelecionada();
+    webRadio_->TocaRadioSelecionada();
 }
 
 void Tfrorv3::listaFavoritosDblClick() { TocaEntradaDe(listaFavoritos); }
@@ -157,8 +154,8 @@ void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
         return;
     if (abas->currentWidget() == abamusica && row == playback_->MusicaQTaTocando())
         playback_->ParaMusica(true);
-    if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
-        ParaRadio();
+    if (abas->currentWidget() == abaradio && row == webRadio_->RadioQTaTocando())
+        webRadio_->ParaRadio();
     list->Items().remove(row);
     list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
@@ -182,7 +179,7 @@ void Tfrorv3::menuzinpopPopup()
     fonte.setBold(itemPadrao);
     Msicaatual1->menuAction()->setFont(fonte);
     Fecharquadrodeerros1->setVisible(memolog->isVisible());
-    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (playback_->MusicaQTaTocando() != -1 || RadioQTaTocando != -1));
+    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (playback_->MusicaQTaTocando() != -1 || webRadio_->RadioQTaTocando() != -1));
     Adicionaraosfavoritos2->setVisible(musicPage || radioPage);
     English1->setChecked(Ingles);
     Portugus1->setChecked(!Ingles);

@@ -32,7 +32,6 @@
 #include <cstdio>
 
 QString ArquivoSkin;
-int RadioQTaTocando = -1;
 QString ArquivoPlaylist;
 QString ArquivoRadios;
 QString ArquivoFavoritos;

@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         dialogs = &ScriptedDialogs::install();
-        RadioQTaTocando = -1;
     }
 
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 #include "player/playback/Playback.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -92,8 +93,8 @@ TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
 {
     const std::pair<const QTimer*, int> timers[] = {
         {&window->playback().temporiza(), 250}, {&window->playback().TimerTrocaMusica(), 100},
-        {window->TimerTaGravando, 800},
-        {window->retentaTocarTimer, 1500}, {window->TimerLimpaBandeja, 10000},
+        {window->webRadio().recording().TimerTaGravando(), 800},
+        {window->webRadio().retentaTocarTimer(), 1500}, {window->TimerLimpaBandeja, 10000},
         {window->TimerVaiCarregarPastas, 1000},
     };
     // The search timer's interval comes from the settings; it starts disabled all the same.
