@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "player/SearchMatch.h"
+#include "player/playback/Playback.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -73,7 +74,7 @@ struct Fixture {
             entries.append(QString(path.constData(), path.size()));
         window->lista->Items().setItems(entries);
         window->lista->SetItemIndex(500);
-        MusicaQTaTocando = 700;
+        window->playback().DefineMusicaQTaTocando(700);
     }
 
     // What start-up does after loading a saved list, waited for: which entries are files is

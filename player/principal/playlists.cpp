@@ -5,6 +5,7 @@
 #include "player/ListFile.h"
 #include "player/PlaylistText.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
@@ -184,7 +185,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
         if (answer != platform::IDYES && answer != platform::IDNO)
             return true;
         if (answer == platform::IDYES) {
-            ParaMusica(true);
+            playback_->ParaMusica(true);
             (extension == QStringLiteral("ORV3R") ? listaRadios : lista)->Items().clear();
         }
     }
