@@ -210,6 +210,19 @@ void FirstSearchPassAfterAppend(benchmark::State& state, const char* text)
     });
 }
 
+// How long start-up's learning of a loaded list takes: until then a first pass asks about the
+// entries not yet learnt itself.
+void LearningAfterLoading(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reload();
+        state.ResumeTiming();
+        f.learn();
+    }
+}
+
 // A whole-list command, on the full list each time.
 template <void (Tfrorv3::*Command)()>
 void Edit(benchmark::State& state)
@@ -239,6 +252,7 @@ BENCHMARK_CAPTURE(SearchPassAfterLearning, only_folder_parts_hit, "artist")->Ite
 BENCHMARK_CAPTURE(FirstSearchPass, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassDuringCheck, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassAfterAppend, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LearningAfterLoading)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);
