@@ -4,6 +4,7 @@
 #include "player/BrowseFunc.h"
 #include "player/ListFile.h"
 #include "player/PlaylistText.h"
+#include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/Texts.h"
 #include "player/playback/Playback.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -205,6 +207,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
     const QStringList lines = PlaylistText::lines(*bytes, QByteArray());
     QStringList musicas;
     QStringList radios;
+    const int antes = lista->Count();
     auto entrega = [&] {
         lista->Items().addAll(musicas, EvitaRepetidos);
         listaRadios->Items().addAll(radios, EvitaRepetidos);
@@ -223,8 +226,15 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
             sinceEvents.restart();
         }
     }
-    if (!SaindoDoPrograma)
-        entrega();
+    if (SaindoDoPrograma)
+        return true;
+    entrega();
+    // Unlike an added file, the entries' kinds are not known yet: learnt before the search needs them.
+    try {
+        AprendeArquivosDaLista(*this, &Tfrorv3::lista, scanHandOver_, antes);
+    } catch (const std::system_error&) {
+        // No thread: the search asks as it goes.
+    }
     return true;
 }
 
