@@ -36,6 +36,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class Playback;
 class WebRadio;
 class WindowLook;
 
@@ -44,12 +45,7 @@ class ListBox;
 class HandOverServer;
 }
 
-// Unit-level state shared by the main window's files.
-extern TkivTracker* kivTracker1;
-extern uint32_t ChannelMP3;  // the music stream
-
-// Settings (see settings.cpp)
-extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
+// The saved lists' files (see settings.cpp).
 extern QString ArquivoPlaylist;   // the saved music list
 extern QString ArquivoRadios;     // the saved radio list
 extern QString ArquivoFavoritos;  // the saved favourites
@@ -125,6 +121,7 @@ public:
     QLabel* segcur = nullptr;
     QLabel* secmax = nullptr;
     QLabel* panelWait = nullptr;
+    TkivTracker* kivTracker1 = nullptr;  // the seek bar
     // Radio page.
     QFrame* painelRadioTopo = nullptr;
     class QAbstractButton* btRadioPlay = nullptr;
@@ -161,8 +158,6 @@ public:
     QPlainTextEdit* memolog = nullptr;
     QStatusBar* status = nullptr;
     // Timers (all disabled at creation).
-    class QTimer* temporiza = nullptr;
-    class QTimer* TimerTrocaMusica = nullptr;
     class QTimer* TimerLimpaBandeja = nullptr;
     class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
@@ -315,10 +310,8 @@ Q_SIGNALS:
 public:
 
     // ---- playback ----
-    void VaiTocar(const QString& arquivo);
-    void ParaMusica(bool mandou);
-    void TocaProxima();
-    int EmSegundos(int selector, uint32_t stream) const;
+    // The music stream, its row, the clock (player/playback/); the buttons below call it.
+    Playback& playback() { return *playback_; }
     void kivTracker1ChangedValue(TkivTracker* sender, int value);
     void btPlayClick();
     void btPauseClick();
@@ -329,8 +322,6 @@ public:
     void btRepetirClick();
     void btAleatorioClick();
     void barraVolumeChange();
-    void temporizaTimer();
-    void TimerTrocaMusicaTimer();
     void FormKeyDown(int key);
     // Media keys, numbered as the desktop's application commands; answers 1 when handled.
     static constexpr int APPCOMMAND_MEDIA_NEXTTRACK = 11;
@@ -343,17 +334,6 @@ public:
     // Repaints a list before returning, so a moved playing mark shows at once.
     void RepintaAgora(platform::ListBox* list);
     void DefineTituloDaAplicacao(const QString& title);
-    // Caption and application title of the loaded track; returns the application title.
-    QString MostraTitulosDaFaixa();
-    // The display name of the entry the titles show, kept while that entry stays: the clock asks
-    // four times a second and the name costs a look at the file system. A track start looks again.
-    std::optional<QString> entradaDoTitulo_;
-    QString nomeDoTitulo_;
-    bool SelecionaProxima();
-    enum class ResultadoDoInicio { Tocando, Pulou, Terminou };
-    ResultadoDoInicio IniciaFaixa(const QString& arquivo);
-    bool iniciandoFaixa_ = false;
-    std::optional<QString> pedidoDuranteInicio_;
 
     // ---- web radio, its recording, and the effects ----
     WebRadio& webRadio() { return *webRadio_; }
@@ -612,6 +592,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void createPlayback();
+    // An address played from a list: it is selected in the radio list (added when missing) and
+    // the radio plays it.
+    void playOnRadio(const QString& address);
     void CriaRadio();
     // The look is given the widgets a mode change shows and hides: it is made once they exist.
     void createLook();
@@ -619,6 +603,7 @@ private:
     void colourWidgets(bool skin);
 
     Settings settings_;
+    std::unique_ptr<Playback> playback_;
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<WindowLook> look_;
     bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer

@@ -3,6 +3,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "player/look/WindowLook.h"
+#include "player/playback/Playback.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
@@ -32,7 +33,6 @@
 #include <optional>
 #include <cstdio>
 
-int MusicaQTaTocando = -1;
 QString ArquivoPlaylist;
 QString ArquivoRadios;
 QString ArquivoFavoritos;
@@ -238,7 +238,7 @@ QStringList Tfrorv3::SalvaListas()
 bool Tfrorv3::SalvaConfig()
 {
     platform::ProfileFile ini(GetConfigFile());
-    ini.WriteInteger(Secao, QStringLiteral("musica"), MusicaQTaTocando >= 0 ? MusicaQTaTocando : lista->ItemIndex());
+    ini.WriteInteger(Secao, QStringLiteral("musica"), playback_->MusicaQTaTocando() >= 0 ? playback_->MusicaQTaTocando() : lista->ItemIndex());
     ini.WriteInteger(Secao, QStringLiteral("radio"), listaRadios->ItemIndex());
     ini.WriteInteger(Secao, QStringLiteral("transparencia"), look_->AlphaBlendValue());
     ini.WriteInteger(Secao, QStringLiteral("volume"), PosicaoVolume());

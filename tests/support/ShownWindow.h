@@ -16,7 +16,6 @@ protected:
     {
         dialogs = &ScriptedDialogs::install();
         NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        MusicaQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         window->lista->Items().clear();
         window->show();
