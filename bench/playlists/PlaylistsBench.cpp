@@ -9,6 +9,7 @@
 // The files are real empty files in a temporary folder: the add routine adds only what exists.
 
 #include "platform/ListBox.h"
+#include "player/lists/FolderScans.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QApplication>
@@ -97,8 +98,8 @@ int main(int argc, char** argv)
     const QByteArray findCommand = "find '" + QFile::encodeName(library) + "' -type f > /dev/null";
     const Figures find = measure([] {}, [&] { std::system(findCommand.constData()); });
     const Figures scan = measure([&] { music.clear(); }, [&] {
-        window.AddPastaComTodasMusicas(library, true);
-        while (window.VarredurasAtivas() > 0)
+        window.folderScans().AddPastaComTodasMusicas(library, true);
+        while (window.folderScans().VarredurasAtivas() > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     });
     std::printf("scan of 20000 files in 200 folders: best %.1f ms, median %.1f ms (%d paths listed)\n", scan.best,

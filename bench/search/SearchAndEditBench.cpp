@@ -10,6 +10,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "player/lists/FolderScans.h"
 #include "player/SearchMatch.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/Tfrorv3.h"
@@ -80,7 +81,7 @@ struct Fixture {
     // learnt in the background.
     void learn()
     {
-        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->scanHandOver_);
+        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->folderScans().handOver());
         const platform::TextRows& rows = window->lista->Items().rows();
         QDeadlineTimer limit(120000);
         while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())

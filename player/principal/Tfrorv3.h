@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "player/FolderListings.h"
-#include "player/principal/ScanHandOver.h"
 
 #include <atomic>
 #include <deque>
@@ -35,6 +34,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class FolderScans;
 
 namespace platform {
 class ListBox;
@@ -312,31 +312,9 @@ Q_SIGNALS:
 public:
 
     // ---- folder scans and monitored folders ----
-    // Starts one scan on a thread of its own and returns at once; nothing when a scan still
-    // running covers the folder already.
-    void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
-    void CarregaMusicasDasPastasFavoritas();
-    // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
-    static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
-    // A batch of paths found by a scan: each is appended unless the list holds it, in one step.
-    void RecebeLoteDaVarredura(const QStringList& paths);
-    void VarreduraTerminou(const QString& folder, bool withSubfolders);
-    // Scans started and not yet finished.
-    int VarredurasAtivas() const { return varredurasAtivas_; }
-    // Adds a folder to the monitored ones, or says it is there already.
-    void AddPastaMonitorada(const QString& folder);
-    int varredurasAtivas_ = 0;
-    // The scans started and not yet finished, each with its folder made absolute and clean, so
-    // a request for a folder one of them covers starts nothing. User-interface thread only.
-    struct VarreduraEmCurso {
-        QString pasta;  // as given to the scan
-        QString chave;
-        bool subpastas;
-    };
-    QList<VarreduraEmCurso> varredurasEmCurso_;
-Q_SIGNALS:
-    void folderScanFinished(const QString& folder);
-public:
+    FolderScans& folderScans() { return *folderScans_; }
+    // Makes the objects that keep the lists, once the list components exist.
+    void CriaListas();
 
     // ---- playback ----
     void VaiTocar(const QString& arquivo);
@@ -509,10 +487,6 @@ public:
     std::optional<QPoint> PosicaoAntesDaBandeja;
 
     // ---- state ----
-    // The folder scans hold this, never the window: they may outlive it.
-    std::shared_ptr<ScanHandOver> scanHandOver_ = std::make_shared<ScanHandOver>(this);
-    // The closing flag; the scans read it from their threads.
-    std::atomic<bool>& SaindoDoPrograma = scanHandOver_->closing;
     platform::SkinEngine* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
@@ -681,6 +655,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<FolderScans> folderScans_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

@@ -2,6 +2,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "common/OrvUtil3.h"
+#include "player/lists/FolderScans.h"
 #include "platform/FileNameCodec.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ void Tfrorv3::AdicionaEntregas()
     // Many starts at once: the window and the channel still get their turns.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    while (!entregasPendentes_.empty() && !SaindoDoPrograma && !Destruindo) {
+    while (!entregasPendentes_.empty() && !folderScans().SaindoDoPrograma() && !Destruindo) {
         const QStringList texts = std::move(entregasPendentes_.front());
         entregasPendentes_.pop_front();
         textosPendentes_ -= texts.size();

@@ -4,6 +4,8 @@
 #include "player/BrowseFunc.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
+#include "player/lists/FolderScans.h"
+#include "player/principal/ScanHandOver.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -25,6 +27,17 @@ namespace {
 constexpr int MaxCaminhoSolto = 254;
 
 }  // namespace
+
+void Tfrorv3::CriaListas()
+{
+    FolderScans::Targets scanTargets;
+    // A scan hands over regular files only, so the search need not ask about them.
+    scanTargets.addFiles = [this](const QStringList& paths) { lista->Items().addAll(paths, EvitaRepetidos, EhArquivo); };
+    scanTargets.monitoredFolders = [this] { return listaPastas->Items().items(); };
+    scanTargets.addMonitoredFolder = [this](const QString& folder) { return AddSoSeNaoTiver(listaPastas, folder); };
+    scanTargets.owner = this;
+    folderScans_ = std::make_unique<FolderScans>(std::make_shared<ScanHandOver>(this), std::move(scanTargets));
+}
 
 bool Tfrorv3::JaTemNaLista(platform::ListBox* list, const QString& text) const
 {
@@ -56,7 +69,7 @@ bool Tfrorv3::AddMusica(const QString& path, int mode)
         return true;  // names nothing, or a stream address
     if (kind == FolderListings::Kind::Folder) {
         emit folderScanRequested(path);
-        AddPastaComTodasMusicas(path, true);
+        folderScans().AddPastaComTodasMusicas(path, true);
         return true;
     }
     const bool ordinary = kind == FolderListings::Kind::File;

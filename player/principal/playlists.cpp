@@ -5,6 +5,7 @@
 #include "player/ListFile.h"
 #include "player/PlaylistText.h"
 #include "player/Texts.h"
+#include "player/lists/FolderScans.h"
 
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
@@ -213,7 +214,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     for (const QString& line : lines) {
-        if (SaindoDoPrograma)
+        if (folderScans().SaindoDoPrograma())
             break;
         (IsURL(line) ? radios : musicas).append(line);
         if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
@@ -222,7 +223,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
             sinceEvents.restart();
         }
     }
-    if (!SaindoDoPrograma)
+    if (!folderScans().SaindoDoPrograma())
         entrega();
     return true;
 }

@@ -16,6 +16,7 @@
 #include "player/DefaultRadios.h"
 #include "player/ListFile.h"
 #include "player/UnitEQ.h"
+#include "player/lists/FolderScans.h"
 
 #include <QCheckBox>
 #include <QAbstractButton>
@@ -185,7 +186,7 @@ void Tfrorv3::CarregaConfig()
     // The first search then finds the files known and asks only about the rest.
     for (platform::ListBox* Tfrorv3::*box : {&Tfrorv3::lista, &Tfrorv3::listaFavoritos}) {
         try {
-            AprendeArquivosDaLista(*this, box, scanHandOver_);
+            AprendeArquivosDaLista(*this, box, folderScans().handOver());
         } catch (...) {
             break;  // no thread could be started: the search asks as it goes
         }

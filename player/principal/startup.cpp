@@ -11,6 +11,7 @@
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
+#include "player/lists/FolderScans.h"
 #include "player/principal/StartupHooks.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ Tfrorv3::Tfrorv3()
     frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    CriaListas();
     LigaListas();
     LigaBusca();
     InstalaTeclado();
@@ -58,8 +60,8 @@ Tfrorv3::Tfrorv3()
 Tfrorv3::~Tfrorv3()
 {
     Destruindo = true;
+    folderScans_->windowGone();
     FechaRadio();
-    scanHandOver_->windowGone();
     handOver_->close();
     FormDestroy();
     if (frorv3 == this)
@@ -71,7 +73,7 @@ void Tfrorv3::FormCreate()
 {
     AlturaNormal = height();
     LarguraNormal = width();
-    SaindoDoPrograma = false;
+    folderScans().setSaindoDoPrograma(false);
     HandlePrincipal = this;
     setWindowTitle(NomeDoPrograma);
     setAcceptDrops(true);
@@ -200,7 +202,7 @@ void Tfrorv3::FormCloseQuery(bool& CanClose)
 {
     if (SairAoFechar) {
         CanClose = true;
-        SaindoDoPrograma = true;
+        folderScans().setSaindoDoPrograma(true);
         return;
     }
     TrocaModo(2);
@@ -223,7 +225,7 @@ void Tfrorv3::closeEvent(QCloseEvent* event)
 
 void Tfrorv3::Sair1Click()
 {
-    SaindoDoPrograma = true;
+    folderScans().setSaindoDoPrograma(true);
     close();
     // The loop ends whatever the close answered: quit() would ask the windows again, and a
     // window that went to the taskbar instead of the tray would refuse.
@@ -248,7 +250,7 @@ void Tfrorv3::FechaPorSinal()
 void Tfrorv3::FechaNaPartida()
 {
     SessaoTerminando = true;
-    SaindoDoPrograma = true;
+    folderScans().setSaindoDoPrograma(true);
 }
 
 void Tfrorv3::sairnoxmenuClick()

@@ -108,7 +108,7 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
         QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
 
         window->AddPlaylist(files.filePath(c.playlist), c.mode);
-        ASSERT_TRUE(waitFor([this] { return window->VarredurasAtivas() == 0; }));
+        ASSERT_TRUE(waitFor([this] { return window->folderScans().VarredurasAtivas() == 0; }));
 
         EXPECT_EQ(music(), at(c.music));
         EXPECT_EQ(radios(), at(c.radios));

@@ -1,6 +1,7 @@
 // The main window's start-up, hand-over and closing, driven on the real window.
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "player/lists/FolderScans.h"
 #include "player/principal/StartupHooks.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -132,7 +133,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     bool canClose = true;
     window.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
-    EXPECT_FALSE(window.SaindoDoPrograma);
+    EXPECT_FALSE(window.folderScans().SaindoDoPrograma());
     EXPECT_FALSE(window.isVisible());
 
     window.sairnoxmenuClick();
@@ -140,7 +141,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_TRUE(window.SaindoDoPrograma);
+    EXPECT_TRUE(window.folderScans().SaindoDoPrograma());
     window.sairnoxmenuClick();
     EXPECT_FALSE(SairAoFechar);
     Tfrorv3::TemBandejaDoSistema = nullptr;
