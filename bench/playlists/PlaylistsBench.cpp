@@ -10,6 +10,7 @@
 
 #include "platform/ListBox.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QApplication>
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
 
     for (const int entries : {20000, 100000}) {
         const QString m3u = makeM3U(work.filePath(QStringLiteral("m3u%1").arg(entries)), entries);
-        const Figures load = measure([&] { music.clear(); }, [&] { window.AddPlaylist(m3u, 1); });
+        const Figures load = measure([&] { music.clear(); }, [&] { window.lists().AddPlaylist(m3u, 1); });
         std::printf("M3U of %6d entries into the music list: best %.1f ms, median %.1f ms (%d listed; goal %s)\n",
                     entries, load.best, load.median, music.count(), entries == 20000 ? "200 ms" : "500 ms");
     }

@@ -6,7 +6,6 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "player/FolderListings.h"
 
 #include <atomic>
 #include <deque>
@@ -35,6 +34,7 @@ class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
 class FolderScans;
+class Lists;
 
 namespace platform {
 class ListBox;
@@ -57,11 +57,6 @@ extern QColor CorTextoTocando;  // text of the playing row
 // Settings (see settings.cpp)
 extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
 extern int RadioQTaTocando;   // row of the playing station in the radio list, -1 when none
-extern QString ArquivoPlaylist;   // the saved music list
-extern QString ArquivoRadios;     // the saved radio list
-extern QString ArquivoFavoritos;  // the saved favourites
-extern QString ArquivoPastas;     // the saved monitored folders
-extern QString ArquivoProcura;    // the saved search suggestions
 extern bool NuncaMudarDeMusica;
 extern bool Aleatorio;
 extern bool RepetirTudo;
@@ -251,10 +246,6 @@ public:
     void CarregaConfig();
     // False when the settings file could not be written.
     bool SalvaConfig();
-    // Saves each kept list on its own, whatever became of the others; returns the files that
-    // could not be written. A list whose file could not be read at start-up is not written, so
-    // the user's file is not replaced.
-    QStringList SalvaListas();
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
@@ -270,8 +261,6 @@ public:
     // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
     int AbaMostrada() const;
     void MostraAba(int index);
-    // Saved lists that exist but could not be read in this run.
-    QStringList ListasNaoLidas;
     // Values the settings keep in components of other features.
     int PosicaoVolume() const;
     void DefinePosicaoVolume(int position);
@@ -282,16 +271,7 @@ public:
     void MostraConfigNosBotoes();
 
     // ---- lists and the add routine ----
-    bool EvitaRepetidos = false;
-    bool JaTemNaLista(platform::ListBox* list, const QString& text) const;
-    bool AddSoSeNaoTiver(platform::ListBox* list, const QString& text);
-    // False when a playlist of the player's own kind could not be read: the command that
-    // handed the path over ends there.
-    bool AddMusica(const QString& path, int mode);
-    void AddRadio(const QString& address);
-    // What a path names. While playlists are read, from folder listings kept for the reading.
-    FolderListings::Kind TipoDoCaminho(const QString& path);
-    void AddFavoritos(const QString& entry);
+    Lists& lists() { return *lists_; }
     void btAddMusicClick();
     void AdicionarUR1Click();
     void btUrlClick();
@@ -304,12 +284,6 @@ public:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-Q_SIGNALS:
-    // Where the add routine sent a path that another feature takes over (observers such as tests).
-    void folderScanRequested(const QString& folder);
-    void playlistRequested(const QString& path, int mode);
-    void skinRequested(const QString& path);
-public:
 
     // ---- folder scans and monitored folders ----
     FolderScans& folderScans() { return *folderScans_; }
@@ -437,28 +411,7 @@ Q_SIGNALS:
     void buscaFeita();
 public:
 
-    // ---- list editing ----
-    // Set while the music list is being shuffled: the pages then stay as they are.
-    bool Embaralhando = false;
-    // Rows looked at between two rounds of events while missing files are removed.
-    static constexpr int LinhasPorRodadaDeArquivos = 256;
-
     // ---- playlists ----
-    bool EhPlaylist(const QString& path) const;
-    // The text after the last "." of the file name, or nothing.
-    static QStringView ExtensaoDe(const QString& path);
-    // False when a playlist of the player's own kind could not be read.
-    bool AddPlaylist(const QString& path, int mode);
-    bool LoadPLS(const QString& path);
-    bool LoadM3U(const QString& path);
-    QString ProcessPath(const QString& entry) const;
-    // The folder of the PLS or M3U file being read, without its final "/" (the root keeps it).
-    QString PastaDaPlaylist;
-    // The PLS and M3U files being read, outermost first: a file that names itself, directly or
-    // through others, is not read again.
-    QStringList PlaylistsAbertas;
-    // The folder listings of those readings, while there are any.
-    std::unique_ptr<FolderListings> listagens_;
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
 
@@ -642,8 +595,6 @@ public:
     void Configuraesdoprograma1Click();
 
 signals:
-    // Every path handed to the add routine, before it is routed (observers such as tests).
-    void addMusicaRequested(const QString& path, int mode);
     // The selected station was asked to play.
     void radioRequested(int row);
     // A station start was refused with a beep: a connection was still being made.
@@ -656,6 +607,7 @@ protected:
 
 private:
     std::unique_ptr<FolderScans> folderScans_;
+    std::unique_ptr<Lists> lists_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

@@ -3,6 +3,7 @@
 
 #include "common/OrvUtil3.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "platform/FileNameCodec.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,7 @@ void Tfrorv3::AdicionaEntregas()
         entregasPendentes_.pop_front();
         textosPendentes_ -= texts.size();
         for (const QString& text : texts)
-            if (!AddMusica(text, 2))
+            if (!lists().AddMusica(text, 2))
                 break;  // the texts after a failed one are not added
         if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
             QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // Music playback: starting and stopping tracks, the clock, the next track, transport buttons,
 // volume and seeking. Everything here runs on the user-interface thread.
 #include "player/principal/Tfrorv3.h"
+#include "player/lists/Lists.h"
 
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
@@ -245,7 +246,7 @@ void Tfrorv3::TimerTrocaMusicaTimer()
     TimerTrocaMusica->stop();
     if (MusicaQTaTocando >= 0 && MusicaQTaTocando < lista->Count()) {
         const QString ended = lista->Items().at(MusicaQTaTocando);
-        if (!JaTemNaLista(listaTocadas, ended))
+        if (!lists().JaTemNaLista(listaTocadas, ended))
             listaTocadas->Items().add(ended);
     }
     TrackChangeFlags flags;

@@ -3,6 +3,7 @@
 
 #include "player/Texts.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/FileKind.h"
@@ -70,7 +71,7 @@ void Tfrorv3::Adicionarocaminhodelenalistadepastas1Click()
     // The final "/" goes, unless it is the root's or follows another "/".
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')) && folder.at(folder.size() - 2) != QLatin1Char('/'))
         folder.chop(1);
-    AddSoSeNaoTiver(listaPastas, folder);
+    lists().AddSoSeNaoTiver(listaPastas, folder);
 }
 
 void Tfrorv3::btAddPastaPorCaminhoClick()

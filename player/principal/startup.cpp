@@ -12,11 +12,13 @@
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "player/principal/StartupHooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QAction>
 #include <QLabel>
@@ -156,16 +158,16 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
 {
     if (arguments.size() == 1) {
         const QString& argument = arguments.first();
-        if (EhPlaylist(argument))
-            AddPlaylist(argument, 1);
+        if (Lists::EhPlaylist(argument))
+            lists().AddPlaylist(argument, 1);
         else if (QFileInfo(argument).suffix().toUpper() == QStringLiteral("SSK"))
             CarregaSkin(argument);
         else
-            AddMusica(argument, 1);
+            lists().AddMusica(argument, 1);
         return;
     }
     for (const QString& argument : arguments)
-        if (!AddMusica(argument, 1))
+        if (!lists().AddMusica(argument, 1))
             return;
 }
 
@@ -183,9 +185,12 @@ void Tfrorv3::FormDestroy()
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
     // Every step runs whatever became of the one before it.
-    QStringList naoGravados = SalvaListas();
+    QStringList sugestoes;
+    for (int i = 0; i < procura->count(); ++i)
+        sugestoes.append(procura->itemText(i));
+    QStringList naoGravados = lists().SalvaListas(sugestoes);
     // A settings file that could not be read was reported at start-up and stays as it is.
-    if (!ListasNaoLidas.contains(GetConfigFile()) && !SalvaConfig())
+    if (!lists().ListasNaoLidas().contains(GetConfigFile()) && !SalvaConfig())
         naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();

@@ -143,10 +143,12 @@ TEST_F(FolderScanning, AFolderThatARunningScanCoversIsNotScannedAgain)
         window->lista->Items().clear();
         const QString running = lib.path(c.running);
         const QString asked = c.asked.startsWith('/') ? running + c.asked : lib.path(c.asked);
+        // Counted by their ends: a small scan may end while the next request is still made.
+        QSignalSpy started(&window->folderScans(), &FolderScans::folderScanFinished);
         window->folderScans().AddPastaComTodasMusicas(running, c.runningWithSubfolders);
         window->folderScans().AddPastaComTodasMusicas(asked, c.askedWithSubfolders);
-        EXPECT_EQ(window->folderScans().VarredurasAtivas(), c.startsAnother ? 2 : 1);
         ASSERT_TRUE(scansEnd());
+        EXPECT_EQ(started.count(), c.startsAnother ? 2 : 1);
 
         // What the two scans would have found, each file once.
         QStringList expected = lib.expected(c.running);

@@ -8,6 +8,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 
 #include <QTemporaryDir>
 

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "player/lists/FolderScans.h"
 #include "player/principal/StartupHooks.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QSignalSpy>
@@ -96,7 +97,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
     };
     Tfrorv3 window;
     for (const auto& c : cases) {
-        QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+        QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
         EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
         EXPECT_TRUE(adds.isEmpty()) << c.name << ": the answer comes before any adding";
         window.AdicionaEntregas();
@@ -112,7 +113,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
 TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 {
     Tfrorv3 window;
-    QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+    QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
     window.ProcessaLinhaDeComando({"/x/one.mp3", "/x/list.orv3"});
     ASSERT_EQ(adds.size(), 2);
     EXPECT_EQ(adds.at(0).at(0).toString(), "/x/one.mp3");
