@@ -2,6 +2,7 @@
 // volume and seeking. Everything here runs on the user-interface thread.
 #include "player/principal/Tfrorv3.h"
 #include "player/lists/Lists.h"
+#include "player/radio/WebRadio.h"
 
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
@@ -113,7 +114,7 @@ void Tfrorv3::VaiTocar(const QString& arquivo)
 Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
 {
     ParaMusica(false);
-    ParaRadio();
+    webRadio_->ParaRadio();
     QCoreApplication::processEvents();
     if (pedidoDuranteInicio_)
         return ResultadoDoInicio::Terminou;
@@ -128,7 +129,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     if (!IgnorarURLs && IsURL(entry)) {
         const int radioRow = listaRadios->Items().indexOfCaseless(entry);
         listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        TocaRadioSelecionada();
+        webRadio_->TocaRadioSelecionada();
         return ResultadoDoInicio::Terminou;
     }
 
@@ -155,7 +156,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3)));
     RepintaAgora(lista);
     audio::SetVolume(float(barraVolume ? barraVolume->value() : 100) / 100.0f);
-    AnexaEfeitos(ChannelMP3);
+    webRadio_->AnexaEfeitos(ChannelMP3);
 
     if (!audio::ChannelPlay(ChannelMP3, false) && !NuncaMudarDeMusica) {
         if (MandouParar) {

@@ -33,7 +33,6 @@
 
 QString ArquivoSkin;
 int MusicaQTaTocando = -1;
-int RadioQTaTocando = -1;
 bool NuncaMudarDeMusica = false;
 bool Aleatorio = false;
 bool RepetirTudo = true;

@@ -14,6 +14,7 @@
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/principal/StartupHooks.h"
+#include "player/radio/WebRadio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ Tfrorv3::Tfrorv3()
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
+    CriaRadio();
     LigaListas();
     LigaBusca();
     InstalaTeclado();
@@ -61,9 +63,8 @@ Tfrorv3::Tfrorv3()
 
 Tfrorv3::~Tfrorv3()
 {
-    Destruindo = true;
     folderScans_->windowGone();
-    FechaRadio();
+    webRadio_->FechaRadio();
     handOver_->close();
     FormDestroy();
     if (frorv3 == this)
@@ -146,7 +147,7 @@ void Tfrorv3::FormCreate()
 
     move(112, 96);
 
-    frmEqualizador = new TfrmEqualizador(this);
+    frmEqualizador = new TfrmEqualizador(this, webRadio_->efeitos());
     connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
     CarregaSkin(ArquivoSkin);
@@ -197,7 +198,7 @@ void Tfrorv3::FormDestroy()
     audio::Stop();
     audio::StreamFree(ChannelMP3);
     audio::MusicFree(ChannelMP3);
-    audio::StreamFree(chanorv3);
+    audio::StreamFree(webRadio_->chanorv3());
     audio::PluginFree(0);
     audio::Free();
     AvisaArquivosNaoGravados(naoGravados);
@@ -246,7 +247,7 @@ bool Tfrorv3::WMQueryEndSession()
 
 void Tfrorv3::FechaPorSinal()
 {
-    if (Destruindo)
+    if (Destruindo())
         return;  // already closing
     SessaoTerminando = true;
     Sair1Click();
