@@ -284,8 +284,31 @@ public:
 
     // ---- folder scans and monitored folders ----
     FolderScans& folderScans() { return *folderScans_; }
-    // Makes the objects that keep the lists, once the list components exist.
-    void CriaListas();
+    void Adicionarpastacomsubpastas1Click();
+    void Adicionartodasasmsicasdapastadele1Click();
+    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
+    void Adicionarocaminhodelenalistadepastas1Click();
+    void chkMonitorarPastasClick();
+    void btCarregarPastaAgoraClick();
+    void btAddPastaPorCaminhoClick();
+    void btProcuraPastaMonitoradaClick();
+    void listaPastasDblClick();
+    void Carregarmsicasdessapasta1Click();
+    void TimerVaiCarregarPastasTimer();
+
+    // ---- list editing ----
+    void Limparlista1Click();
+    void Abrirpastapai1Click();
+    void Copiarnomedamsica1Click();
+    void Copiarcaminhocompleto1Click();
+    void Removeritensduplicados1Click();
+    void Removerarquivosinvlidos1Click();
+    void Irparaposio1Click();
+    void Reordenarlista1Click();
+    void menuShuffleClick();
+    void Reordenarlistaderdiosordemalfabtica1Click();
+    void Removeritensduplicadosdalistaderdios1Click();
+    void AbrirnoWindowsExplorer1Click();
 
     // ---- playback ----
     void VaiTocar(const QString& arquivo);
@@ -395,6 +418,14 @@ public:
     // ---- playlists ----
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
+    void Abrirplaylist1Click();
+    void Salvarplaylist1Click();
+    void Carregarmsicasdaplaylist1Click();
+    void ExportarplaylistemHTMLcomcaminhos1Click();
+    void Salvarplaylist2Click();
+    void Salvarlistadefavoritos1Click();
+    void Carregarlistadefavoritos1Click();
+    void Salvarcomoplaylist1Click();
 
     // ---- skins ----
     // Puts on the skin file `file`; empty or "vazio" takes the skin off; a file that does not
@@ -491,27 +522,6 @@ public:
     void ApplicationEvents1Exception();
 
     // ---- handlers completed by their own features ----
-    // playlist files
-    void Abrirplaylist1Click();
-    void Salvarplaylist1Click();
-    void Carregarmsicasdaplaylist1Click();
-    void ExportarplaylistemHTMLcomcaminhos1Click();
-    void Salvarplaylist2Click();
-    void Salvarlistadefavoritos1Click();
-    void Carregarlistadefavoritos1Click();
-    void Salvarcomoplaylist1Click();
-    // folder scans
-    void Adicionarpastacomsubpastas1Click();
-    void Adicionartodasasmsicasdapastadele1Click();
-    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
-    void Adicionarocaminhodelenalistadepastas1Click();
-    void chkMonitorarPastasClick();
-    void btCarregarPastaAgoraClick();
-    void btAddPastaPorCaminhoClick();
-    void btProcuraPastaMonitoradaClick();
-    void listaPastasDblClick();
-    void Carregarmsicasdessapasta1Click();
-    void TimerVaiCarregarPastasTimer();
     // search
     void procuraChange();
     void difmaiuscnabuscasClick();
@@ -523,19 +533,6 @@ public:
     void Copiarresultadosdabusca1Click();
     void jClick();
     void timerBuscaTimer();
-    // list editing
-    void Limparlista1Click();
-    void Abrirpastapai1Click();
-    void Copiarnomedamsica1Click();
-    void Copiarcaminhocompleto1Click();
-    void Removeritensduplicados1Click();
-    void Removerarquivosinvlidos1Click();
-    void Irparaposio1Click();
-    void Reordenarlista1Click();
-    void menuShuffleClick();
-    void Reordenarlistaderdiosordemalfabtica1Click();
-    void Removeritensduplicadosdalistaderdios1Click();
-    void AbrirnoWindowsExplorer1Click();
     // skins
     void Selecionarskin1Click();
     void Desativarskin1Click();
@@ -578,6 +575,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Makes the objects that keep the lists, once the list components exist.
+    void CriaListas();
     void CriaRadio();
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;
