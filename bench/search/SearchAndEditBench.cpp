@@ -12,6 +12,7 @@
 #include "platform/ListBox.h"
 #include "player/lists/FolderScans.h"
 #include "player/SearchMatch.h"
+#include "player/playback/Playback.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -74,7 +75,7 @@ struct Fixture {
             entries.append(QString(path.constData(), path.size()));
         window->lista->Items().setItems(entries);
         window->lista->SetItemIndex(500);
-        MusicaQTaTocando = 700;
+        window->playback().DefineMusicaQTaTocando(700);
     }
 
     // What start-up does after loading a saved list, waited for: which entries are files is

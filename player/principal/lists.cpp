@@ -7,6 +7,7 @@
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/principal/ScanHandOver.h"
+#include "player/playback/Playback.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -42,7 +43,7 @@ void Tfrorv3::CriaListas()
     Lists::Window toWindow;
     toWindow.owner = this;
     toWindow.CarregaSkin = [this](const QString& file) { CarregaSkin(file); };
-    toWindow.ParaMusica = [this] { ParaMusica(true); };
+    toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
     toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) { MostraMsg(title, text, flags); };
     lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas}, *folderScans_,
                                      std::move(toWindow));
@@ -141,7 +142,7 @@ void Tfrorv3::Adicionaraqueesttocando1Click()
     platform::ListBox* origem = nullptr;
     int row = -1;
     if (pagina == abas->indexOf(abamusica))
-        origem = lista, row = MusicaQTaTocando;
+        origem = lista, row = playback_->MusicaQTaTocando();
     else if (pagina == abas->indexOf(abaradio))
         origem = listaRadios, row = webRadio_->RadioQTaTocando();
     if (!origem || row < 0 || row >= origem->Count())
