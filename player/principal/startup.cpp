@@ -12,6 +12,8 @@
 #include "platform/SkinEngine.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
 #include "player/principal/StartupHooks.h"
 #include "player/radio/WebRadio.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QAction>
 #include <QLabel>
@@ -37,6 +40,7 @@ Tfrorv3::Tfrorv3()
     frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    CriaListas();
     createPlayback();
     CriaRadio();
     createLook();
@@ -56,8 +60,8 @@ Tfrorv3::Tfrorv3()
 
 Tfrorv3::~Tfrorv3()
 {
+    folderScans_->windowGone();
     webRadio_->FechaRadio();
-    scanHandOver_->windowGone();
     handOver_->close();
     FormDestroy();
     if (frorv3 == this)
@@ -67,7 +71,7 @@ Tfrorv3::~Tfrorv3()
 void Tfrorv3::FormCreate()
 {
     look_->takeNormalSize();
-    SaindoDoPrograma = false;
+    folderScans().setSaindoDoPrograma(false);
     setWindowTitle(NomeDoPrograma);
     setAcceptDrops(true);
 
@@ -115,16 +119,16 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
 {
     if (arguments.size() == 1) {
         const QString& argument = arguments.first();
-        if (EhPlaylist(argument))
-            AddPlaylist(argument, 1);
+        if (Lists::EhPlaylist(argument))
+            lists().AddPlaylist(argument, 1);
         else if (QFileInfo(argument).suffix().toUpper() == QStringLiteral("SSK"))
             look_->CarregaSkin(argument);
         else
-            AddMusica(argument, 1);
+            lists().AddMusica(argument, 1);
         return;
     }
     for (const QString& argument : arguments)
-        if (!AddMusica(argument, 1))
+        if (!lists().AddMusica(argument, 1))
             return;
 }
 
@@ -142,9 +146,12 @@ void Tfrorv3::FormDestroy()
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
     // Every step runs whatever became of the one before it.
-    QStringList naoGravados = SalvaListas();
+    QStringList sugestoes;
+    for (int i = 0; i < procura->count(); ++i)
+        sugestoes.append(procura->itemText(i));
+    QStringList naoGravados = lists().SalvaListas(sugestoes);
     // A settings file that could not be read was reported at start-up and stays as it is.
-    if (!ListasNaoLidas.contains(GetConfigFile()) && !SalvaConfig())
+    if (!lists().ListasNaoLidas().contains(GetConfigFile()) && !SalvaConfig())
         naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();
@@ -160,7 +167,7 @@ void Tfrorv3::FormCloseQuery(bool& CanClose)
 {
     if (settings_.SairAoFechar) {
         CanClose = true;
-        SaindoDoPrograma = true;
+        folderScans().setSaindoDoPrograma(true);
         return;
     }
     look_->TrocaModo(2);
@@ -183,7 +190,7 @@ void Tfrorv3::closeEvent(QCloseEvent* event)
 
 void Tfrorv3::Sair1Click()
 {
-    SaindoDoPrograma = true;
+    folderScans().setSaindoDoPrograma(true);
     close();
     // The loop ends whatever the close answered: quit() would ask the windows again, and a
     // window that went to the taskbar instead of the tray would refuse.
@@ -208,7 +215,7 @@ void Tfrorv3::FechaPorSinal()
 void Tfrorv3::FechaNaPartida()
 {
     sessaoTerminando_ = true;
-    SaindoDoPrograma = true;
+    folderScans().setSaindoDoPrograma(true);
 }
 
 void Tfrorv3::sairnoxmenuClick()
