@@ -385,18 +385,38 @@ public:
     void Carregarlistadefavoritos1Click();
     void Salvarcomoplaylist1Click();
 
-    // ---- skins, window modes and transparency ----
+    // ---- skins, window modes, tray and transparency ----
     WindowLook& look() { return *look_; }
     const WindowLook& look() const { return *look_; }
     // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
     // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
     static QString PastaDoPrograma();
     static inline QString PastaDoProgramaDeTeste;
-
-    // ---- tray ----
     // Whether the desktop has a notification area to hide in; tests stand in for it.
     static inline bool (*TemBandejaDoSistema)() = nullptr;
     bool BandejaDisponivel() const;
+    // their commands
+    void Selecionarskin1Click();
+    void Desativarskin1Click();
+    void Padro2Click();
+    void btModoClick();
+    void btSmpNoTopoClick();
+    void segmacClick();
+    void menuigurlClick();
+    void menununcamudarmusicaClick();
+    void Alternarsemprenotopo1Click();
+    void Modocompacto1Click();
+    void Minimizarnabandeja1Click();
+    void Padro1Click();
+    void Muita1Click();
+    void Mdia1Click();
+    void Pouca1Click();
+    void Personalizar1Click();
+    void Semtrasparncia1Click();
+    void Mostrarjanela1Click();
+    void Desativartransparncia1Click();
+    void IrparaabaRdios1Click();
+    void bandejaClick();
 
     // ---- state ----
     TfrmEqualizador* frmEqualizador = nullptr;
@@ -477,29 +497,6 @@ public:
     void Copiarresultadosdabusca1Click();
     void jClick();
     void timerBuscaTimer();
-    // skins
-    void Selecionarskin1Click();
-    void Desativarskin1Click();
-    void Padro2Click();
-    // window modes, tray and transparency
-    void btModoClick();
-    void btSmpNoTopoClick();
-    void segmacClick();
-    void menuigurlClick();
-    void menununcamudarmusicaClick();
-    void Alternarsemprenotopo1Click();
-    void Modocompacto1Click();
-    void Minimizarnabandeja1Click();
-    void Padro1Click();
-    void Muita1Click();
-    void Mdia1Click();
-    void Pouca1Click();
-    void Personalizar1Click();
-    void Semtrasparncia1Click();
-    void Mostrarjanela1Click();
-    void Desativartransparncia1Click();
-    void IrparaabaRdios1Click();
-    void bandejaClick();
     // about and options
     static QString TextoSobre();  // the About box's text
     static QUrl PaginaDoPlayerDeVideo();
