@@ -45,7 +45,6 @@ class ListBox;
 class HandOverServer;
 }
 
-
 class Tfrorv3 : public QMainWindow {
     Q_OBJECT
 public:
@@ -544,5 +543,3 @@ private:
     bool adicionandoEntregas_ = false;
 };
 
-// The main window of this run, once created.
-extern Tfrorv3* frorv3;

@@ -27,8 +27,6 @@
 #include <QLabel>
 #include <QSystemTrayIcon>
 
-Tfrorv3* frorv3 = nullptr;
-
 namespace {
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
@@ -37,7 +35,6 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin
 
 Tfrorv3::Tfrorv3()
 {
-    frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
@@ -64,8 +61,6 @@ Tfrorv3::~Tfrorv3()
     webRadio_->FechaRadio();
     handOver_->close();
     FormDestroy();
-    if (frorv3 == this)
-        frorv3 = nullptr;
 }
 
 void Tfrorv3::FormCreate()
