@@ -13,12 +13,14 @@
 #include "player/SearchMatch.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,9 +101,9 @@ Fixture& ReadyToSearch(const char* text)
 {
     Fixture& f = fixture();
     f.reload();
+    // Set as code would set it: no debounce waits to run a pass of its own.
+    const QSignalBlocker quiet(f.window->procura);
     f.window->procura->setEditText(QString::fromUtf8(text));
-    f.window->timerBusca->stop();
-    f.window->BuscaPendente = false;
     return f;
 }
 
@@ -110,7 +112,7 @@ void SearchPass(benchmark::State& state, const char* text)
 {
     Fixture& f = ReadyToSearch(text);
     for (auto _ : state)
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
@@ -119,9 +121,9 @@ void SearchPass(benchmark::State& state, const char* text)
 void SearchPassAgain(benchmark::State& state, const char* text)
 {
     Fixture& f = ReadyToSearch(text);
-    f.window->VaiBuscar();
+    f.window->search().VaiBuscar();
     for (auto _ : state)
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
@@ -134,7 +136,7 @@ void SearchPassAfterLearning(benchmark::State& state, const char* text)
         f.reload();
         f.learn();
         state.ResumeTiming();
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     }
     state.counters["results"] = f.window->resultadoBusca->Count();
 }

@@ -35,6 +35,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class Search;
 
 namespace platform {
 class ListBox;
@@ -186,7 +187,6 @@ public:
     class QTimer* TimerTaGravando = nullptr;
     class QTimer* retentaTocarTimer = nullptr;
     class QTimer* TimerLimpaBandeja = nullptr;
-    class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
     // Tray icon; its balloons stay this long (ms).
     QSystemTrayIcon* bandeja = nullptr;
@@ -428,36 +428,12 @@ public:
     static void DefineNegrito(QAbstractButton* button, bool on);
 
     // ---- search ----
-    void VaiPraBusca();
-    // One search pass over the list of the page shown (the debounce timer runs it).
-    void VaiBuscar();
-    void AplicaListaOrigemPraBusca();
-    // Empties the search text and the results and hides them; no pass follows.
-    void LimpaBusca();
-    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
-    void procuraKeyDown(int key);
-    void resultadoBuscaKeyDown(int key);
-    // The page is about to change: a pending pass is dropped. False refuses the change.
-    bool abasChanging();
-    void DabouClickNaListaSejaElaQualFor();
-    void DesenhaResultado(QPainter& painter, int row, const QRect& rect);
-    void LigaBusca();
-    // The list the last pass searched.
-    platform::ListBox* ListaOrigemBusca = nullptr;
-    bool BuscaPendente = false;  // the text changed and the debounce has not run out yet
-    bool Buscando = false;       // a pass is filling the results; result rows are not drawn
-    // The search box's colour while it is not showing a failed search; the skin may change it.
-    QColor CorNormalBusca;
-    static inline const QColor CorResultados{0xCE, 0xFF, 0xCE};
-    static inline const QColor CorSemResultados{0xFF, 0xA6, 0xA6};
-    void PintaBusca(const QColor& colour);
-    void PintaResultados(const QColor& colour);
-    // Set while code changes the search text: that is no change by the user.
-    bool textoDaBuscaPeloCodigo_ = false;
-Q_SIGNALS:
-    // A search pass has ended (observers such as tests).
-    void buscaFeita();
-public:
+    Search& search() { return *search_; }
+    const Search& search() const { return *search_; }
+    void Pesquisarnaplaylistprincipal1Click();
+    void Limparlistadesugestesdebusca1Click();
+    void Copiarresultadosdabusca1Click();
+    void jClick();
 
     // ---- list editing ----
     // Set while the music list is being shuffled: the pages then stay as they are.
@@ -613,17 +589,6 @@ public:
     void listaPastasDblClick();
     void Carregarmsicasdessapasta1Click();
     void TimerVaiCarregarPastasTimer();
-    // search
-    void procuraChange();
-    void difmaiuscnabuscasClick();
-    void abasChange();
-    void Pesquisarnaplaylistprincipal1Click();
-    void Limparlistadesugestesdebusca1Click();
-    void resultadoBuscaClick();
-    void resultadoBuscaDblClick();
-    void Copiarresultadosdabusca1Click();
-    void jClick();
-    void timerBuscaTimer();
     // list editing
     void Limparlista1Click();
     void Abrirpastapai1Click();
@@ -681,6 +646,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Creates the search over the controls and pages laid out.
+    void LigaBusca();
+    std::unique_ptr<Search> search_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

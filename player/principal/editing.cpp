@@ -2,6 +2,7 @@
 // de-duplicate, sort, shuffle, go to a number, clear, copy, show in the file manager. Whole-list
 // edits act on the list's data in one step, so a long list is redrawn once.
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -133,7 +134,7 @@ void Tfrorv3::Limparlista1Click()
     QWidget* pagina = abas->currentWidget();
     if (pagina == abamusica) {
         lista->Items().clear();
-        LimpaBusca();
+        search().LimpaBusca();
     } else if (pagina == abaradio) {
         listaRadios->Items().clear();
     } else if (pagina == abaFavoritos) {

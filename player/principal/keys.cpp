@@ -1,5 +1,6 @@
 // Keys the window sees before the focused control, and the keyboard's media keys.
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
@@ -68,7 +69,7 @@ void Tfrorv3::FormKeyDown(int key)
     const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
     if (key == Qt::Key_Escape && inSearch) {
         procura->setEditText(QString());
-        procuraChange();
+        search().procuraChange();
     }
     if (inSearch || (focus && focus == ed_ProxyServer))
         return;
@@ -81,7 +82,7 @@ void Tfrorv3::FormKeyDown(int key)
     if (ModoCompacto)
         return;
     if (key == Qt::Key_J || key == Qt::Key_W)
-        VaiPraBusca();
+        search().VaiPraBusca();
     if (key == Qt::Key_F) {
         if (abas->currentWidget() == abamusica)
             lista->SetItemIndex(MusicaQTaTocando);

@@ -1,6 +1,7 @@
 // Settings and saved lists: read once while the window is created, written once while it is
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
@@ -123,12 +124,7 @@ void Tfrorv3::CarregaConfig()
 
     ArquivoProcura = pasta + NomeProcura;
     if (const std::optional<QStringList> sugestoes = LeListaSalva(ArquivoProcura, ListasNaoLidas)) {
-        // Suggestions only: the search text stays empty, and filling the box is no typing.
-        const QSignalBlocker semBusca(procura);
-        procura->clear();
-        procura->addItems(*sugestoes);
-        procura->setCurrentIndex(-1);
-        procura->clearEditText();
+        search().setSuggestions(*sugestoes);
     }
 
     ArquivoRadios = pasta + NomeRadios;
@@ -228,9 +224,7 @@ QStringList Tfrorv3::SalvaListas()
         const QString& arquivo;
         QStringList itens;
     };
-    QStringList sugestoes;
-    for (int i = 0; i < procura->count(); ++i)
-        sugestoes.append(procura->itemText(i));
+    const QStringList sugestoes = search().suggestions();
     const ListaSalva listas[] = {
         {ArquivoPlaylist, lista->Items().items()},
         {ArquivoRadios, listaRadios->Items().items()},
@@ -315,9 +309,9 @@ int Tfrorv3::PosicaoVolume() const { return barraVolume->value(); }
 
 void Tfrorv3::DefinePosicaoVolume(int position) { barraVolume->setValue(qBound(0, position, 100)); }
 
-int Tfrorv3::IntervaloBusca() const { return timerBusca->interval(); }
+int Tfrorv3::IntervaloBusca() const { return search().interval(); }
 
-void Tfrorv3::DefineIntervaloBusca(int milliseconds) { timerBusca->setInterval(qMax(0, milliseconds)); }
+void Tfrorv3::DefineIntervaloBusca(int milliseconds) { search().setInterval(milliseconds); }
 
 bool Tfrorv3::SempreNoTopo() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 

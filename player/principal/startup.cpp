@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window.
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"

@@ -8,6 +8,7 @@
 #include "platform/ListBox.h"
 #include "player/Texts.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -145,9 +146,9 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         MusicaQTaTocando = -1;
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         type(QStringLiteral("beta two"));
-        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->BuscaPendente; }));
+        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
         ASSERT_EQ(window->resultadoBusca->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
         const int suggestions = window->procura->count();
 
@@ -155,7 +156,7 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         EXPECT_EQ(MusicaQTaTocando, 1) << key;
         EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
         EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
-        window->LimpaBusca();
+        window->search().LimpaBusca();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/search/Search.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,7 +34,7 @@ protected:
     // Types as the user does and waits for the pass that follows the pause.
     void search(const QString& text)
     {
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         window->procura->lineEdit()->setText(text);
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     }
@@ -56,11 +57,11 @@ protected:
 TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
 {
     window->DefineIntervaloBusca(300);
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setFocus();
     QTest::keyClicks(window->procura->lineEdit(), "samba");
     EXPECT_TRUE(passes.isEmpty()) << "no pass while typing";
-    EXPECT_TRUE(window->BuscaPendente);
+    EXPECT_TRUE(window->search().BuscaPendente());
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     QTest::qWait(400);
     EXPECT_EQ(passes.size(), 1);
@@ -77,7 +78,7 @@ TEST_F(SearchBox, APassFindsMatchesInListOrderAndShowsThemGreen)
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "the first match is selected in the searched list";
     EXPECT_EQ(window->resultadoBusca->ItemIndex(), 0);
     EXPECT_EQ(resultsColour(), green);
-    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
 
     search("the beatles");
     EXPECT_EQ(results(), QStringList{"/m/The_Beatles_-_Help.mp3"});
@@ -98,9 +99,9 @@ TEST_F(SearchBox, NoResultTurnsBothRedAndLeavesTheSelection)
     EXPECT_EQ(window->lista->ItemIndex(), 1);
 
     // Emptying the text gives the box its colour back at once; the results go after the pause.
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->clear();
-    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
     EXPECT_TRUE(window->resultadoBusca->isVisible());
     ASSERT_TRUE(waitFor([&] { return !window->resultadoBusca->isVisible(); }));
     EXPECT_FALSE(window->separadorbusca->isVisible());
@@ -111,11 +112,11 @@ TEST_F(SearchBox, TheSearchFollowsThePageShown)
     window->DefineIntervaloBusca(200);
     search("samba");
     ASSERT_EQ(results(), QStringList{"/m/Samba.mp3"});
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->MostraAba(window->abas->indexOf(window->abaradio));
     EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"}) << "until the pause the results are the music list's";
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
-    EXPECT_EQ(window->ListaOrigemBusca, window->listaRadios);
+    EXPECT_EQ(window->search().ListaOrigemBusca(), window->listaRadios);
     EXPECT_EQ(results(), QStringList{"http://samba.example/live"});
 
     // An empty list: the results empty, their colour and visibility stay.
@@ -129,16 +130,16 @@ TEST_F(SearchBox, APageChangeIsRefusedWhileTheMusicListIsShuffledAndDropsThePend
 {
     window->DefineIntervaloBusca(10000);
     window->procura->lineEdit()->setText("samba");
-    ASSERT_TRUE(window->timerBusca->isActive());
+    ASSERT_TRUE(window->search().timerBusca()->isActive());
     window->Embaralhando = true;
     QTabBar* bar = window->abas->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
-    EXPECT_FALSE(window->timerBusca->isActive());
+    EXPECT_FALSE(window->search().timerBusca()->isActive());
     window->Embaralhando = false;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
-    EXPECT_TRUE(window->timerBusca->isActive()) << "the change counts as a change of the text";
+    EXPECT_TRUE(window->search().timerBusca()->isActive()) << "the change counts as a change of the text";
 }
 
 TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
@@ -146,11 +147,11 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     search("song");
     // A click selects the entry in the searched list and plays nothing.
     window->resultadoBusca->SetItemIndex(1);
-    window->resultadoBuscaClick();
+    window->search().resultadoBuscaClick();
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
     EXPECT_EQ(MusicaQTaTocando, -1);
     // Acting on the second of two rows that differ in case plays nothing.
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     EXPECT_EQ(MusicaQTaTocando, -1);
     // Enter in the result list acts on the first.
     window->resultadoBusca->SetItemIndex(0);
@@ -163,13 +164,13 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
     QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);
 
     // An entry gone from the searched list leaves it without a selection and does nothing.
     window->listaRadios->Items().remove(1);
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     EXPECT_EQ(window->listaRadios->ItemIndex(), -1);
     EXPECT_EQ(stations.size(), 1);
 }
@@ -186,7 +187,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     EXPECT_EQ(window->procura->itemText(1), "samba");
     EXPECT_EQ(MusicaQTaTocando, 1);
     EXPECT_EQ(box->text(), "samba");
-    EXPECT_FALSE(window->timerBusca->isActive()) << "a suggestion added from code is no typing";
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "a suggestion added from code is no typing";
 
     // The box completes typing from the suggestions, the added part selected.
     box->clear();
@@ -202,9 +203,9 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
     Tfrorv3::ModoCompacto = true;
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setText("samba");
-    ASSERT_TRUE(waitFor([&] { return !window->timerBusca->isActive(); }));
+    ASSERT_TRUE(waitFor([&] { return !window->search().timerBusca()->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
     pressEnterIn(window->procura->lineEdit());
     EXPECT_EQ(window->procura->count(), 0);
@@ -223,7 +224,7 @@ TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_FALSE(window->resultadoBusca->isVisible());
     EXPECT_FALSE(window->separadorbusca->isVisible());
-    EXPECT_FALSE(window->timerBusca->isActive()) << "text cleared from code starts no pass";
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "text cleared from code starts no pass";
 }
 
 namespace {
@@ -240,22 +241,31 @@ TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
     ASSERT_EQ(window.procura->count(), 2);
     EXPECT_EQ(window.procura->itemText(1), "choro");
     EXPECT_TRUE(window.procura->currentText().isEmpty());
-    EXPECT_FALSE(window.timerBusca->isActive()) << "loading suggestions is no typing";
+    EXPECT_FALSE(window.search().timerBusca()->isActive()) << "loading suggestions is no typing";
 }
 
 TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
 {
     search("samba");
     platform::ListBox* results = window->resultadoBusca;
-    results->SetItemIndex(-1);
     const auto rowImage = [results] {
         return results->viewport()->grab(QRect(0, 0, results->viewport()->width(), platform::ListBox::RowHeight))
             .toImage();
     };
     const QImage drawn = rowImage();
-    window->Buscando = true;
-    const QImage during = rowImage();
-    window->Buscando = false;
+    // The row as it shows while the next pass lets waiting events through.
+    QImage during;
+    bool passRunning = false;
+    QMetaObject::invokeMethod(
+        results,
+        [&] {
+            passRunning = window->search().Buscando();
+            during = rowImage();
+        },
+        Qt::QueuedConnection);
+    window->search().timerBuscaTimer();
+    ASSERT_TRUE(passRunning);
+    ASSERT_FALSE(during.isNull());
     // During the pass the row is its background alone; afterwards its text is back.
     const QRgb background = during.pixel(0, 0);
     bool onlyBackground = true;
