@@ -8,11 +8,16 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -173,6 +178,52 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     window->search().resultadoBuscaDblClick();
     EXPECT_EQ(window->listaRadios->ItemIndex(), -1);
     EXPECT_EQ(stations.size(), 1);
+}
+
+TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
+{
+    QTemporaryDir scanned;
+    ASSERT_TRUE(scanned.isValid());
+    const QString folder = scanned.path() + QStringLiteral("/Frevo/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile track(folder + QStringLiteral("Vassourinhas.mp3"));
+    ASSERT_TRUE(track.open(QIODevice::WriteOnly));
+    track.close();
+    window->listaFavoritos->Items().setItems({"/f/Fado.mp3"});
+    window->listaPastas->Items().setItems({folder});
+    window->listaTocadas->Items().setItems({"/t/Xote.mp3"});
+    QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
+    const auto playing = [this](const char* entry) {
+        return MusicaQTaTocando >= 0 && window->lista->Items().at(MusicaQTaTocando) == QLatin1String(entry);
+    };
+
+    const struct {
+        const char* name;
+        QWidget* page;
+        platform::ListBox* list;
+        const char* text;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"music", window->abamusica, window->lista, "samba", [&] { return playing("/m/Samba.mp3"); }},
+        {"radio", window->abaradio, window->listaRadios, "rock",
+         [&] { return stations.size() == 1 && stations.front().at(0).toInt() == 1; }},
+        {"favourites", window->abaFavoritos, window->listaFavoritos, "fado", [&] { return playing("/f/Fado.mp3"); }},
+        {"folders", window->abaPastas, window->listaPastas, "frevo",
+         [&] { return window->lista->Items().indexOfCaseless(folder + "Vassourinhas.mp3") >= 0; }},
+        {"played", window->abaTocadas, window->listaTocadas, "xote", [&] { return playing("/t/Xote.mp3"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->MostraAba(window->abas->indexOf(c.page));
+        search(c.text);
+        ASSERT_EQ(results().size(), 1);
+        EXPECT_EQ(window->search().ListaOrigemBusca(), c.list);
+        platform::ListBox* shown = window->resultadoBusca;
+        const QPoint row = shown->visualRect(shown->model()->index(0, 0)).center();
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(shown->viewport(), Qt::LeftButton, {}, row);
+        EXPECT_TRUE(waitFor(c.acted));
+    }
 }
 
 TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
