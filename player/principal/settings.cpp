@@ -22,8 +22,6 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
-#include <QComboBox>
-#include <QSignalBlocker>
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QTimer>

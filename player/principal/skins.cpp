@@ -9,7 +9,6 @@
 #include "player/kivTracker.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
