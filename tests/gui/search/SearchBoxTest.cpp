@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
 
 #include <QCheckBox>
@@ -27,7 +28,6 @@ protected:
     {
         NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
@@ -168,7 +168,7 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     // On the radio page the station is asked to start.
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
-    QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
+    QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     window->search().resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);
@@ -192,7 +192,7 @@ TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
     window->listaFavoritos->Items().setItems({"/f/Fado.mp3"});
     window->listaPastas->Items().setItems({folder});
     window->listaTocadas->Items().setItems({"/t/Xote.mp3"});
-    QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
+    QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     const auto playing = [this](const char* entry) {
         return MusicaQTaTocando >= 0 && window->lista->Items().at(MusicaQTaTocando) == QLatin1String(entry);
     };
