@@ -21,7 +21,6 @@ protected:
         Aleatorio = false;
         RepetirTudo = false;
         IgnorarURLs = true;
-        MusicaQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         window->lista->Items().clear();
         window->show();

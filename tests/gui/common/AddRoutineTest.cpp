@@ -3,6 +3,7 @@
 #include "GuiWait.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include "platform/ListBox.h"
 #include "player/radio/WebRadio.h"
@@ -260,7 +261,7 @@ TEST_F(AddRoutine, FavouritesCommandsActOnlyWhereTheyHaveSomethingToTake)
     window->Adicionaraosfavoritos2Click();
     EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/b.mp3"});
 
-    MusicaQTaTocando = 1;  // already a favourite: neither added nor selected
+    window->playback().DefineMusicaQTaTocando(1);  // already a favourite: neither added nor selected
     window->listaFavoritos->SetItemIndex(-1);
     window->Adicionaraqueesttocando1Click();
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), -1);

@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         dialogs = &ScriptedDialogs::install();
-        MusicaQTaTocando = -1;
     }
 
     void TearDown() override

@@ -7,6 +7,7 @@
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/search/Search.h"
 
@@ -44,7 +45,6 @@ protected:
         Ingles = false;
         for (const TextoNomeado& text : TabelaDeTextos())
             *text.variavel = text.portugues;
-        MusicaQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
         window->DefineIntervaloBusca(1);
@@ -102,7 +102,7 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
         std::function<bool()> acted;
     };
     QSignalSpy pauses(window->btPause, &QAbstractButton::clicked);
-    MusicaQTaTocando = 2;
+    window->playback().DefineMusicaQTaTocando(2);
     const std::vector<Case> cases = {
         {"Space pauses", Qt::Key_Space, [&] { return pauses.count() == 1; }},
         {"F selects the playing row", Qt::Key_F, [&] { return window->lista->ItemIndex() == 2; }},
@@ -142,7 +142,7 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
     start(0);
     for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
         const int key = modifiers == Qt::NoModifier ? Qt::Key_Return : Qt::Key_Enter;
-        MusicaQTaTocando = -1;
+        window->playback().DefineMusicaQTaTocando(-1);
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
         QSignalSpy passes(&window->search(), &Search::buscaFeita);
@@ -152,7 +152,7 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         const int suggestions = window->procura->count();
 
         press(key, modifiers);
-        EXPECT_EQ(MusicaQTaTocando, 1) << key;
+        EXPECT_EQ(window->playback().MusicaQTaTocando(), 1) << key;
         EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
         EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
         window->search().LimpaBusca();

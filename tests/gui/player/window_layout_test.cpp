@@ -2,10 +2,11 @@
 // menus of the right button.
 #include "MainWindowFixture.h"
 
-#include "player/kivTracker.h"
-#include "player/search/Search.h"
 #include "platform/ListBox.h"
+#include "player/kivTracker.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -63,7 +64,7 @@ TEST_F(LayoutTest, ControlsAnchoredRightFollowTheWindowsWidth)
         {window->procura, window->procura->geometry(), true},
         {window->barraVolume, window->barraVolume->geometry(), false},
         {window->segcur, window->segcur->geometry(), false},
-        {kivTracker1, kivTracker1->geometry(), true},
+        {window->kivTracker1, window->kivTracker1->geometry(), true},
     };
     window->resize(540, 613);
     ASSERT_TRUE(waitFor([&] { return window->paneltopo->width() == 540; }));
@@ -91,8 +92,9 @@ TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
 
 TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
 {
-    const std::pair<QTimer*, int> timers[] = {
-        {window->temporiza, 250},         {window->TimerTrocaMusica, 100},   {window->webRadio().recording().TimerTaGravando(), 800},
+    const std::pair<const QTimer*, int> timers[] = {
+        {&window->playback().temporiza(), 250}, {&window->playback().TimerTrocaMusica(), 100},
+        {window->webRadio().recording().TimerTaGravando(), 800},
         {window->webRadio().retentaTocarTimer(), 1500}, {window->TimerLimpaBandeja, 10000},
         {window->TimerVaiCarregarPastas, 1000},
     };

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
 
@@ -27,7 +28,7 @@ protected:
     SearchBox()
     {
         NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        MusicaQTaTocando = -1;
+        window->playback().DefineMusicaQTaTocando(-1);
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
@@ -154,15 +155,15 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     window->resultadoBusca->SetItemIndex(1);
     window->search().resultadoBuscaClick();
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
     // Acting on the second of two rows that differ in case plays nothing.
     window->search().resultadoBuscaDblClick();
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
     // Enter in the result list acts on the first.
     window->resultadoBusca->SetItemIndex(0);
     window->resultadoBusca->setFocus();
     pressEnterIn(window->resultadoBusca);
-    EXPECT_EQ(MusicaQTaTocando, 2);
+    EXPECT_EQ(window->playback().MusicaQTaTocando(), 2);
     EXPECT_TRUE(window->resultadoBusca->hasFocus());
 
     // On the radio page the station is asked to start.
@@ -194,7 +195,8 @@ TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
     window->listaTocadas->Items().setItems({"/t/Xote.mp3"});
     QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     const auto playing = [this](const char* entry) {
-        return MusicaQTaTocando >= 0 && window->lista->Items().at(MusicaQTaTocando) == QLatin1String(entry);
+        const int row = window->playback().MusicaQTaTocando();
+        return row >= 0 && window->lista->Items().at(row) == QLatin1String(entry);
     };
 
     const struct {
@@ -236,7 +238,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     ASSERT_EQ(window->procura->count(), 2) << "duplicates included";
     EXPECT_EQ(window->procura->itemText(0), "samba");
     EXPECT_EQ(window->procura->itemText(1), "samba");
-    EXPECT_EQ(MusicaQTaTocando, 1);
+    EXPECT_EQ(window->playback().MusicaQTaTocando(), 1);
     EXPECT_EQ(box->text(), "samba");
     EXPECT_FALSE(window->search().timerBusca()->isActive()) << "a suggestion added from code is no typing";
 
