@@ -1,11 +1,11 @@
 // Keys the window sees before the focused control, and the keyboard's media keys.
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
-#include "player/search/Search.h"
 
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
 #include "player/playback/Playback.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>

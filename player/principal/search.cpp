@@ -1,7 +1,7 @@
 // The window's side of the search: it hands the search its controls and pages, and its menu
 // items call the search.
 #include "player/principal/Tfrorv3.h"
-
+#include "player/lists/Lists.h"
 #include "player/search/Search.h"
 
 void Tfrorv3::LigaBusca()
@@ -15,7 +15,7 @@ void Tfrorv3::LigaBusca()
     };
     search_ = std::make_unique<Search>(
         this, Search::Controls{procura, difmaiuscnabuscas, resultadoBusca, separadorbusca, abas}, std::move(pages),
-        Search::WindowState{[] { return ModoCompacto; }, [this] { return Embaralhando; }});
+        Search::WindowState{[] { return ModoCompacto; }, [this] { return lists().Embaralhando(); }});
 }
 
 void Tfrorv3::jClick() { search().LimpaBusca(); }

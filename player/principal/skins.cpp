@@ -1,12 +1,12 @@
 // Skins and colours: putting a skin file on or off, and the colours of the player's own drawing.
 #include "player/principal/Tfrorv3.h"
-#include "player/search/Search.h"
 
 #include "platform/Contrast.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
 #include "player/BrowseFunc.h"
 #include "player/kivTracker.h"
+#include "player/search/Search.h"
 
 #include <QApplication>
 #include <QDir>

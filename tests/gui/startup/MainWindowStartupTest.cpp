@@ -1,7 +1,9 @@
 // The main window's start-up, hand-over and closing, driven on the real window.
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "player/lists/FolderScans.h"
 #include "player/principal/StartupHooks.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QSignalSpy>
@@ -95,7 +97,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
     };
     Tfrorv3 window;
     for (const auto& c : cases) {
-        QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+        QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
         EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
         EXPECT_TRUE(adds.isEmpty()) << c.name << ": the answer comes before any adding";
         window.AdicionaEntregas();
@@ -111,7 +113,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
 TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 {
     Tfrorv3 window;
-    QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+    QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
     window.ProcessaLinhaDeComando({"/x/one.mp3", "/x/list.orv3"});
     ASSERT_EQ(adds.size(), 2);
     EXPECT_EQ(adds.at(0).at(0).toString(), "/x/one.mp3");
@@ -132,7 +134,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     bool canClose = true;
     window.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
-    EXPECT_FALSE(window.SaindoDoPrograma);
+    EXPECT_FALSE(window.folderScans().SaindoDoPrograma());
     EXPECT_FALSE(window.isVisible());
 
     window.sairnoxmenuClick();
@@ -140,7 +142,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_TRUE(window.SaindoDoPrograma);
+    EXPECT_TRUE(window.folderScans().SaindoDoPrograma());
     window.sairnoxmenuClick();
     EXPECT_FALSE(SairAoFechar);
     Tfrorv3::TemBandejaDoSistema = nullptr;
