@@ -106,7 +106,7 @@ void Tfrorv3::FormCreate()
     }
 
     // Without a sound device the player still starts; playing fails later, where it is tried.
-    audio::Init(-1, 44100, 0, nullptr, nullptr);
+    (void)audio::Init(-1, 44100, 0, nullptr, nullptr);
 
     CarregaConfig();
 
@@ -156,7 +156,7 @@ void Tfrorv3::CarregaPluginsDoBass()
     // The add-ons are shared modules beside the program; a missing one only loses its formats.
     for (const char* name : {"bass_aac.so", "bassflac.so", "basswma.so"}) {
         const QByteArray path = (ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name)).toLocal8Bit();
-        audio::PluginLoad(path.constData(), 0);
+        (void)audio::PluginLoad(path.constData(), 0);
     }
 }
 
@@ -171,11 +171,11 @@ void Tfrorv3::FormDestroy()
         naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();
-    audio::Stop();
+    (void)audio::Stop();
     playback_->freeStream();
-    audio::StreamFree(webRadio_->chanorv3());
-    audio::PluginFree(0);
-    audio::Free();
+    (void)audio::StreamFree(webRadio_->chanorv3());
+    (void)audio::PluginFree(0);
+    (void)audio::Free();
     AvisaArquivosNaoGravados(naoGravados);
 }
 
