@@ -55,7 +55,6 @@ extern QColor CorFundoTocando;  // background of the playing row
 extern QColor CorTextoTocando;  // text of the playing row
 
 // Settings (see settings.cpp)
-extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
 extern bool NuncaMudarDeMusica;
 extern bool Aleatorio;
 extern bool RepetirTudo;
@@ -546,5 +545,3 @@ private:
     bool adicionandoEntregas_ = false;
 };
 
-// The main window of this run, once created.
-extern Tfrorv3* frorv3;

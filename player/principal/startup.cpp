@@ -30,7 +30,6 @@ int AlturaNormal = 0;
 int LarguraNormal = 0;
 bool SairAoFechar = false;
 QWidget* HandlePrincipal = nullptr;
-Tfrorv3* frorv3 = nullptr;
 
 uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
 
@@ -42,7 +41,6 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin
 
 Tfrorv3::Tfrorv3()
 {
-    frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
@@ -68,8 +66,6 @@ Tfrorv3::~Tfrorv3()
     webRadio_->FechaRadio();
     handOver_->close();
     FormDestroy();
-    if (frorv3 == this)
-        frorv3 = nullptr;
     HandlePrincipal = nullptr;
 }
 
