@@ -37,6 +37,7 @@ class TfrmEqualizador;
 class FolderScans;
 class Lists;
 class Playback;
+class Search;
 class WebRadio;
 class WindowLook;
 
@@ -152,7 +153,6 @@ public:
     QStatusBar* status = nullptr;
     // Timers (all disabled at creation).
     class QTimer* TimerLimpaBandeja = nullptr;
-    class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
     // Tray icon; its balloons stay this long (ms).
     QSystemTrayIcon* bandeja = nullptr;
@@ -341,36 +341,12 @@ public:
     static void DefineNegrito(QAbstractButton* button, bool on);
 
     // ---- search ----
-    void VaiPraBusca();
-    // One search pass over the list of the page shown (the debounce timer runs it).
-    void VaiBuscar();
-    void AplicaListaOrigemPraBusca();
-    // Empties the search text and the results and hides them; no pass follows.
-    void LimpaBusca();
-    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
-    void procuraKeyDown(int key);
-    void resultadoBuscaKeyDown(int key);
-    // The page is about to change: a pending pass is dropped. False refuses the change.
-    bool abasChanging();
-    void DabouClickNaListaSejaElaQualFor();
-    void DesenhaResultado(QPainter& painter, int row, const QRect& rect);
-    void LigaBusca();
-    // The list the last pass searched.
-    platform::ListBox* ListaOrigemBusca = nullptr;
-    bool BuscaPendente = false;  // the text changed and the debounce has not run out yet
-    bool Buscando = false;       // a pass is filling the results; result rows are not drawn
-    // The search box's colour while it is not showing a failed search; the skin may change it.
-    QColor CorNormalBusca;
-    static inline const QColor CorResultados{0xCE, 0xFF, 0xCE};
-    static inline const QColor CorSemResultados{0xFF, 0xA6, 0xA6};
-    void PintaBusca(const QColor& colour);
-    void PintaResultados(const QColor& colour);
-    // Set while code changes the search text: that is no change by the user.
-    bool textoDaBuscaPeloCodigo_ = false;
-Q_SIGNALS:
-    // A search pass has ended (observers such as tests).
-    void buscaFeita();
-public:
+    Search& search() { return *search_; }
+    const Search& search() const { return *search_; }
+    void Pesquisarnaplaylistprincipal1Click();
+    void Limparlistadesugestesdebusca1Click();
+    void Copiarresultadosdabusca1Click();
+    void jClick();
 
     // ---- playlists ----
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
@@ -484,19 +460,7 @@ public:
     void Fecharquadrodeerros1Click();
     void ApplicationEvents1Exception();
 
-    // ---- handlers completed by their own features ----
-    // search
-    void procuraChange();
-    void difmaiuscnabuscasClick();
-    void abasChange();
-    void Pesquisarnaplaylistprincipal1Click();
-    void Limparlistadesugestesdebusca1Click();
-    void resultadoBuscaClick();
-    void resultadoBuscaDblClick();
-    void Copiarresultadosdabusca1Click();
-    void jClick();
-    void timerBuscaTimer();
-    // about and options
+    // ---- about and options ----
     static QString TextoSobre();  // the About box's text
     static QUrl PaginaDoPlayerDeVideo();
     void btHelpClick();
@@ -521,6 +485,8 @@ private:
     // An address played from a list: it is selected in the radio list (added when missing) and
     // the radio plays it.
     void playOnRadio(const QString& address);
+    // Creates the search over the controls and pages laid out.
+    void LigaBusca();
     void CriaRadio();
     // The look is given the widgets a mode change shows and hides: it is made once they exist.
     void createLook();
@@ -532,6 +498,7 @@ private:
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;
     std::unique_ptr<Lists> lists_;
+    std::unique_ptr<Search> search_;
     std::unique_ptr<WindowLook> look_;
     bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer
     bool paradoNoTesteDeVersao_ = false;

@@ -7,6 +7,7 @@
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
 #include "player/playback/Playback.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,7 +73,7 @@ void Tfrorv3::FormKeyDown(int key)
     const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
     if (key == Qt::Key_Escape && inSearch) {
         procura->setEditText(QString());
-        procuraChange();
+        search().procuraChange();
     }
     if (inSearch || (focus && focus == ed_ProxyServer))
         return;
@@ -85,7 +86,7 @@ void Tfrorv3::FormKeyDown(int key)
     if (look_->ModoCompacto())
         return;
     if (key == Qt::Key_J || key == Qt::Key_W)
-        VaiPraBusca();
+        search().VaiPraBusca();
     if (key == Qt::Key_F) {
         if (abas->currentWidget() == abamusica)
             lista->SetItemIndex(playback_->MusicaQTaTocando());

@@ -7,9 +7,9 @@
 #include "player/BrowseFunc.h"
 #include "player/kivTracker.h"
 #include "player/look/WindowLook.h"
+#include "player/search/Search.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ void Tfrorv3::colourWidgets(bool skin)
     kivTracker1->setBorderColor(skin ? cor(platform::SKIN_FORMCOLOR) : QColor(Qt::black));
     kivTracker1->setTrackColor(skin ? cor(platform::SKIN_CONTROLFONTCOLOR) : QColor(0x80, 0x80, 0x80));
     kivTracker1->setThumbColor(skin ? cor(platform::SKIN_FORMCOLOR) : QColor(0xC0, 0xC0, 0xC0));
-    CorNormalBusca = skin ? cor(platform::SKIN_FORMCOLOR) : sistema.color(QPalette::Base);
+    const QColor corDaBusca = skin ? cor(platform::SKIN_FORMCOLOR) : sistema.color(QPalette::Base);
 
     for (platform::ListBox* list : {lista, listaRadios, listaFavoritos, listaPastas, listaTocadas}) {
         QPalette colours = list->palette();
@@ -53,8 +53,8 @@ void Tfrorv3::colourWidgets(bool skin)
         colours.setColor(QPalette::Text, skin ? cor(platform::SKIN_CONTROLFONTCOLOR) : sistema.color(QPalette::Text));
         list->setPalette(colours);
     }
-    PintaBusca(CorNormalBusca);
-    DefineCorDeFundo(ed_ProxyServer, CorNormalBusca, palette().color(QPalette::Text));
+    search().setCorNormalBusca(corDaBusca);
+    DefineCorDeFundo(ed_ProxyServer, corDaBusca, palette().color(QPalette::Text));
 }
 
 void Tfrorv3::Selecionarskin1Click()
