@@ -28,7 +28,8 @@ bool SairAoFechar = false;
 QWidget* HandlePrincipal = nullptr;
 Tfrorv3* frorv3 = nullptr;
 
-uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
+uint32_t linkedAudioVersion() { return audio::GetVersion(); }
+uint32_t (*ObtemVersaoDoAudio)() = linkedAudioVersion;
 
 namespace {
 

@@ -1,0 +1,108 @@
+#include "player/ProcessState.h"
+
+#include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "player/EffectChain.h"
+#include "player/Texts.h"
+#include "player/principal/RadioState.h"
+#include "player/principal/StartupHooks.h"
+#include "player/principal/Tfrorv3.h"
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include <mutex>
+
+// Kept by playback.cpp without a header: a stop asked for by the user, not by a failed start.
+extern bool MandouParar;
+
+namespace {
+
+void resetWindowUnitState()
+{
+    kivTracker1 = nullptr;
+    AlturaNormal = 0;
+    LarguraNormal = 0;
+    SairAoFechar = false;
+    HandlePrincipal = nullptr;
+    ChannelMP3 = 0;
+    MandouParar = false;
+    ArquivoSkin.clear();
+    CorFundoTocando = Qt::black;
+    CorTextoTocando = Qt::yellow;
+    MusicaQTaTocando = -1;
+    RadioQTaTocando = -1;
+}
+
+void resetSettings()
+{
+    ArquivoPlaylist.clear();
+    ArquivoRadios.clear();
+    ArquivoFavoritos.clear();
+    ArquivoPastas.clear();
+    ArquivoProcura.clear();
+    NuncaMudarDeMusica = false;
+    Aleatorio = false;
+    RepetirTudo = true;
+    RepetirSelecionada = false;
+    IgnorarURLs = true;
+    SegundoAtual = true;
+    NuncaPararGrava = true;
+    MonitorarPastas = true;
+    ModoJanela = 0;
+    ValorEq1 = 15;
+    ValorEq2 = 15;
+    ValorEq3 = 15;
+    ValorEq4 = 20;
+}
+
+// What the window's class keeps for every window, mostly where tests stand in for the desktop.
+void resetWindowClassState()
+{
+    Tfrorv3::ArgumentosDoPrograma.reset();
+    Tfrorv3::PastaDoProgramaDeTeste.clear();
+    Tfrorv3::TemBandejaDoSistema = nullptr;
+    Tfrorv3::ModoCompacto = false;
+    ObtemVersaoDoAudio = linkedAudioVersion;
+}
+
+void resetRadioAndEffects()
+{
+    std::lock_guard<std::mutex> lock(TravaRadio);
+    chanorv3 = 0;
+    HandlesFX = {};
+    ParamEQ = {};
+    ParamReverb = {};
+    EstadoDoRadio& radio = Radio();
+    radio.entrega.reset();
+    radio.conexao.reset();
+    radio.ExtensaoGravacao.clear();
+    radio.gravador.stop();
+}
+
+void resetTextsAndNames()
+{
+    Ingles = true;
+    for (const TextoNomeado& text : TabelaDeTextos())
+        *text.variavel = text.portugues;
+    NomeDoPrograma = defaultProgramName();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty("applicationTitle", QVariant());
+}
+
+}  // namespace
+
+bool resetProcessState()
+{
+    if (frorv3)
+        return false;
+    resetWindowUnitState();
+    resetSettings();
+    resetWindowClassState();
+    resetRadioAndEffects();
+    resetTextsAndNames();
+    platform::Dialogs::install(nullptr);
+    platform::Shell::install(nullptr);
+    return true;
+}
