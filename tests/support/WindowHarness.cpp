@@ -76,7 +76,7 @@ const char* ListName(WindowHarness::Page page)
 WindowHarness::WindowHarness()
 {
     EXPECT_TRUE(resetProcessState()) << "a window of an earlier test is still open";
-    platform::Dialogs::install(std::make_unique<HandedOnDialogs>(dialogs_));
+    applySurroundings();
 }
 
 WindowHarness::~WindowHarness()
@@ -85,10 +85,34 @@ WindowHarness::~WindowHarness()
     resetProcessState();
 }
 
+void WindowHarness::setProgramArguments(const QStringList& arguments)
+{
+    arguments_ = arguments;
+    applySurroundings();
+}
+
+void WindowHarness::setProgramFolder(const QString& folder)
+{
+    programFolder_ = folder;
+    applySurroundings();
+}
+
+void WindowHarness::setSystemTray(bool there)
+{
+    tray_ = there;
+    applySurroundings();
+}
+
+void WindowHarness::setAudioLibraryVersion(uint32_t version)
+{
+    audioVersion_ = version;
+    applySurroundings();
+}
+
 void WindowHarness::setShell(std::unique_ptr<platform::Shell> shell)
 {
     shell_ = std::move(shell);
-    platform::Shell::install(std::make_unique<HandedOnShell>(*shell_));
+    applySurroundings();
 }
 
 void WindowHarness::applySurroundings()

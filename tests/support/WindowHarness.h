@@ -35,15 +35,16 @@ public:
     WindowHarness(const WindowHarness&) = delete;
     WindowHarness& operator=(const WindowHarness&) = delete;
 
-    // ---- the surroundings, kept for every open ----
+    // ---- the surroundings: they hold at once and for every open ----
     ScriptedDialogs& dialogs() { return dialogs_; }
-    void setProgramArguments(const QStringList& arguments) { arguments_ = arguments; }
+    const ScriptedDialogs& dialogs() const { return dialogs_; }
+    void setProgramArguments(const QStringList& arguments);
     // The folder of the program: "default.ssk", the "skins" folder, the association tool.
-    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+    void setProgramFolder(const QString& folder);
     // Whether the desktop has a notification area; unset asks the desktop.
-    void setSystemTray(bool there) { tray_ = there; }
+    void setSystemTray(bool there);
     // The version the audio library reports at start-up; unset is the linked library's own.
-    void setAudioLibraryVersion(uint32_t version) { audioVersion_ = version; }
+    void setAudioLibraryVersion(uint32_t version);
     // The file manager actions; the harness owns it from now on.
     void setShell(std::unique_ptr<platform::Shell> shell);
 

@@ -51,14 +51,14 @@ protected:
         if (!nettest::IcecastStation::available())
             GTEST_SKIP() << "icecast2 or ffmpeg is not installed";
         ASSERT_TRUE(station_ && station_->running());
-        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
+        QObject::connect(window, &Tfrorv3::radioStatusHandled, window,
                          [this](int code, const QString&) { codes_.push_back(code); });
     }
 
     // What the output received, complete once the window (and with it the output) is gone.
     audiotest::Samples heard()
     {
-        window.reset();
+        harness.close();
         return audiotest::readWav(qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString());
     }
 

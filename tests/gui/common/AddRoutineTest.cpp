@@ -47,10 +47,10 @@ protected:
         data.setUrls(urls);
         // As the desktop does it: the drag enters the window, is accepted, then is dropped.
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &enter);
+        QCoreApplication::sendEvent(window, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &event);
+        QCoreApplication::sendEvent(window, &event);
     }
 
     QTemporaryDir files;
@@ -66,9 +66,9 @@ TEST_F(AddRoutine, RoutesEachPathByItsKind)
     const QString folderLikePlaylist = make("albums.m3u/");
     const QString playlist = make("mix.m3u");
     window->lista->Items().setItems({"/other.mp3", song.toLower(), song.toUpper()});
-    QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
-    QSignalSpy playlists(window.get(), &Tfrorv3::playlistRequested);
-    QSignalSpy skins(window.get(), &Tfrorv3::skinRequested);
+    QSignalSpy scans(window, &Tfrorv3::folderScanRequested);
+    QSignalSpy playlists(window, &Tfrorv3::playlistRequested);
+    QSignalSpy skins(window, &Tfrorv3::skinRequested);
 
     window->AddMusica(song, 1);  // held in another letter case: the first such row is selected
     EXPECT_EQ(window->lista->Count(), 3);
@@ -160,7 +160,7 @@ TEST_F(AddRoutine, DropAsksPlaylistsToOfferClearingWhileTheAddDialogAppends)
 {
     const QString playlist = make("mix.orv3");
     const QString song = make("b.mp3");
-    QSignalSpy playlists(window.get(), &Tfrorv3::playlistRequested);
+    QSignalSpy playlists(window, &Tfrorv3::playlistRequested);
     window->MostraAba(1);
 
     drop({playlist, song});
@@ -196,8 +196,8 @@ TEST_F(AddRoutine, DroppedPathIsRoutedAsItsFirst254Characters)
         folder += 'd';
     folder.truncate(254);
     QDir().mkpath(folder);
-    QSignalSpy requested(window.get(), &Tfrorv3::addMusicaRequested);
-    QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
+    QSignalSpy requested(window, &Tfrorv3::addMusicaRequested);
+    QSignalSpy scans(window, &Tfrorv3::folderScanRequested);
     drop({folder + "/x.mp3"});
     ASSERT_EQ(requested.size(), 1);
     EXPECT_EQ(requested.front().at(0).toString(), folder);

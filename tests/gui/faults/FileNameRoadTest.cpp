@@ -1,6 +1,6 @@
 // Names whose bytes are not UTF-8, and special files named like music, on every road a name
 // travels: command line, hand-over, saved lists, playback, the error list.
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "AudioTestSupport.h"
 
@@ -22,19 +22,11 @@ namespace {
 
 class NameRoad : public ConfigFolderFixture {
 protected:
+    // Started with no arguments unless a test gives some.
     void SetUp() override
     {
         ConfigFolderFixture::SetUp();
-        Tfrorv3::ArgumentosDoPrograma = QStringList();
-        NuncaMudarDeMusica = false;
-        RepetirTudo = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-    }
-    void TearDown() override
-    {
-        ConfigFolderFixture::TearDown();
-        Tfrorv3::ArgumentosDoPrograma.reset();
+        harness.setProgramArguments({});
     }
 
     // A playable track under a name of the given bytes inside the temporary folder.
@@ -72,7 +64,7 @@ bool hasLoneSurrogate(const QString& text)
 TEST_F(NameRoad, NameThatIsNotUtf8GoesFromTheCommandLineToPlaybackAndBackToDisk)
 {
     const QString track = trackNamed("a\xE7\xE3o \xFF.mp3");
-    Tfrorv3::ArgumentosDoPrograma = QStringList{track};
+    harness.setProgramArguments({track});
     open();
     ASSERT_EQ(window->lista->Items().items(), QStringList{track});
 
@@ -127,7 +119,7 @@ TEST_F(NameRoad, SpecialFileInTheListOrOnTheCommandLineFailsLikeAnUnplayableFile
 {
     const QString fifo = fifoNamed("cano.mp3");
     const QString fifoList = fifoNamed("cano.m3u");
-    Tfrorv3::ArgumentosDoPrograma = QStringList{fifo, fifoList};
+    harness.setProgramArguments({fifo, fifoList});
     open();
     // Neither is opened: both go to the list, as files that will not play.
     EXPECT_EQ(window->lista->Items().items(), (QStringList{fifo, fifoList}));

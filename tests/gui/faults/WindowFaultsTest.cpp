@@ -1,6 +1,6 @@
 // The window's smaller faults: long error entries, the bold default menu item, and a page area
 // with no page shown.
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 
 #include "platform/ListBox.h"

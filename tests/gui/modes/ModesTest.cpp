@@ -1,7 +1,7 @@
 // Window modes, the tray, transparency, always on top and the three switches.
 #include "MainWindowFixture.h"
 
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -19,12 +19,6 @@ namespace {
 
 class Modes : public MainWindowFixture {
 protected:
-    ~Modes() override
-    {
-        Tfrorv3::ModoCompacto = false;
-        Tfrorv3::TemBandejaDoSistema = nullptr;
-    }
-
     std::vector<QWidget*> normalParts() const
     {
         return {window->paneltopo, window->Label3,      window->Label4,      window->Label5, window->lista,
@@ -84,7 +78,7 @@ TEST_F(Modes, NormalModeComesBackAtLeast432By600)
 
 TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     window->Gravando = true;
     const QSize normal = window->size();
     window->btModo->click();
@@ -106,7 +100,7 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 
 TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     for (int mode : {0, 1}) {
         window->TrocaModo(mode);
         window->move(150, 120);
@@ -137,7 +131,7 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 
 TEST_F(Modes, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return false; };
+    harness.setSystemTray(false);
     window->TrocaModo(2);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
@@ -157,7 +151,7 @@ TEST_F(Modes, TransparencyPresets)
         {&Tfrorv3::Pouca1, 230, true}, {&Tfrorv3::Semtrasparncia1, 255, false},
     };
     for (const Case& c : cases) {
-        (window.get()->*c.item)->trigger();
+        (window->*c.item)->trigger();
         EXPECT_EQ(window->AlphaBlendValue, c.value);
         EXPECT_EQ(window->AlphaBlend, c.on);
         EXPECT_DOUBLE_EQ(window->windowOpacity(), c.on ? c.value / 255.0 : 1.0);
@@ -268,10 +262,7 @@ TEST_F(Modes, TheThreeSwitches)
     }
 }
 
-class ModesBetweenRuns : public ConfigFolderFixture {
-protected:
-    ~ModesBetweenRuns() override { Tfrorv3::ModoCompacto = false; }
-};
+class ModesBetweenRuns : public ConfigFolderFixture {};
 
 TEST_F(ModesBetweenRuns, ACompactStartGives432By600AtTheFirstSwitchBack)
 {

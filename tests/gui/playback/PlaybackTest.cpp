@@ -2,7 +2,7 @@
 // second end quickly; sound is checked in the WAV output where it matters.
 #include "AudioTestSupport.h"
 #include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -37,49 +37,26 @@ class Playback : public FreshConfigFolder {
 protected:
     void SetUp() override
     {
-        dialogs = &ScriptedDialogs::install();
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = true;
-        IgnorarURLs = true;
-        MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
-        window->lista->Items().clear();
-        window->listaTocadas->Items().clear();
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = true;
-        IgnorarURLs = true;
+        harness.open();
+        harness.setRows(WindowHarness::Page::Music, {});
+        harness.setRows(WindowHarness::Page::Played, {});
         window->show();
     }
-    void TearDown() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-    }
+    void TearDown() override { harness.close(); }
 
-    void fill(const QStringList& entries) { window->lista->Items().setItems(entries); }
+    void fill(const QStringList& entries) { harness.setRows(WindowHarness::Page::Music, entries); }
 
     // Double-clicks a row as the user would and lets the start run.
-    void doubleClick(int row)
-    {
-        platform::ListBox* list = window->lista;
-        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
-    }
+    void doubleClick(int row) { harness.playRow(row); }
 
     bool waitForPlaying(int row, int ms = 5000)
     {
-        return QTest::qWaitFor([&] { return MusicaQTaTocando == row && window->temporiza->isActive(); }, ms);
+        return QTest::qWaitFor([&] { return harness.playingRow() == row && window->temporiza->isActive(); }, ms);
     }
 
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Tfrorv3> window;
+    WindowHarness harness;
+    ScriptedDialogs* dialogs = &harness.dialogs();
+    Tfrorv3* const& window = harness.window();
 };
 
 }  // namespace
@@ -201,7 +178,7 @@ TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
 {
     const QString address = "http://radio.example/live";
     fill({address});
-    QSignalSpy radio(window.get(), &Tfrorv3::radioRequested);
+    QSignalSpy radio(window, &Tfrorv3::radioRequested);
 
     window->VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());
@@ -295,11 +272,11 @@ TEST_F(Playback, TogglesShowTheirStateInBold)
     };
     for (const auto& t : toggles) {
         const bool before = *t.flag;
-        (window.get()->*t.click)();
+        (window->*t.click)();
         EXPECT_EQ(*t.flag, !before);
-        EXPECT_EQ((window.get()->*t.button)->font().bold(), *t.flag);
-        (window.get()->*t.click)();
-        EXPECT_EQ((window.get()->*t.button)->font().bold(), before);
+        EXPECT_EQ((window->*t.button)->font().bold(), *t.flag);
+        (window->*t.click)();
+        EXPECT_EQ((window->*t.button)->font().bold(), before);
     }
 }
 
@@ -369,7 +346,7 @@ TEST_F(Playback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
     const QString second = Fixture("second.mp3", 500, 5);
     fill({first, second});
     // The second request arrives while the first start lets pending messages run.
-    QTimer::singleShot(0, window.get(), [&] { window->VaiTocar(second); });
+    QTimer::singleShot(0, window, [&] { window->VaiTocar(second); });
     window->VaiTocar(first);
     ASSERT_TRUE(waitForPlaying(1));
     const audio::HSTREAM playing = ChannelMP3;

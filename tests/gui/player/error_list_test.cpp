@@ -13,8 +13,6 @@ namespace {
 
 class ErrorList : public MainWindowFixture {
 protected:
-    ~ErrorList() override { Tfrorv3::ModoCompacto = false; }
-
     QStringList lines() const { return window->memolog->toPlainText().split(QLatin1Char('\n')); }
 
     // Adds an entry and checks its time line against the clock around the call.

@@ -40,10 +40,10 @@ protected:
         std::vector<QString> texts;
         // The equalizer window keeps its Portuguese texts in both languages.
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-            if (button->window() == window.get())
+            if (button->window() == window)
                 texts.insert(texts.end(), {button->text(), button->toolTip()});
         for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->window() == window.get())
+            if (label->window() == window)
                 texts.push_back(label->text());
         // Items of the components' own menus that read Portuguese in both languages.
         const std::set<QAction*> alwaysPortuguese = {
@@ -100,7 +100,7 @@ TEST_F(Language, ChoosingEnglishWhileRunningReachesTheNextMessages)
     window->Loga(QStringLiteral("x"));
     EXPECT_TRUE(window->memolog->toPlainText().startsWith(QStringLiteral("Error list\n")));
     QString name;
-    ShowSaveDialog(TxtSalvarPlaylist, name, QString(), TxtFiltroPlaylistMusica, QStringLiteral(".orv3"), window.get());
+    ShowSaveDialog(TxtSalvarPlaylist, name, QString(), TxtFiltroPlaylistMusica, QStringLiteral(".orv3"), window);
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().file.title, QStringLiteral("Save playlist"));
     EXPECT_EQ(dialogs.asked.back().file.filters.first(), QStringLiteral("Tavrino Playlists (*.orv3)"));

@@ -3,7 +3,7 @@
 // window's key preview), after a start in normal mode and after a start in compact mode.
 #include "FreshConfigFolder.h"
 #include "GuiWait.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -26,47 +26,22 @@ namespace {
 
 class WindowKeys : public FreshConfigFolder {
 protected:
-    ~WindowKeys() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-        Tfrorv3::ModoCompacto = false;
-        Tfrorv3::TemBandejaDoSistema = nullptr;
-        NuncaMudarDeMusica = false;
-    }
-
     // Starts the player as a user's saved settings and music list would.
     void start(int mode)
     {
         writeFile(QStringLiteral("orv3config.orv"), QStringLiteral("[orv3]\r\nen=0\r\nmodo=%1\r\n").arg(mode).toUtf8());
         writeFile(QStringLiteral("playlist.orv3"), "/m/Alpha.mp3\r\n/m/BETA_TWO.mp3\r\n/m/Bossa.mp3\r\n");
-        Ingles = false;
-        for (const TextoNomeado& text : TabelaDeTextos())
-            *text.variavel = text.portugues;
-        MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
+        harness.openShown();
         NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
         window->DefineIntervaloBusca(1);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QWindow* native() const { return window->windowHandle(); }
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(native(), Qt::Key(key), modifiers);
-    }
-    void type(const QString& text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(native(), c.toLatin1());
-    }
-    QPoint inWindow(const QWidget* w, QPoint point) const { return w->mapTo(window.get(), point); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { harness.pressKey(key, modifiers); }
+    void type(const QString& text) { harness.typeText(text); }
+    QPoint inWindow(const QWidget* w, QPoint point) const { return w->mapTo(window, point); }
     void clickRow(int row, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(native(), button, {}, inWindow(window->lista->viewport(), rowCentre(row)));
+        QTest::mouseClick(window->windowHandle(), button, {}, inWindow(window->lista->viewport(), rowCentre(row)));
     }
     QPoint rowCentre(int row) const
     {
@@ -80,8 +55,9 @@ protected:
         ASSERT_TRUE(window->lista->isVisible());
     }
 
-    ScriptedDialogs& dialogs = ScriptedDialogs::install();
-    std::unique_ptr<Tfrorv3> window;
+    WindowHarness harness;
+    ScriptedDialogs& dialogs = harness.dialogs();
+    Tfrorv3* const& window = harness.window();
 };
 
 class KeysOnTheMusicList : public WindowKeys, public ::testing::WithParamInterface<int> {};
@@ -129,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(NormalAndCompactStart, KeysOnTheMusicList, ::testing::V
 TEST_F(WindowKeys, JOrWAtAFreshStartMovesTheFocusWithoutTypingIntoTheBox)
 {
     for (int key : {Qt::Key_J, Qt::Key_W}) {
-        window.reset();
+        harness.close();
         start(0);  // nothing clicked
         press(key);
         EXPECT_EQ(QApplication::focusWidget(), window->procura) << key;
@@ -145,14 +121,14 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         MusicaQTaTocando = -1;
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(window, &Tfrorv3::buscaFeita);
         type(QStringLiteral("beta two"));
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->BuscaPendente; }));
         ASSERT_EQ(window->resultadoBusca->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
         const int suggestions = window->procura->count();
 
         press(key, modifiers);
-        EXPECT_EQ(MusicaQTaTocando, 1) << key;
+        EXPECT_EQ(harness.playingRow(), 1) << key;
         EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
         EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
         window->LimpaBusca();
@@ -166,7 +142,7 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
     // The main menu opened below the last row, with no row selected, then closed with Esc.
     const QPoint belowTheRows = rowCentre(2) + QPoint(0, 5 * window->lista->visualRect(window->lista->model()->index(0, 0)).height());
     clickRow(2);
-    QTest::mouseClick(native(), Qt::RightButton, {}, inWindow(window->lista->viewport(), belowTheRows));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inWindow(window->lista->viewport(), belowTheRows));
     ASSERT_TRUE(waitFor([&] { return window->menuzinpop->isVisible(); }));
     ASSERT_EQ(window->lista->ItemIndex(), -1);
     press(Qt::Key_Escape);
@@ -181,7 +157,7 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
 // virtual display of the end-to-end run) and the emptied search box.
 TEST_F(WindowKeys, F5HidesTheWindowInTheTrayAndEscEmptiesTheSearchBox)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     start(0);
     press(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("bossa"));

@@ -168,7 +168,7 @@ TEST_F(FolderScans, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
 {
     const Library& lib = library();
     // The program is closed as soon as the first paths are in the list.
-    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window.get(),
+    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window,
                      [this] {
                          if (!window->SaindoDoPrograma)
                              window->Sair1Click();
@@ -194,7 +194,7 @@ TEST_F(FolderScans, MonitoredFoldersAreScannedAtStartUpUnlessUntickedFirst)
         writeFile("pastas.txt", (folder + "\r\n" + folder.chopped(1) + "\r\n").toUtf8());
         writeFile("playlist.orv3", {});
         open();
-        QSignalSpy finished(window.get(), &Tfrorv3::folderScanFinished);
+        QSignalSpy finished(window, &Tfrorv3::folderScanFinished);
         if (untick)
             window->chkMonitorarPastas->click();
         EXPECT_TRUE(waitFor([&] { return !finished.isEmpty() && window->VarredurasAtivas() == 0; }, 1500) != untick);
@@ -241,7 +241,7 @@ TEST_F(FolderScans, CommandsScanTheFolderTheyName)
         dialogs->asked.clear();
         for (const QString& folder : c.browsed)
             dialogs->folderAnswers.push_back(at(folder));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         ASSERT_TRUE(scansEnd());
         EXPECT_EQ(music(), at(c.added));
         if (c.command == &Tfrorv3::Adicionarpastacomsubpastas1Click) {
@@ -282,7 +282,7 @@ TEST_F(FolderScans, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
             dialogs->inputAnswers.push_back(c.typed ? std::optional(at(*c.typed)) : std::nullopt);
         else if (!c.browsed.isEmpty())
             dialogs->folderAnswers.push_back(at(c.browsed));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         EXPECT_EQ(window->listaPastas->Items().items(), at(c.folders));
         EXPECT_EQ(dialogs->count(Kind::MessageBox), c.errorBox ? 1u : 0u);
         if (c.errorBox) {

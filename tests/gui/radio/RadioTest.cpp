@@ -75,14 +75,14 @@ protected:
         ASSERT_FALSE(mp3Bytes().empty());
         window->listaRadios->Items().clear();
         window->lista->Items().clear();
-        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
+        QObject::connect(window, &Tfrorv3::radioStatusHandled, window,
                          [this](int code, const QString& text) { statuses.push_back({code, text}); });
     }
     void TearDown() override
     {
         if (window)
             window->ParaRadio();
-        window.reset();
+        harness.close();
         // The next test starts with no connect thread left over.
         EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
     }
@@ -235,7 +235,7 @@ TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
     });
     LoopbackServer other(nettest::station(mp3Station()));
     stations({QString::fromStdString(silent.url("/live")), QString::fromStdString(other.url("/live"))});
-    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    QSignalSpy beeps(window, &Tfrorv3::radioBeeped);
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
     doubleClick(1);
@@ -280,7 +280,7 @@ TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
              QTest::mouseClick(window->btRadioNext, Qt::LeftButton);
          }},
     };
-    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    QSignalSpy beeps(window, &Tfrorv3::radioBeeped);
     for (const auto& w : ways) {
         doubleClick(0);
         ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive() && !connectThreadRuns(); }, 10000))
@@ -578,7 +578,7 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
 
     window->setFocus();
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(playing()) << "Esc does nothing while recording";
     EXPECT_TRUE(waitFor([&] { return QFile(folder.filePath(QStringLiteral("rec.mp3"))).size() > 0; }, 10000));
 
@@ -621,7 +621,7 @@ TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
     stations({QString::fromStdString(silent.url("/live"))});
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
-    window.reset();
+    harness.close();
     EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     EXPECT_EQ(radioStream(), 0u);
 }

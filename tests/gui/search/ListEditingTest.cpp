@@ -30,20 +30,12 @@ protected:
     {
         auto recording = std::make_unique<RecordingShell>();
         shell = recording.get();
-        platform::Shell::install(std::move(recording));
+        harness.setShell(std::move(recording));
         NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
         window->listaRadios->Items().setItems({"http://one.example/", "http://two.example/"});
         showPage(window->abamusica);
     }
-    ~ListEditing() override
-    {
-        NuncaMudarDeMusica = false;
-        platform::Shell::install(nullptr);
-    }
-
     void showPage(QWidget* page) { window->MostraAba(window->abas->indexOf(page)); }
     QStringList music() const { return window->lista->Items().items(); }
 

@@ -20,20 +20,17 @@ protected:
     SearchBox()
     {
         NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
         window->listaRadios->Items().setItems({"http://samba.example/live", "http://rock.example/"});
         window->MostraAba(0);
     }
-    ~SearchBox() override { NuncaMudarDeMusica = false; }
 
     // Types as the user does and waits for the pass that follows the pause.
     void search(const QString& text)
     {
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(window, &Tfrorv3::buscaFeita);
         window->procura->lineEdit()->setText(text);
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     }
@@ -56,7 +53,7 @@ protected:
 TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
 {
     window->DefineIntervaloBusca(300);
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(window, &Tfrorv3::buscaFeita);
     window->procura->lineEdit()->setFocus();
     QTest::keyClicks(window->procura->lineEdit(), "samba");
     EXPECT_TRUE(passes.isEmpty()) << "no pass while typing";
@@ -98,7 +95,7 @@ TEST_F(SearchBox, NoResultTurnsBothRedAndLeavesTheSelection)
     EXPECT_EQ(window->lista->ItemIndex(), 1);
 
     // Emptying the text gives the box its colour back at once; the results go after the pause.
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(window, &Tfrorv3::buscaFeita);
     window->procura->lineEdit()->clear();
     EXPECT_EQ(boxColour(), window->CorNormalBusca);
     EXPECT_TRUE(window->resultadoBusca->isVisible());
@@ -111,7 +108,7 @@ TEST_F(SearchBox, TheSearchFollowsThePageShown)
     window->DefineIntervaloBusca(200);
     search("samba");
     ASSERT_EQ(results(), QStringList{"/m/Samba.mp3"});
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(window, &Tfrorv3::buscaFeita);
     window->MostraAba(window->abas->indexOf(window->abaradio));
     EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"}) << "until the pause the results are the music list's";
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
@@ -162,7 +159,7 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     // On the radio page the station is asked to start.
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
-    QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
+    QSignalSpy stations(window, &Tfrorv3::radioRequested);
     window->resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);
@@ -202,7 +199,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
     Tfrorv3::ModoCompacto = true;
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(window, &Tfrorv3::buscaFeita);
     window->procura->lineEdit()->setText("samba");
     ASSERT_TRUE(waitFor([&] { return !window->timerBusca->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
@@ -229,14 +226,17 @@ TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
 namespace {
 
 // The window opened on a configuration folder that holds saved suggestions.
-class SavedSuggestions : public FreshConfigFolder {};
+class SavedSuggestions : public FreshConfigFolder {
+protected:
+    WindowHarness harness;
+};
 
 }  // namespace
 
 TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
 {
     writeFile("procura.txt", "samba\r\nchoro\r\n");
-    Tfrorv3 window;
+    Tfrorv3& window = harness.open();
     ASSERT_EQ(window.procura->count(), 2);
     EXPECT_EQ(window.procura->itemText(1), "choro");
     EXPECT_TRUE(window.procura->currentText().isEmpty());
