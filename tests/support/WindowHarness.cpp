@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QWindow>
 
@@ -171,10 +172,24 @@ void WindowHarness::setRows(Page page, const QStringList& rows) const { list(pag
 
 int WindowHarness::playingRow() const { return MusicaQTaTocando; }
 
+void WindowHarness::setPlayingRow(int row) const { MusicaQTaTocando = row; }
+
 QString WindowHarness::statusText() const
 {
     auto* bar = component<QStatusBar>("status");
     return bar ? bar->currentMessage() : QString();
+}
+
+QString WindowHarness::errorListText() const
+{
+    auto* panel = component<QPlainTextEdit>("memolog");
+    return panel ? panel->toPlainText() : QString();
+}
+
+bool WindowHarness::errorListShown() const
+{
+    auto* panel = component<QPlainTextEdit>("memolog");
+    return panel && panel->isVisible();
 }
 
 QString WindowHarness::caption() const { return window_ ? window_->windowTitle() : QString(); }
@@ -203,6 +218,25 @@ void WindowHarness::typeText(const QString& text) const
         else if (QWidget* focused = QApplication::focusWidget())
             QTest::keyClick(focused, c.toLatin1());
     }
+}
+
+void WindowHarness::clickThroughTheWindow(QWidget* target, QPoint point, Qt::MouseButton button) const
+{
+    ASSERT_TRUE(window_ && window_->windowHandle() && window_->isVisible()) << "a click needs the window shown";
+    QTest::mouseClick(window_->windowHandle(), button, {}, target->mapTo(window_, point));
+}
+
+void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
+{
+    platform::ListBox& box = list(page);
+    clickThroughTheWindow(box.viewport(), box.visualRect(box.model()->index(row, 0)).center(), button);
+}
+
+void WindowHarness::clickComponent(const char* name) const
+{
+    auto* target = component<QWidget>(name);
+    ASSERT_NE(target, nullptr) << name;
+    clickThroughTheWindow(target, target->rect().center(), Qt::LeftButton);
 }
 
 void WindowHarness::clickButton(const char* name) const

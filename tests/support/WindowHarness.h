@@ -68,8 +68,13 @@ public:
     void setRows(Page page, const QStringList& rows) const;
     // The music list's row of the loaded track, -1 when none.
     int playingRow() const;
+    // Marks a row as the loaded track's without starting it (to set a scene quickly).
+    void setPlayingRow(int row) const;
     QString statusText() const;
     QString caption() const;
+    // The error panel below the lists: its text as shown, and whether it shows.
+    QString errorListText() const;
+    bool errorListShown() const;
 
     // ---- what the user does ----
     // Plays row `row` of the music list as a user does: a click, then a double click.
@@ -79,6 +84,11 @@ public:
     void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
     // Latin-1 text, key by key, the same road.
     void typeText(const QString& text) const;
+    // Clicks a row of a page's list, through the window as the desktop delivers a click: the
+    // list takes the focus and the row is selected.
+    void clickRow(Page page, int row, Qt::MouseButton button = Qt::LeftButton) const;
+    // Clicks the middle of a component, through the window, as the desktop delivers it.
+    void clickComponent(const char* name) const;
     // Clicks a button by its component name.
     void clickButton(const char* name) const;
     // Runs a menu item by its component name, as choosing it does.
@@ -96,6 +106,7 @@ public:
 
 private:
     void applySurroundings();
+    void clickThroughTheWindow(QWidget* target, QPoint point, Qt::MouseButton button) const;
 
     ScriptedDialogs dialogs_;
     std::optional<QStringList> arguments_;

@@ -259,7 +259,7 @@ TEST_F(AddRoutine, FavouritesCommandsActOnlyWhereTheyHaveSomethingToTake)
     window->Adicionaraosfavoritos2Click();
     EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/b.mp3"});
 
-    MusicaQTaTocando = 1;  // already a favourite: neither added nor selected
+    harness.setPlayingRow(1);  // already a favourite: neither added nor selected
     window->listaFavoritos->SetItemIndex(-1);
     window->Adicionaraqueesttocando1Click();
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), -1);

@@ -71,7 +71,7 @@ TEST_F(NameRoad, NameThatIsNotUtf8GoesFromTheCommandLineToPlaybackAndBackToDisk)
     window->VaiTocar(track);
     EXPECT_NE(ChannelMP3, 0u);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
-    EXPECT_FALSE(hasLoneSurrogate(window->windowTitle()));
+    EXPECT_FALSE(hasLoneSurrogate(harness.caption()));
     window->ParaMusica(true);
 
     close();
@@ -108,7 +108,7 @@ TEST_F(NameRoad, ErrorListShowsTheNameReadably)
     open();
     window->lista->Items().add(missing);
     window->VaiTocar(missing);
-    const QString shown = window->memolog->toPlainText();
+    const QString shown = harness.errorListText();
     EXPECT_TRUE(shown.contains(platform::displayFileName(missing))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(TxtArquivoNaoExiste));
     EXPECT_FALSE(hasLoneSurrogate(shown));
@@ -126,8 +126,8 @@ TEST_F(NameRoad, SpecialFileInTheListOrOnTheCommandLineFailsLikeAnUnplayableFile
     window->ProcessaLinhaDeComando({fifoList});
     window->VaiTocar(fifo);
     EXPECT_EQ(ChannelMP3, 0u);
-    EXPECT_TRUE(window->memolog->toPlainText().contains(fifo));
-    EXPECT_TRUE(window->memolog->toPlainText().contains(TxtNaoTocou));
+    EXPECT_TRUE(harness.errorListText().contains(fifo));
+    EXPECT_TRUE(harness.errorListText().contains(TxtNaoTocou));
 }
 
 TEST_F(NameRoad, SavedListThatIsAFifoDoesNotBlockStartUpAndIsLeftAlone)

@@ -215,7 +215,7 @@ TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
     window->Desativartransparncia1->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral(":P"));
-    EXPECT_EQ(dialogs.asked[0].caption, window->windowTitle());
+    EXPECT_EQ(dialogs.asked[0].caption, harness.caption());
     EXPECT_EQ(dialogs.asked[0].flags, platform::MB_ICONINFORMATION);
     EXPECT_EQ(window->AlphaBlendValue, 255);
     EXPECT_FALSE(window->AlphaBlend);

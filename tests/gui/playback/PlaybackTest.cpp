@@ -35,16 +35,18 @@ QString Fixture(const char* name, int hz, double seconds = 0.5)
 
 class Playback : public FreshConfigFolder {
 protected:
+    static constexpr WindowHarness::Page Music = WindowHarness::Page::Music;
+    static constexpr WindowHarness::Page Played = WindowHarness::Page::Played;
+
     void SetUp() override
     {
-        harness.open();
-        harness.setRows(WindowHarness::Page::Music, {});
-        harness.setRows(WindowHarness::Page::Played, {});
-        window->show();
+        harness.openShown();
+        harness.setRows(Music, {});
+        harness.setRows(Played, {});
     }
     void TearDown() override { harness.close(); }
 
-    void fill(const QStringList& entries) { harness.setRows(WindowHarness::Page::Music, entries); }
+    void fill(const QStringList& entries) { harness.setRows(Music, entries); }
 
     // Double-clicks a row as the user would and lets the start run.
     void doubleClick(int row) { harness.playRow(row); }
@@ -69,16 +71,16 @@ TEST_F(Playback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
     doubleClick(1);
     ASSERT_TRUE(waitForPlaying(1));
     const QString name = GetDisplayName(a);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + " - (2) " + name);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + " - (2) " + name);
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
-    EXPECT_EQ(window->status->currentMessage(), "Tone 440 - Tavrino Tests - made by ffmpeg");
+    EXPECT_EQ(harness.statusText(), "Tone 440 - Tavrino Tests - made by ffmpeg");
     EXPECT_EQ(window->secmax->text(), "00:01");
     EXPECT_EQ(kivTracker1->Maximum(), 1);
 
-    window->btStopClick();
-    EXPECT_EQ(MusicaQTaTocando, -1);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
-    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+    harness.clickButton("btStop");
+    EXPECT_EQ(harness.playingRow(), -1);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma);
+    EXPECT_EQ(harness.statusText(), TxtVersaoDev);
     EXPECT_EQ(window->secmax->text(), RelogioOciosoSegundaParte());
     EXPECT_EQ(kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
 }
@@ -89,7 +91,7 @@ TEST_F(Playback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
     fill({"/elsewhere/x.mp3", a, a.toUpper() == a ? a : a.toUpper(), a});
     window->lista->SetItemIndex(3);
     window->VaiTocar(window->lista->Items().at(3));
-    EXPECT_EQ(MusicaQTaTocando, 1);
+    EXPECT_EQ(harness.playingRow(), 1);
 }
 
 TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
@@ -109,7 +111,7 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
     };
     for (const auto& c : cases) {
         fill(tracks);
-        window->listaTocadas->Items().clear();
+        harness.setRows(Played, {});
         NuncaMudarDeMusica = c.never;
         RepetirSelecionada = c.repeatOne;
         RepetirTudo = c.repeatList;
@@ -117,16 +119,16 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
         window->VaiTocar(tracks[c.start]);
         ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
         // The track plays to its end, then the change timer acts.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() > 0; }, 10000)) << c.name;
-        EXPECT_EQ(window->listaTocadas->Items().items(), QStringList{tracks[c.start]}) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.rows(Played).isEmpty(); }, 10000)) << c.name;
+        EXPECT_EQ(harness.rows(Played), QStringList{tracks[c.start]}) << c.name;
         if (c.expectedNext < 0) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return MusicaQTaTocando == -1; }, 3000)) << c.name;
-            EXPECT_EQ(window->windowTitle(), NomeDoPrograma) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return harness.playingRow() == -1; }, 3000)) << c.name;
+            EXPECT_EQ(harness.caption(), NomeDoPrograma) << c.name;
         } else {
             EXPECT_TRUE(waitForPlaying(c.expectedNext, 3000)) << c.name;
             EXPECT_EQ(window->lista->ItemIndex(), c.expectedNext) << c.name;
         }
-        window->btStopClick();
+        harness.clickButton("btStop");
     }
 }
 
@@ -138,10 +140,10 @@ TEST_F(Playback, RandomOrderCanPickTheRowThatJustEnded)
     RepetirTudo = false;
     window->VaiTocar(only);
     ASSERT_TRUE(waitForPlaying(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.rows(Played).size() == 1; }, 10000));
     // With one row, random order has nothing else to draw: the same row starts again.
     EXPECT_TRUE(waitForPlaying(0, 3000));
-    window->btStopClick();
+    harness.clickButton("btStop");
 }
 
 TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
@@ -161,7 +163,7 @@ TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + wma + "\n" + TxtPulando + "\n" + TxtArquivoWMA)) << log.toStdString();
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + text + "\n" + TxtPulando)) << log.toStdString();
     EXPECT_FALSE(log.contains(text + "\n" + TxtPulando + "\n" + TxtArquivoNaoExiste));
-    window->btStopClick();
+    harness.clickButton("btStop");
 }
 
 TEST_F(Playback, AListWhereNothingPlaysEndsIdleAfterOnePass)
@@ -169,7 +171,7 @@ TEST_F(Playback, AListWhereNothingPlaysEndsIdleAfterOnePass)
     fill({"/nope/a.mp3", "/nope/b.mp3", "/nope/c.mp3"});
     window->lista->SetItemIndex(1);
     window->VaiTocar("/nope/b.mp3");
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_FALSE(window->temporiza->isActive());
     EXPECT_EQ(window->memolog->toPlainText().count(TxtArquivoNaoExiste), 3);
 }
@@ -201,29 +203,29 @@ TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
     window->lista->SetItemIndex(1);
     window->VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(1));
-    window->lista->setFocus();
+    harness.clickRow(Music, 1);
 
-    QTest::keyClick(window->lista, Qt::Key_Space);
+    harness.pressKey(Qt::Key_Space);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED);
-    QTest::keyClick(window->lista, Qt::Key_Space);
+    harness.pressKey(Qt::Key_Space);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
 
     window->lista->SetItemIndex(0);
-    QTest::keyClick(window->lista, Qt::Key_F);
+    harness.pressKey(Qt::Key_F);
     EXPECT_EQ(window->lista->ItemIndex(), 1);
 
-    window->procura->setFocus();
+    harness.clickComponent("procura");
     window->procura->setEditText("abc");
-    QTest::keyClick(window->procura, Qt::Key_Space);
+    harness.pressKey(Qt::Key_Space);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
-    QTest::keyClick(window->procura, Qt::Key_Escape);
+    harness.pressKey(Qt::Key_Escape);
     EXPECT_EQ(window->procura->currentText(), "");
-    EXPECT_EQ(MusicaQTaTocando, 1) << "Esc in the search box only empties it";
+    EXPECT_EQ(harness.playingRow(), 1) << "Esc in the search box only empties it";
 
-    window->lista->setFocus();
-    QTest::keyClick(window->lista, Qt::Key_Escape);
-    EXPECT_EQ(MusicaQTaTocando, -1);
-    QTest::keyClick(window->lista, Qt::Key_F);
+    harness.clickRow(Music, 1);
+    harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(harness.playingRow(), -1);
+    harness.pressKey(Qt::Key_F);
     EXPECT_EQ(window->lista->ItemIndex(), -1) << "F with nothing loaded clears the selection";
 }
 
@@ -249,14 +251,14 @@ TEST_F(Playback, MediaKeysActAsTheirTableSays)
     for (const auto& c : cases) {
         window->abas->setCurrentIndex(c.page);
         EXPECT_EQ(window->WMAppCommand(c.command), c.reply) << c.name;
-        EXPECT_EQ(MusicaQTaTocando, c.playingAfter) << c.name;
+        EXPECT_EQ(harness.playingRow(), c.playingAfter) << c.name;
     }
     window->abas->setCurrentIndex(0);
     window->VaiTocar(tracks[0]);
     ASSERT_TRUE(QTest::qWaitFor([] { return audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE) > 0; }, 3000));
     window->WMAppCommand(Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED) << "past its first byte the key pauses";
-    window->btStopClick();
+    harness.clickButton("btStop");
 }
 
 TEST_F(Playback, TogglesShowTheirStateInBold)
@@ -291,15 +293,15 @@ TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
         window->SoltaNaLista(list, centre(to));
     };
 
-    MusicaQTaTocando = 1;
+    harness.setPlayingRow(1);
     drag(1, 4);
     EXPECT_EQ(list->Items().at(4), "/b.mp3");
-    EXPECT_EQ(MusicaQTaTocando, 4);
+    EXPECT_EQ(harness.playingRow(), 4);
 
-    MusicaQTaTocando = 2;
+    harness.setPlayingRow(2);
     drag(0, 3);
     EXPECT_EQ(list->Items().at(3), "/a.mp3");
-    EXPECT_EQ(MusicaQTaTocando, 2) << "the mark stays on its number";
+    EXPECT_EQ(harness.playingRow(), 2) << "the mark stays on its number";
 
     // A drag that starts below the last row moves nothing.
     const QStringList before = list->Items().items();
@@ -350,8 +352,8 @@ TEST_F(Playback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
     window->VaiTocar(first);
     ASSERT_TRUE(waitForPlaying(1));
     const audio::HSTREAM playing = ChannelMP3;
-    EXPECT_EQ(window->status->currentMessage(), "Tone 500 - Tavrino Tests - made by ffmpeg");
-    window->btStopClick();
+    EXPECT_EQ(harness.statusText(), "Tone 500 - Tavrino Tests - made by ffmpeg");
+    harness.clickButton("btStop");
     EXPECT_FALSE(audio::ChannelIsActive(playing)) << "the stream that played is freed on stop";
 }
 
@@ -370,7 +372,7 @@ TEST_F(Playback, VolumeAndSeekingReachTheOutput)
     window->kivTracker1ChangedValue(kivTracker1, 12);
     EXPECT_GE(window->EmSegundos(1, ChannelMP3), 12);
     EXPECT_LT(window->EmSegundos(1, ChannelMP3), 14);
-    window->btStopClick();
+    harness.clickButton("btStop");
 }
 
 TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
@@ -378,8 +380,8 @@ TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
     const QString a = Fixture("keys.mp3", 440, 20);
     fill({"/x/zero.mp3", a, "/x/two.mp3"});
     window->abas->setCurrentIndex(0);
-    window->lista->SetItemIndex(1);
-    QTest::keyClick(window->lista, Qt::Key_Return);
+    harness.clickRow(Music, 1);
+    harness.pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitForPlaying(1));
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -387,9 +389,9 @@ TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
     QApplication::sendEvent(window->lista, &enter);
     EXPECT_EQ(QApplication::focusWidget(), window->lista);
 
-    QTest::keyClick(window->lista, Qt::Key_Delete);
-    EXPECT_EQ(MusicaQTaTocando, -1) << "deleting the playing row stops it first";
-    EXPECT_EQ(window->lista->Items().items(), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
+    harness.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(harness.playingRow(), -1) << "deleting the playing row stops it first";
+    EXPECT_EQ(harness.rows(Music), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 0);
 }
 

@@ -78,7 +78,7 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
         std::function<bool()> acted;
     };
     QSignalSpy pauses(window->btPause, &QAbstractButton::clicked);
-    MusicaQTaTocando = 2;
+    harness.setPlayingRow(2);
     const std::vector<Case> cases = {
         {"Space pauses", Qt::Key_Space, [&] { return pauses.count() == 1; }},
         {"F selects the playing row", Qt::Key_F, [&] { return window->lista->ItemIndex() == 2; }},
@@ -118,7 +118,7 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
     start(0);
     for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
         const int key = modifiers == Qt::NoModifier ? Qt::Key_Return : Qt::Key_Enter;
-        MusicaQTaTocando = -1;
+        harness.setPlayingRow(-1);
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
         QSignalSpy passes(window, &Tfrorv3::buscaFeita);

@@ -35,7 +35,7 @@ TEST_F(LayoutTest, AreasAtStartAndTheResultListTakingItsRoomFromThePages)
     EXPECT_EQ(pages.bottom() + 1, status.top());  // hidden components take no room
     EXPECT_FALSE(window->separadorbusca->isVisible());
     EXPECT_FALSE(window->resultadoBusca->isVisible());
-    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_FALSE(harness.errorListShown());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
 
     window->separadorbusca->show();

@@ -152,10 +152,10 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
     EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback FM"));
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback FM - ") + NomeDoPrograma);
     EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
-    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
+    EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: MPEG layer 3"));
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
     EXPECT_EQ(RadioQTaTocando, 1);
     EXPECT_EQ(Radio().ExtensaoGravacao, QStringLiteral(".mp3"));
@@ -170,7 +170,7 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     EXPECT_EQ(RadioQTaTocando, -1);
     EXPECT_EQ(window->Label4->text(), TxtParado);
     EXPECT_TRUE(window->Label3->text().isEmpty());
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma);
 }
 
 TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
@@ -346,7 +346,7 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
         EXPECT_EQ(HandlesFX, musicEffects);
     }
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
-    EXPECT_EQ(window->status->currentMessage().startsWith(QStringLiteral("Tipo do canal")), false);
+    EXPECT_EQ(harness.statusText().startsWith(QStringLiteral("Tipo do canal")), false);
     window->ParaMusica(true);
 }
 
@@ -377,7 +377,7 @@ TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
     audio::Free();  // no output device: starting it fails
     stations({QStringLiteral("http://127.0.0.1:1/live")});
     doubleClick(0);
-    const QStringList lines = window->memolog->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = harness.errorListText().split(QLatin1Char('\n'));
     const auto address = std::find(lines.begin(), lines.end(), QStringLiteral("http://127.0.0.1:1/live"));
     ASSERT_NE(address, lines.end()) << "the address stands on a line of its own";
     ASSERT_NE(address, lines.begin());
@@ -638,7 +638,7 @@ TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
     window->TocaRadio();
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
     QTest::qWait(500);  // more blocks arrive, each lost
-    EXPECT_EQ(window->memolog->toPlainText().count(unwritable), 1) << window->memolog->toPlainText().toStdString();
+    EXPECT_EQ(harness.errorListText().count(unwritable), 1) << harness.errorListText().toStdString();
     EXPECT_TRUE(window->Gravando) << "the recording goes on trying";
     window->btGravarRadio->click();
 }

@@ -145,15 +145,15 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     window->resultadoBusca->SetItemIndex(1);
     window->resultadoBuscaClick();
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     // Acting on the second of two rows that differ in case plays nothing.
     window->resultadoBuscaDblClick();
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     // Enter in the result list acts on the first.
     window->resultadoBusca->SetItemIndex(0);
     window->resultadoBusca->setFocus();
     pressEnterIn(window->resultadoBusca);
-    EXPECT_EQ(MusicaQTaTocando, 2);
+    EXPECT_EQ(harness.playingRow(), 2);
     EXPECT_TRUE(window->resultadoBusca->hasFocus());
 
     // On the radio page the station is asked to start.
@@ -181,7 +181,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     ASSERT_EQ(window->procura->count(), 2) << "duplicates included";
     EXPECT_EQ(window->procura->itemText(0), "samba");
     EXPECT_EQ(window->procura->itemText(1), "samba");
-    EXPECT_EQ(MusicaQTaTocando, 1);
+    EXPECT_EQ(harness.playingRow(), 1);
     EXPECT_EQ(box->text(), "samba");
     EXPECT_FALSE(window->timerBusca->isActive()) << "a suggestion added from code is no typing";
 
