@@ -223,6 +223,11 @@ void WindowHarness::typeText(const QString& text) const
 void WindowHarness::clickThroughTheWindow(QWidget* target, QPoint point, Qt::MouseButton button) const
 {
     ASSERT_TRUE(window_ && window_->windowHandle() && window_->isVisible()) << "a click needs the window shown";
+    // The window manager activates the window a click lands on.
+    if (!window_->isActiveWindow()) {
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    }
     QTest::mouseClick(window_->windowHandle(), button, {}, target->mapTo(window_, point));
 }
 

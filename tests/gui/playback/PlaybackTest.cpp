@@ -35,8 +35,11 @@ QString Fixture(const char* name, int hz, double seconds = 0.5)
 
 class Playback : public FreshConfigFolder {
 protected:
-    static constexpr WindowHarness::Page Music = WindowHarness::Page::Music;
-    static constexpr WindowHarness::Page Played = WindowHarness::Page::Played;
+    static constexpr auto Music = WindowHarness::Page::Music;
+    static constexpr auto Radios = WindowHarness::Page::Radios;
+    static constexpr auto Favourites = WindowHarness::Page::Favourites;
+    static constexpr auto Folders = WindowHarness::Page::Folders;
+    static constexpr auto Played = WindowHarness::Page::Played;
 
     void SetUp() override
     {
@@ -89,8 +92,8 @@ TEST_F(Playback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
 {
     const QString a = Fixture("same.mp3", 440);
     fill({"/elsewhere/x.mp3", a, a.toUpper() == a ? a : a.toUpper(), a});
-    window->lista->SetItemIndex(3);
-    window->VaiTocar(window->lista->Items().at(3));
+    harness.list(Music).SetItemIndex(3);
+    window->VaiTocar(harness.list(Music).Items().at(3));
     EXPECT_EQ(harness.playingRow(), 1);
 }
 
@@ -115,7 +118,7 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
         NuncaMudarDeMusica = c.never;
         RepetirSelecionada = c.repeatOne;
         RepetirTudo = c.repeatList;
-        window->lista->SetItemIndex(c.start);
+        harness.list(Music).SetItemIndex(c.start);
         window->VaiTocar(tracks[c.start]);
         ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
         // The track plays to its end, then the change timer acts.
@@ -126,7 +129,7 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
             EXPECT_EQ(harness.caption(), NomeDoPrograma) << c.name;
         } else {
             EXPECT_TRUE(waitForPlaying(c.expectedNext, 3000)) << c.name;
-            EXPECT_EQ(window->lista->ItemIndex(), c.expectedNext) << c.name;
+            EXPECT_EQ(harness.list(Music).ItemIndex(), c.expectedNext) << c.name;
         }
         harness.clickButton("btStop");
     }
@@ -153,7 +156,7 @@ TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
     const QString wma = QString::fromStdString(audiotest::writeFile("broken.wma", "not really a media file"));
     const QString text = QString::fromStdString(audiotest::writeFile("notes.mp3", "plain text, not audio"));
     fill({missing, wma, text, good});
-    window->lista->SetItemIndex(0);
+    harness.list(Music).SetItemIndex(0);
     window->VaiTocar(missing);
     ASSERT_TRUE(waitForPlaying(3));
     const QString log = window->memolog->toPlainText();
@@ -169,7 +172,7 @@ TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
 TEST_F(Playback, AListWhereNothingPlaysEndsIdleAfterOnePass)
 {
     fill({"/nope/a.mp3", "/nope/b.mp3", "/nope/c.mp3"});
-    window->lista->SetItemIndex(1);
+    harness.list(Music).SetItemIndex(1);
     window->VaiTocar("/nope/b.mp3");
     EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_FALSE(window->temporiza->isActive());
@@ -184,15 +187,15 @@ TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
 
     window->VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());
-    EXPECT_FALSE(window->listaRadios->Items().containsCaseless(address));
+    EXPECT_FALSE(harness.list(Radios).Items().containsCaseless(address));
     EXPECT_FALSE(window->memolog->isVisible()) << "a skipped address is not logged";
 
     IgnorarURLs = false;
-    const int before = window->listaRadios->Count();
+    const int before = harness.list(Radios).Count();
     window->VaiTocar(address);
     ASSERT_EQ(radio.size(), 1);
-    EXPECT_EQ(window->listaRadios->Count(), before + 1);
-    EXPECT_EQ(window->listaRadios->ItemIndex(), before);
+    EXPECT_EQ(harness.list(Radios).Count(), before + 1);
+    EXPECT_EQ(harness.list(Radios).ItemIndex(), before);
     EXPECT_EQ(ChannelMP3, 0u);
 }
 
@@ -200,7 +203,7 @@ TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
 {
     const QString a = Fixture("long.mp3", 440, 20);
     fill({Fixture("short.mp3", 300), a});
-    window->lista->SetItemIndex(1);
+    harness.list(Music).SetItemIndex(1);
     window->VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(1));
     harness.clickRow(Music, 1);
@@ -210,9 +213,9 @@ TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
     harness.pressKey(Qt::Key_Space);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
 
-    window->lista->SetItemIndex(0);
+    harness.list(Music).SetItemIndex(0);
     harness.pressKey(Qt::Key_F);
-    EXPECT_EQ(window->lista->ItemIndex(), 1);
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 1);
 
     harness.clickComponent("procura");
     window->procura->setEditText("abc");
@@ -226,7 +229,7 @@ TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
     harness.pressKey(Qt::Key_Escape);
     EXPECT_EQ(harness.playingRow(), -1);
     harness.pressKey(Qt::Key_F);
-    EXPECT_EQ(window->lista->ItemIndex(), -1) << "F with nothing loaded clears the selection";
+    EXPECT_EQ(harness.list(Music).ItemIndex(), -1) << "F with nothing loaded clears the selection";
 }
 
 TEST_F(Playback, MediaKeysActAsTheirTableSays)
@@ -247,7 +250,7 @@ TEST_F(Playback, MediaKeysActAsTheirTableSays)
         {"stop on the music page", 0, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, -1},
         {"another command is not handled", 0, 8, 0, -1},
     };
-    window->lista->SetItemIndex(0);
+    harness.list(Music).SetItemIndex(0);
     for (const auto& c : cases) {
         window->abas->setCurrentIndex(c.page);
         EXPECT_EQ(window->WMAppCommand(c.command), c.reply) << c.name;
@@ -285,7 +288,7 @@ TEST_F(Playback, TogglesShowTheirStateInBold)
 TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
 {
     fill({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"});
-    platform::ListBox* list = window->lista;
+    platform::ListBox* list = &harness.list(Music);
     auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
     auto drag = [&](int from, int to) {
         list->SetItemIndex(from);
@@ -314,31 +317,31 @@ TEST_F(Playback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
 {
     fill({"/a.mp3", "/b.mp3"});
     window->abas->setCurrentIndex(0);
-    window->lista->SetItemIndex(1);
+    harness.list(Music).SetItemIndex(1);
     window->menuzinpopPopup();
     EXPECT_TRUE(window->Msicaatual1->menuAction()->isVisible());
 
-    QTest::mousePress(window->lista->viewport(), Qt::RightButton, {}, QPoint(5, window->lista->viewport()->height() - 2));
-    EXPECT_EQ(window->lista->ItemIndex(), -1);
+    QTest::mousePress(harness.list(Music).viewport(), Qt::RightButton, {}, QPoint(5, harness.list(Music).viewport()->height() - 2));
+    EXPECT_EQ(harness.list(Music).ItemIndex(), -1);
     window->menuzinpopPopup();
     EXPECT_FALSE(window->Msicaatual1->menuAction()->isVisible());
     EXPECT_FALSE(window->sepmusatual->isVisible());
 
-    QTest::mousePress(window->lista->viewport(), Qt::RightButton, {},
-                      window->lista->visualRect(window->lista->model()->index(0, 0)).center());
-    EXPECT_EQ(window->lista->ItemIndex(), 0);
+    QTest::mousePress(harness.list(Music).viewport(), Qt::RightButton, {},
+                      harness.list(Music).visualRect(harness.list(Music).model()->index(0, 0)).center());
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 0);
 }
 
 TEST_F(Playback, DropsFromOutsideTheListAreRefused)
 {
-    EXPECT_TRUE(window->lista->acceptsOwnDrops());
-    EXPECT_TRUE(window->listaFavoritos->acceptsOwnDrops());
-    EXPECT_FALSE(window->listaTocadas->acceptsOwnDrops());
-    EXPECT_FALSE(window->listaPastas->acceptsOwnDrops());
+    EXPECT_TRUE(harness.list(Music).acceptsOwnDrops());
+    EXPECT_TRUE(harness.list(Favourites).acceptsOwnDrops());
+    EXPECT_FALSE(harness.list(Played).acceptsOwnDrops());
+    EXPECT_FALSE(harness.list(Folders).acceptsOwnDrops());
     QMimeData data;
     data.setText("/x.mp3");
     QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(window->lista->viewport(), &enter);
+    QApplication::sendEvent(harness.list(Music).viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted()) << "a drag that did not start in the list";
 }
 
@@ -386,13 +389,13 @@ TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     window->procura->setFocus();
-    QApplication::sendEvent(window->lista, &enter);
-    EXPECT_EQ(QApplication::focusWidget(), window->lista);
+    QApplication::sendEvent(&harness.list(Music), &enter);
+    EXPECT_EQ(QApplication::focusWidget(), &harness.list(Music));
 
     harness.pressKey(Qt::Key_Delete);
     EXPECT_EQ(harness.playingRow(), -1) << "deleting the playing row stops it first";
     EXPECT_EQ(harness.rows(Music), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
-    EXPECT_EQ(window->lista->ItemIndex(), 0);
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 0);
 }
 
 TEST_F(Playback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)

@@ -26,6 +26,8 @@ namespace {
 
 class WindowKeys : public FreshConfigFolder {
 protected:
+    static constexpr auto Music = WindowHarness::Page::Music;
+
     // Starts the player as a user's saved settings and music list would.
     void start(int mode)
     {
@@ -39,20 +41,17 @@ protected:
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { harness.pressKey(key, modifiers); }
     void type(const QString& text) { harness.typeText(text); }
     QPoint inWindow(const QWidget* w, QPoint point) const { return w->mapTo(window, point); }
-    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(window->windowHandle(), button, {}, inWindow(window->lista->viewport(), rowCentre(row)));
-    }
+    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) { harness.clickRow(Music, row, button); }
     QPoint rowCentre(int row) const
     {
-        return window->lista->visualRect(window->lista->model()->index(row, 0)).center();
+        return harness.list(Music).visualRect(harness.list(Music).model()->index(row, 0)).center();
     }
     // F1 back to the full window, as a user of a compact start does.
     void backToFullWindow()
     {
         press(Qt::Key_F1);
         ASSERT_FALSE(Tfrorv3::ModoCompacto);
-        ASSERT_TRUE(window->lista->isVisible());
+        ASSERT_TRUE(harness.list(Music).isVisible());
     }
 
     WindowHarness harness;
@@ -81,7 +80,7 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
     harness.setPlayingRow(2);
     const std::vector<Case> cases = {
         {"Space pauses", Qt::Key_Space, [&] { return pauses.count() == 1; }},
-        {"F selects the playing row", Qt::Key_F, [&] { return window->lista->ItemIndex() == 2; }},
+        {"F selects the playing row", Qt::Key_F, [&] { return harness.list(Music).ItemIndex() == 2; }},
         // The control that takes the next keys: after the frame changed the application may count
         // no window as active, while the desktop still sends this one its keys.
         {"J goes to the search box", Qt::Key_J, [&] { return window->focusWidget() == window->procura; }},
@@ -89,8 +88,8 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
     };
     for (const Case& c : cases) {
         clickRow(0);
-        ASSERT_EQ(window->lista->ItemIndex(), 0) << c.name;
-        ASSERT_EQ(window->focusWidget(), window->lista) << c.name;
+        ASSERT_EQ(harness.list(Music).ItemIndex(), 0) << c.name;
+        ASSERT_EQ(window->focusWidget(), &harness.list(Music)) << c.name;
         press(c.key);
         EXPECT_TRUE(c.acted()) << c.name;
     }
@@ -140,11 +139,11 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
     start(0);
     QApplication::clipboard()->clear();
     // The main menu opened below the last row, with no row selected, then closed with Esc.
-    const QPoint belowTheRows = rowCentre(2) + QPoint(0, 5 * window->lista->visualRect(window->lista->model()->index(0, 0)).height());
+    const QPoint belowTheRows = rowCentre(2) + QPoint(0, 5 * harness.list(Music).visualRect(harness.list(Music).model()->index(0, 0)).height());
     clickRow(2);
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inWindow(window->lista->viewport(), belowTheRows));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inWindow(harness.list(Music).viewport(), belowTheRows));
     ASSERT_TRUE(waitFor([&] { return window->menuzinpop->isVisible(); }));
-    ASSERT_EQ(window->lista->ItemIndex(), -1);
+    ASSERT_EQ(harness.list(Music).ItemIndex(), -1);
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !window->menuzinpop->isVisible(); }));
 
