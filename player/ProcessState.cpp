@@ -3,16 +3,12 @@
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "player/EffectChain.h"
 #include "player/Texts.h"
-#include "player/principal/RadioState.h"
 #include "player/principal/StartupHooks.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QCoreApplication>
 #include <QVariant>
-
-#include <mutex>
 
 // Kept by playback.cpp without a header: a stop asked for by the user, not by a failed start.
 extern bool MandouParar;
@@ -32,7 +28,6 @@ void resetWindowUnitState()
     CorFundoTocando = Qt::black;
     CorTextoTocando = Qt::yellow;
     MusicaQTaTocando = -1;
-    RadioQTaTocando = -1;
 }
 
 void resetSettings()
@@ -67,20 +62,6 @@ void resetWindowClassState()
     ObtemVersaoDoAudio = linkedAudioVersion;
 }
 
-void resetRadioAndEffects()
-{
-    std::lock_guard<std::mutex> lock(TravaRadio);
-    chanorv3 = 0;
-    HandlesFX = {};
-    ParamEQ = {};
-    ParamReverb = {};
-    EstadoDoRadio& radio = Radio();
-    radio.entrega.reset();
-    radio.conexao.reset();
-    radio.ExtensaoGravacao.clear();
-    radio.gravador.stop();
-}
-
 void resetTextsAndNames()
 {
     Ingles = true;
@@ -100,7 +81,6 @@ bool resetProcessState()
     resetWindowUnitState();
     resetSettings();
     resetWindowClassState();
-    resetRadioAndEffects();
     resetTextsAndNames();
     platform::Dialogs::install(nullptr);
     platform::Shell::install(nullptr);

@@ -9,6 +9,7 @@
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -183,7 +184,7 @@ TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
 {
     const QString address = "http://radio.example/live";
     fill({address});
-    QSignalSpy radio(window, &Tfrorv3::radioRequested);
+    QSignalSpy radio(&window->webRadio(), &WebRadio::radioRequested);
 
     window->VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());

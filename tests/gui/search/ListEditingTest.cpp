@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -116,10 +117,10 @@ TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNu
     EXPECT_EQ(harness.playingRow(), 2);
 
     window->listaRadios->Items().setItems({"http://B.example/", "http://a.example/", "http://b.example/"});
-    RadioQTaTocando = 1;
+    window->webRadio().setRadioQTaTocando(1);
     window->Removeritensduplicadosdalistaderdios1Click();
     EXPECT_EQ(window->listaRadios->Items().items(), (QStringList{"http://a.example/", "http://B.example/"}));
-    EXPECT_EQ(RadioQTaTocando, 1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 }
 
 TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
@@ -194,7 +195,7 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
 TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
 {
     window->VaiTocar("/m/b.mp3");
-    RadioQTaTocando = 1;
+    window->webRadio().setRadioQTaTocando(1);
     window->procura->lineEdit()->setText("b");
     window->resultadoBusca->Items().setItems({"/m/b.mp3"});
 
@@ -206,13 +207,13 @@ TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
     EXPECT_EQ(dialogs.asked.back().flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
     EXPECT_EQ(window->lista->Count(), 6);
     EXPECT_EQ(harness.playingRow(), 1);
-    EXPECT_EQ(RadioQTaTocando, 1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 
     dialogs.messageAnswers.push_back(platform::IDYES);
     window->Limparlista1Click();
     EXPECT_EQ(window->lista->Count(), 0);
     EXPECT_EQ(harness.playingRow(), -1);
-    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
     EXPECT_TRUE(window->procura->currentText().isEmpty());
     EXPECT_EQ(window->resultadoBusca->Count(), 0);
     EXPECT_EQ(window->listaRadios->Count(), 2);

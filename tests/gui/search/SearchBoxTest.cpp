@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/radio/WebRadio.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -159,7 +160,7 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     // On the radio page the station is asked to start.
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
-    QSignalSpy stations(window, &Tfrorv3::radioRequested);
+    QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     window->resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);

@@ -3,10 +3,8 @@
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "player/EffectChain.h"
 #include "player/ProcessState.h"
 #include "player/Texts.h"
-#include "player/principal/RadioState.h"
 #include "player/principal/StartupHooks.h"
 #include "player/principal/Tfrorv3.h"
 
@@ -16,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,13 +66,11 @@ const std::vector<Piece>& Pieces()
             piece("SairAoFechar", SairAoFechar, !SairAoFechar),
             piece("HandlePrincipal", HandlePrincipal, reinterpret_cast<QWidget*>(&Pieces)),
             piece("ChannelMP3", ChannelMP3, 7u),
-            piece("chanorv3", chanorv3, 9u),
             piece("MandouParar", MandouParar, !MandouParar),
             piece("ArquivoSkin", ArquivoSkin, QStringLiteral("/skins/dark.ssk")),
             piece("CorFundoTocando", CorFundoTocando, QColor(Qt::green)),
             piece("CorTextoTocando", CorTextoTocando, QColor(Qt::red)),
             piece("MusicaQTaTocando", MusicaQTaTocando, 3),
-            piece("RadioQTaTocando", RadioQTaTocando, 2),
             piece("ArquivoPlaylist", ArquivoPlaylist, QStringLiteral("/x/playlist.orv3")),
             piece("ArquivoRadios", ArquivoRadios, QStringLiteral("/x/webradio.orv3r")),
             piece("ArquivoFavoritos", ArquivoFavoritos, QStringLiteral("/x/favoritos.orv3")),
@@ -104,26 +98,6 @@ const std::vector<Piece>& Pieces()
             piece("NomeDoPrograma", NomeDoPrograma, NomeDoPrograma + QStringLiteral(" 1.0.0.1a")),
             piece("Ingles", Ingles, !Ingles),
         };
-        p.push_back({"HandlesFX", [] { HandlesFX[4] = 77; },
-                     [atStart = HandlesFX] { return HandlesFX == atStart; }});
-        p.push_back({"ParamEQ", [] { ParamEQ = {100, 12, 6}; },
-                     [atStart = ParamEQ] { return std::memcmp(&ParamEQ, &atStart, sizeof atStart) == 0; }});
-        p.push_back({"ParamReverb", [] { ParamReverb = {-1, -3, 1000, 0.5f}; },
-                     [atStart = ParamReverb] { return std::memcmp(&ParamReverb, &atStart, sizeof atStart) == 0; }});
-        // The radio's shared state lives in the object behind Radio().
-        p.push_back({"estado",
-                     [] {
-                         EstadoDoRadio& radio = Radio();
-                         radio.entrega = std::make_shared<UiHandOver>(nullptr);
-                         radio.conexao = std::make_shared<ConexaoDeRadio>();
-                         radio.ExtensaoGravacao = QStringLiteral("ogg");
-                         radio.gravador.start(QStringLiteral("/nowhere/rec.mp3"));
-                     },
-                     [] {
-                         const EstadoDoRadio& radio = Radio();
-                         return !radio.entrega && !radio.conexao && radio.ExtensaoGravacao.isEmpty() &&
-                                !radio.gravador.recording();
-                     }});
         for (const TextoNomeado& text : TabelaDeTextos())
             p.push_back(piece(text.nome, *text.variavel, QStringLiteral("changed")));
         // The services tests install stand in for the desktop's.
@@ -201,10 +175,10 @@ std::set<std::string> ProcessWideNamesInSources()
 
 TEST(ProcessState, EveryProcessWideVariableOfThePlayerIsReset)
 {
-    // Not the window's: the program block's single-copy check is taken once per process, and a
-    // lock holds no value.
+    // Not the window's: the program block's single-copy check is taken once per process; the
+    // window itself says whether one is open.
     const std::set<std::string> notTheWindows = {"MappingName", "ProgramPath", "Block", "CountedInstance",
-                                                 "TravaRadio", "frorv3"};
+                                                 "frorv3"};
     std::set<std::string> known(notTheWindows);
     for (const Piece& p : Pieces())
         known.insert(p.name);
