@@ -10,24 +10,17 @@
 #include <QCoreApplication>
 #include <QVariant>
 
-// Kept by playback.cpp without a header: a stop asked for by the user, not by a failed start.
-extern bool MandouParar;
-
 namespace {
 
 void resetWindowUnitState()
 {
-    kivTracker1 = nullptr;
     AlturaNormal = 0;
     LarguraNormal = 0;
     SairAoFechar = false;
     HandlePrincipal = nullptr;
-    ChannelMP3 = 0;
-    MandouParar = false;
     ArquivoSkin.clear();
     CorFundoTocando = Qt::black;
     CorTextoTocando = Qt::yellow;
-    MusicaQTaTocando = -1;
 }
 
 void resetSettings()

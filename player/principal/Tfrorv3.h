@@ -35,6 +35,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class Playback;
 class WebRadio;
 
 namespace platform {
@@ -44,18 +45,15 @@ class SkinEngine;
 }
 
 // Unit-level state shared by the main window's files.
-extern TkivTracker* kivTracker1;
 extern int AlturaNormal;
 extern int LarguraNormal;
 extern bool SairAoFechar;
 extern QWidget* HandlePrincipal;
-extern uint32_t ChannelMP3;  // the music stream
 extern QString ArquivoSkin;  // the skin file worn, or "vazio" for none
 extern QColor CorFundoTocando;  // background of the playing row
 extern QColor CorTextoTocando;  // text of the playing row
 
 // Settings (see settings.cpp)
-extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
 extern QString ArquivoPlaylist;   // the saved music list
 extern QString ArquivoRadios;     // the saved radio list
 extern QString ArquivoFavoritos;  // the saved favourites
@@ -144,6 +142,7 @@ public:
     QLabel* segcur = nullptr;
     QLabel* secmax = nullptr;
     QLabel* panelWait = nullptr;
+    TkivTracker* kivTracker1 = nullptr;  // the seek bar
     // Radio page.
     QFrame* painelRadioTopo = nullptr;
     class QAbstractButton* btRadioPlay = nullptr;
@@ -180,8 +179,6 @@ public:
     QPlainTextEdit* memolog = nullptr;
     QStatusBar* status = nullptr;
     // Timers (all disabled at creation).
-    class QTimer* temporiza = nullptr;
-    class QTimer* TimerTrocaMusica = nullptr;
     class QTimer* TimerLimpaBandeja = nullptr;
     class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
@@ -336,10 +333,8 @@ Q_SIGNALS:
 public:
 
     // ---- playback ----
-    void VaiTocar(const QString& arquivo);
-    void ParaMusica(bool mandou);
-    void TocaProxima();
-    int EmSegundos(int selector, uint32_t stream) const;
+    // The music stream, its row, the clock (player/playback/); the buttons below call it.
+    Playback& playback() { return *playback_; }
     void kivTracker1ChangedValue(TkivTracker* sender, int value);
     void btPlayClick();
     void btPauseClick();
@@ -350,8 +345,6 @@ public:
     void btRepetirClick();
     void btAleatorioClick();
     void barraVolumeChange();
-    void temporizaTimer();
-    void TimerTrocaMusicaTimer();
     void FormKeyDown(int key);
     // Media keys, numbered as the desktop's application commands; answers 1 when handled.
     static constexpr int APPCOMMAND_MEDIA_NEXTTRACK = 11;
@@ -364,17 +357,6 @@ public:
     // Repaints a list before returning, so a moved playing mark shows at once.
     void RepintaAgora(platform::ListBox* list);
     void DefineTituloDaAplicacao(const QString& title);
-    // Caption and application title of the loaded track; returns the application title.
-    QString MostraTitulosDaFaixa();
-    // The display name of the entry the titles show, kept while that entry stays: the clock asks
-    // four times a second and the name costs a look at the file system. A track start looks again.
-    std::optional<QString> entradaDoTitulo_;
-    QString nomeDoTitulo_;
-    bool SelecionaProxima();
-    enum class ResultadoDoInicio { Tocando, Pulou, Terminou };
-    ResultadoDoInicio IniciaFaixa(const QString& arquivo);
-    bool iniciandoFaixa_ = false;
-    std::optional<QString> pedidoDuranteInicio_;
 
     // ---- web radio, its recording, and the effects ----
     WebRadio& webRadio() { return *webRadio_; }
@@ -647,6 +629,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void createPlayback();
+    // An address played from a list: it is selected in the radio list (added when missing) and
+    // the radio plays it.
+    void playOnRadio(const QString& address);
+    std::unique_ptr<Playback> playback_;
     void CriaRadio();
     std::unique_ptr<WebRadio> webRadio_;
     bool paradoNoTesteDeVersao_ = false;

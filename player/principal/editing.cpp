@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 #include "player/Texts.h"
 #include "player/TypedNumber.h"
+#include "player/playback/Playback.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,8 +93,9 @@ void Tfrorv3::menuShuffleClick()
         MostraAba(abas->indexOf(abamusica));
     const std::optional<QString> selecionada = Selecionada(lista);
     std::optional<QString> tocando;
-    if (MusicaQTaTocando >= 0 && MusicaQTaTocando < lista->Count())
-        tocando = lista->Items().at(MusicaQTaTocando);
+    const int tocandoAgora = playback_->MusicaQTaTocando();
+    if (tocandoAgora >= 0 && tocandoAgora < lista->Count())
+        tocando = lista->Items().at(tocandoAgora);
     Embaralhando = true;
     menuShuffle->setEnabled(false);
     lista->hide();
@@ -107,7 +109,7 @@ void Tfrorv3::menuShuffleClick()
     menuShuffle->setEnabled(true);
     // The selection and the playing mark follow their entries to their new rows.
     lista->SetItemIndex(selecionada ? lista->Items().indexOfCaseless(*selecionada) : -1);
-    MusicaQTaTocando = tocando ? lista->Items().indexOfCaseless(*tocando) : -1;
+    playback_->DefineMusicaQTaTocando(tocando ? lista->Items().indexOfCaseless(*tocando) : -1);
     RepintaAgora(lista);
 }
 
@@ -120,7 +122,7 @@ void Tfrorv3::Irparaposio1Click()
     if (!numero || *numero < 1 || *numero > lista->Count())
         return;
     lista->SetItemIndex(*numero - 1);
-    VaiTocar(lista->Items().at(*numero - 1));
+    playback_->VaiTocar(lista->Items().at(*numero - 1));
 }
 
 void Tfrorv3::Limparlista1Click()
@@ -129,7 +131,7 @@ void Tfrorv3::Limparlista1Click()
                                                                 platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES)
         return;
-    ParaMusica(true);
+    playback_->ParaMusica(true);
     webRadio_->ParaRadio();
     QWidget* pagina = abas->currentWidget();
     if (pagina == abamusica) {

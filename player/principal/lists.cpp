@@ -5,6 +5,7 @@
 #include "player/BrowseFunc.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -186,7 +187,7 @@ void Tfrorv3::Adicionaraqueesttocando1Click()
     platform::ListBox* origem = nullptr;
     int row = -1;
     if (pagina == abas->indexOf(abamusica))
-        origem = lista, row = MusicaQTaTocando;
+        origem = lista, row = playback_->MusicaQTaTocando();
     else if (pagina == abas->indexOf(abaradio))
         origem = listaRadios, row = webRadio_->RadioQTaTocando();
     if (!origem || row < 0 || row >= origem->Count())

@@ -4,7 +4,9 @@
 #include "player/BrowseFunc.h"
 #include "player/ListFile.h"
 #include "player/PlaylistText.h"
+#include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -184,7 +187,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
         if (answer != platform::IDYES && answer != platform::IDNO)
             return true;
         if (answer == platform::IDYES) {
-            ParaMusica(true);
+            playback_->ParaMusica(true);
             (extension == QStringLiteral("ORV3R") ? listaRadios : lista)->Items().clear();
         }
     }
@@ -204,6 +207,7 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
     const QStringList lines = PlaylistText::lines(*bytes, QByteArray());
     QStringList musicas;
     QStringList radios;
+    const int antes = lista->Count();
     auto entrega = [&] {
         lista->Items().addAll(musicas, EvitaRepetidos);
         listaRadios->Items().addAll(radios, EvitaRepetidos);
@@ -222,8 +226,15 @@ bool Tfrorv3::AddPlaylist(const QString& path, int mode)
             sinceEvents.restart();
         }
     }
-    if (!SaindoDoPrograma)
-        entrega();
+    if (SaindoDoPrograma)
+        return true;
+    entrega();
+    // Unlike an added file, the entries' kinds are not known yet: learnt before the search needs them.
+    try {
+        AprendeArquivosDaLista(*this, &Tfrorv3::lista, scanHandOver_, antes);
+    } catch (const std::system_error&) {
+        // No thread: the search asks as it goes.
+    }
     return true;
 }
 

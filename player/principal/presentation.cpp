@@ -6,6 +6,7 @@
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 #include "player/principal/RowText.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
 {
     const QString entry = list->Items().at(row);
     const bool radio = list == listaRadios;
-    const bool playing = (list == lista && row == MusicaQTaTocando) || (radio && row == webRadio_->RadioQTaTocando());
+    const bool playing = (list == lista && row == playback_->MusicaQTaTocando()) || (radio && row == webRadio_->RadioQTaTocando());
     DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
                          CorDaLinha{CorFundoTocando, CorTextoTocando});
 }
@@ -90,7 +91,7 @@ void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
 
 void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
 {
-    const int playing = list == lista ? MusicaQTaTocando : list == listaRadios ? webRadio_->RadioQTaTocando() : -1;
+    const int playing = list == lista ? playback_->MusicaQTaTocando() : list == listaRadios ? webRadio_->RadioQTaTocando() : -1;
     const bool draggedThePlayingRow = playing >= 0 && list->ItemIndex() == playing;
     const int source = list->ItemAtPos(PontoInicioArraste);
     const int target = list->ItemAtPos(point);
@@ -107,7 +108,7 @@ void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
     // A drop below the last row leaves the moved entry, now the last row, selected.
     list->SetItemIndex(target < 0 ? list->Count() - 1 : target);
     if (draggedThePlayingRow && list == lista)
-        MusicaQTaTocando = list->ItemIndex();
+        playback_->DefineMusicaQTaTocando(list->ItemIndex());
     else if (draggedThePlayingRow)
         webRadio_->setRadioQTaTocando(list->ItemIndex());
     RepintaAgora(list);
@@ -117,7 +118,7 @@ void Tfrorv3::listaDblClick()
 {
     const int row = lista->ItemIndex();
     if (row >= 0)
-        VaiTocar(lista->Items().at(row));
+        playback_->VaiTocar(lista->Items().at(row));
 }
 
 void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
@@ -127,14 +128,19 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
         return;
     const QString entry = source->Items().at(row);
     if (IsURL(entry)) {
-        const int radioRow = listaRadios->Items().indexOfCaseless(entry);
-        listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        webRadio_->TocaRadioSelecionada();
+        playOnRadio(entry);
         return;
     }
     const int musicRow = lista->Items().indexOfCaseless(entry);
     lista->SetItemIndex(musicRow >= 0 ? musicRow : lista->Items().add(entry));
-    VaiTocar(lista->Items().at(lista->ItemIndex()));
+    playback_->VaiTocar(lista->Items().at(lista->ItemIndex()));
+}
+
+void Tfrorv3::playOnRadio(const QString& address)
+{
+    const int radioRow = listaRadios->Items().indexOfCaseless(address);
+    listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(address));
+    webRadio_->TocaRadioSelecionada();
 }
 
 void Tfrorv3::listaFavoritosDblClick() { TocaEntradaDe(listaFavoritos); }
@@ -146,8 +152,8 @@ void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
     const int row = list->ItemIndex();
     if (row < 0)
         return;
-    if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
-        ParaMusica(true);
+    if (abas->currentWidget() == abamusica && row == playback_->MusicaQTaTocando())
+        playback_->ParaMusica(true);
     if (abas->currentWidget() == abaradio && row == webRadio_->RadioQTaTocando())
         webRadio_->ParaRadio();
     list->Items().remove(row);
@@ -173,7 +179,7 @@ void Tfrorv3::menuzinpopPopup()
     fonte.setBold(itemPadrao);
     Msicaatual1->menuAction()->setFont(fonte);
     Fecharquadrodeerros1->setVisible(memolog->isVisible());
-    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || webRadio_->RadioQTaTocando() != -1));
+    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (playback_->MusicaQTaTocando() != -1 || webRadio_->RadioQTaTocando() != -1));
     Adicionaraosfavoritos2->setVisible(musicPage || radioPage);
     English1->setChecked(Ingles);
     Portugus1->setChecked(!Ingles);

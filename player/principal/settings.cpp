@@ -1,6 +1,7 @@
 // Settings and saved lists: read once while the window is created, written once while it is
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
+#include "player/playback/Playback.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
@@ -31,7 +32,6 @@
 #include <cstdio>
 
 QString ArquivoSkin;
-int MusicaQTaTocando = -1;
 QString ArquivoPlaylist;
 QString ArquivoRadios;
 QString ArquivoFavoritos;
@@ -250,7 +250,7 @@ QStringList Tfrorv3::SalvaListas()
 bool Tfrorv3::SalvaConfig()
 {
     platform::ProfileFile ini(GetConfigFile());
-    ini.WriteInteger(Secao, QStringLiteral("musica"), MusicaQTaTocando >= 0 ? MusicaQTaTocando : lista->ItemIndex());
+    ini.WriteInteger(Secao, QStringLiteral("musica"), playback_->MusicaQTaTocando() >= 0 ? playback_->MusicaQTaTocando() : lista->ItemIndex());
     ini.WriteInteger(Secao, QStringLiteral("radio"), listaRadios->ItemIndex());
     ini.WriteInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue);
     ini.WriteInteger(Secao, QStringLiteral("volume"), PosicaoVolume());

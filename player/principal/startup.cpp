@@ -10,7 +10,7 @@
 #include "platform/SkinEngine.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
-#include "player/kivTracker.h"
+#include "player/playback/Playback.h"
 #include "player/principal/StartupHooks.h"
 #include "player/radio/WebRadio.h"
 
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QSystemTrayIcon>
 
-TkivTracker* kivTracker1 = nullptr;
 int AlturaNormal = 0;
 int LarguraNormal = 0;
 bool SairAoFechar = false;
@@ -43,6 +42,7 @@ Tfrorv3::Tfrorv3()
     frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    createPlayback();
     CriaRadio();
     LigaListas();
     LigaBusca();
@@ -91,28 +91,6 @@ void Tfrorv3::FormCreate()
         label->setFont(font);
         label->move(label->x() - 10, label->y());
     }
-
-    kivTracker1 = new TkivTracker(panelMusicas);
-    kivTracker1->setGeometry(8, 35, 416, 17);
-    kivTracker1->setProperty("anchors", QStringLiteral("left,top,right"));
-    kivTracker1->setVisible(true);
-    kivTracker1->setOrientation(ktbHorizontal);
-    kivTracker1->setBackColor(palette().color(QPalette::Button));
-    kivTracker1->setBackBorder(false);
-    kivTracker1->setTrackColor(QColor(0x80, 0x80, 0x80));
-    kivTracker1->setTrackPositionColor(false);
-    kivTracker1->setTrackBorder(true);
-    kivTracker1->setBorderColor(QColor(0, 0, 0));
-    kivTracker1->setThumbColor(QColor(0xC0, 0xC0, 0xC0));
-    kivTracker1->setThumbBorder(false);
-    kivTracker1->setThumbWidth(20);
-    kivTracker1->setThumbHeight(10);
-    kivTracker1->setTrackHeight(6);
-    kivTracker1->setShowCaption(false);
-    kivTracker1->setCaptionColor(QColor(0, 0, 0));
-    kivTracker1->setCaptionBold(false);
-    connect(kivTracker1, &TkivTracker::onChangedValue, this,
-            [this](TkivTracker* sender, int value) { kivTracker1ChangedValue(sender, value); });
 
     CarregaPluginsDoBass();
 
@@ -190,8 +168,7 @@ void Tfrorv3::FormDestroy()
     if (bandeja)
         bandeja->hide();
     audio::Stop();
-    audio::StreamFree(ChannelMP3);
-    audio::MusicFree(ChannelMP3);
+    playback_->freeStream();
     audio::StreamFree(webRadio_->chanorv3());
     audio::PluginFree(0);
     audio::Free();

@@ -2,6 +2,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
+#include "player/playback/Playback.h"
 #include "player/ProcessState.h"
 #include "player/principal/StartupHooks.h"
 
@@ -170,9 +171,13 @@ QStringList WindowHarness::rows(Page page) const { return list(page).Items().ite
 
 void WindowHarness::setRows(Page page, const QStringList& rows) const { list(page).Items().setItems(rows); }
 
-int WindowHarness::playingRow() const { return MusicaQTaTocando; }
+int WindowHarness::playingRow() const { return window_ ? window_->playback().MusicaQTaTocando() : -1; }
 
-void WindowHarness::setPlayingRow(int row) const { MusicaQTaTocando = row; }
+void WindowHarness::setPlayingRow(int row) const
+{
+    if (window_)
+        window_->playback().DefineMusicaQTaTocando(row);
+}
 
 QString WindowHarness::statusText() const
 {

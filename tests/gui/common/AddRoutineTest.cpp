@@ -3,6 +3,7 @@
 #include "GuiWait.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include "platform/ListBox.h"
 #include "player/radio/WebRadio.h"

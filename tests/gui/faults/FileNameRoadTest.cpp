@@ -8,6 +8,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -68,11 +69,11 @@ TEST_F(NameRoad, NameThatIsNotUtf8GoesFromTheCommandLineToPlaybackAndBackToDisk)
     open();
     ASSERT_EQ(window->lista->Items().items(), QStringList{track});
 
-    window->VaiTocar(track);
-    EXPECT_NE(ChannelMP3, 0u);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    window->playback().VaiTocar(track);
+    EXPECT_NE(window->playback().ChannelMP3(), 0u);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
     EXPECT_FALSE(hasLoneSurrogate(harness.caption()));
-    window->ParaMusica(true);
+    window->playback().ParaMusica(true);
 
     close();
     EXPECT_EQ(readFile("playlist.orv3"), platform::encodeFileName(track) + "\r\n");
@@ -107,7 +108,7 @@ TEST_F(NameRoad, ErrorListShowsTheNameReadably)
     const QString missing = platform::decodeFileName(platform::encodeFileName(dir.path()) + "/sumiu \xE9.mp3");
     open();
     window->lista->Items().add(missing);
-    window->VaiTocar(missing);
+    window->playback().VaiTocar(missing);
     const QString shown = harness.errorListText();
     EXPECT_TRUE(shown.contains(platform::displayFileName(missing))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(TxtArquivoNaoExiste));
@@ -124,8 +125,8 @@ TEST_F(NameRoad, SpecialFileInTheListOrOnTheCommandLineFailsLikeAnUnplayableFile
     // Neither is opened: both go to the list, as files that will not play.
     EXPECT_EQ(window->lista->Items().items(), (QStringList{fifo, fifoList}));
     window->ProcessaLinhaDeComando({fifoList});
-    window->VaiTocar(fifo);
-    EXPECT_EQ(ChannelMP3, 0u);
+    window->playback().VaiTocar(fifo);
+    EXPECT_EQ(window->playback().ChannelMP3(), 0u);
     EXPECT_TRUE(harness.errorListText().contains(fifo));
     EXPECT_TRUE(harness.errorListText().contains(TxtNaoTocou));
 }

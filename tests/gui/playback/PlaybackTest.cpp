@@ -8,6 +8,7 @@
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
@@ -34,7 +35,7 @@ QString Fixture(const char* name, int hz, double seconds = 0.5)
     return QString::fromStdString(audiotest::makeTone(name, hz, seconds, "-c:a libmp3lame -b:a 128k"));
 }
 
-class Playback : public FreshConfigFolder {
+class MusicPlayback : public FreshConfigFolder {
 protected:
     static constexpr auto Music = WindowHarness::Page::Music;
     static constexpr auto Radios = WindowHarness::Page::Radios;
@@ -57,7 +58,7 @@ protected:
 
     bool waitForPlaying(int row, int ms = 5000)
     {
-        return QTest::qWaitFor([&] { return harness.playingRow() == row && window->temporiza->isActive(); }, ms);
+        return QTest::qWaitFor([&] { return harness.playingRow() == row && window->playback().temporiza().isActive(); }, ms);
     }
 
     WindowHarness harness;
@@ -67,7 +68,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Playback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
+TEST_F(MusicPlayback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
 {
     const QString a = Fixture("a440.mp3", 440, 1.2);
     const QString b = Fixture("b660.mp3", 660);
@@ -79,26 +80,26 @@ TEST_F(Playback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
     EXPECT_EQ(harness.statusText(), "Tone 440 - Tavrino Tests - made by ffmpeg");
     EXPECT_EQ(window->secmax->text(), "00:01");
-    EXPECT_EQ(kivTracker1->Maximum(), 1);
+    EXPECT_EQ(window->kivTracker1->Maximum(), 1);
 
     harness.clickButton("btStop");
     EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(harness.caption(), NomeDoPrograma);
     EXPECT_EQ(harness.statusText(), TxtVersaoDev);
     EXPECT_EQ(window->secmax->text(), RelogioOciosoSegundaParte());
-    EXPECT_EQ(kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
+    EXPECT_EQ(window->kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
 }
 
-TEST_F(Playback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
+TEST_F(MusicPlayback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
 {
     const QString a = Fixture("same.mp3", 440);
     fill({"/elsewhere/x.mp3", a, a.toUpper() == a ? a : a.toUpper(), a});
     harness.list(Music).SetItemIndex(3);
-    window->VaiTocar(harness.list(Music).Items().at(3));
+    window->playback().VaiTocar(harness.list(Music).Items().at(3));
     EXPECT_EQ(harness.playingRow(), 1);
 }
 
-TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
+TEST_F(MusicPlayback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
 {
     const QStringList tracks = {Fixture("t0.mp3", 300), Fixture("t1.mp3", 400), Fixture("t2.mp3", 500)};
     const struct {
@@ -120,7 +121,7 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
         RepetirSelecionada = c.repeatOne;
         RepetirTudo = c.repeatList;
         harness.list(Music).SetItemIndex(c.start);
-        window->VaiTocar(tracks[c.start]);
+        window->playback().VaiTocar(tracks[c.start]);
         ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
         // The track plays to its end, then the change timer acts.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.rows(Played).isEmpty(); }, 10000)) << c.name;
@@ -136,13 +137,13 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
     }
 }
 
-TEST_F(Playback, RandomOrderCanPickTheRowThatJustEnded)
+TEST_F(MusicPlayback, RandomOrderCanPickTheRowThatJustEnded)
 {
     const QString only = Fixture("only.mp3", 350);
     fill({only});
     Aleatorio = true;
     RepetirTudo = false;
-    window->VaiTocar(only);
+    window->playback().VaiTocar(only);
     ASSERT_TRUE(waitForPlaying(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.rows(Played).size() == 1; }, 10000));
     // With one row, random order has nothing else to draw: the same row starts again.
@@ -150,7 +151,7 @@ TEST_F(Playback, RandomOrderCanPickTheRowThatJustEnded)
     harness.clickButton("btStop");
 }
 
-TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
+TEST_F(MusicPlayback, UnplayableEntriesAreLoggedAndSkipped)
 {
     const QString good = Fixture("good.mp3", 440);
     const QString missing = QDir::tempPath() + "/certainly-missing-file.mp3";
@@ -158,7 +159,7 @@ TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
     const QString text = QString::fromStdString(audiotest::writeFile("notes.mp3", "plain text, not audio"));
     fill({missing, wma, text, good});
     harness.list(Music).SetItemIndex(0);
-    window->VaiTocar(missing);
+    window->playback().VaiTocar(missing);
     ASSERT_TRUE(waitForPlaying(3));
     const QString log = window->memolog->toPlainText();
     EXPECT_TRUE(window->memolog->isVisible());
@@ -170,49 +171,49 @@ TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
     harness.clickButton("btStop");
 }
 
-TEST_F(Playback, AListWhereNothingPlaysEndsIdleAfterOnePass)
+TEST_F(MusicPlayback, AListWhereNothingPlaysEndsIdleAfterOnePass)
 {
     fill({"/nope/a.mp3", "/nope/b.mp3", "/nope/c.mp3"});
     harness.list(Music).SetItemIndex(1);
-    window->VaiTocar("/nope/b.mp3");
+    window->playback().VaiTocar("/nope/b.mp3");
     EXPECT_EQ(harness.playingRow(), -1);
-    EXPECT_FALSE(window->temporiza->isActive());
+    EXPECT_FALSE(window->playback().temporiza().isActive());
     EXPECT_EQ(window->memolog->toPlainText().count(TxtArquivoNaoExiste), 3);
 }
 
-TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
+TEST_F(MusicPlayback, StreamAddressesGoToTheRadioUnlessIgnored)
 {
     const QString address = "http://radio.example/live";
     fill({address});
     QSignalSpy radio(&window->webRadio(), &WebRadio::radioRequested);
 
-    window->VaiTocar(address);
+    window->playback().VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());
     EXPECT_FALSE(harness.list(Radios).Items().containsCaseless(address));
     EXPECT_FALSE(window->memolog->isVisible()) << "a skipped address is not logged";
 
     IgnorarURLs = false;
     const int before = harness.list(Radios).Count();
-    window->VaiTocar(address);
+    window->playback().VaiTocar(address);
     ASSERT_EQ(radio.size(), 1);
     EXPECT_EQ(harness.list(Radios).Count(), before + 1);
     EXPECT_EQ(harness.list(Radios).ItemIndex(), before);
-    EXPECT_EQ(ChannelMP3, 0u);
+    EXPECT_EQ(window->playback().ChannelMP3(), 0u);
 }
 
-TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
+TEST_F(MusicPlayback, KeysPauseStopAndFindThePlayingRow)
 {
     const QString a = Fixture("long.mp3", 440, 20);
     fill({Fixture("short.mp3", 300), a});
     harness.list(Music).SetItemIndex(1);
-    window->VaiTocar(a);
+    window->playback().VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(1));
     harness.clickRow(Music, 1);
 
     harness.pressKey(Qt::Key_Space);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PAUSED);
     harness.pressKey(Qt::Key_Space);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
 
     harness.list(Music).SetItemIndex(0);
     harness.pressKey(Qt::Key_F);
@@ -221,7 +222,7 @@ TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
     harness.clickComponent("procura");
     window->procura->setEditText("abc");
     harness.pressKey(Qt::Key_Space);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
     harness.pressKey(Qt::Key_Escape);
     EXPECT_EQ(window->procura->currentText(), "");
     EXPECT_EQ(harness.playingRow(), 1) << "Esc in the search box only empties it";
@@ -233,7 +234,7 @@ TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
     EXPECT_EQ(harness.list(Music).ItemIndex(), -1) << "F with nothing loaded clears the selection";
 }
 
-TEST_F(Playback, MediaKeysActAsTheirTableSays)
+TEST_F(MusicPlayback, MediaKeysActAsTheirTableSays)
 {
     const QStringList tracks = {Fixture("m0.mp3", 300, 20), Fixture("m1.mp3", 400, 20)};
     fill(tracks);
@@ -258,14 +259,14 @@ TEST_F(Playback, MediaKeysActAsTheirTableSays)
         EXPECT_EQ(harness.playingRow(), c.playingAfter) << c.name;
     }
     window->abas->setCurrentIndex(0);
-    window->VaiTocar(tracks[0]);
-    ASSERT_TRUE(QTest::qWaitFor([] { return audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE) > 0; }, 3000));
+    window->playback().VaiTocar(tracks[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return audio::ChannelGetPosition(window->playback().ChannelMP3(), audio::POS_BYTE) > 0; }, 3000));
     window->WMAppCommand(Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED) << "past its first byte the key pauses";
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PAUSED) << "past its first byte the key pauses";
     harness.clickButton("btStop");
 }
 
-TEST_F(Playback, TogglesShowTheirStateInBold)
+TEST_F(MusicPlayback, TogglesShowTheirStateInBold)
 {
     const struct {
         QAbstractButton* Tfrorv3::*button;
@@ -286,7 +287,7 @@ TEST_F(Playback, TogglesShowTheirStateInBold)
     }
 }
 
-TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
+TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
 {
     fill({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"});
     platform::ListBox* list = &harness.list(Music);
@@ -314,7 +315,7 @@ TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
     EXPECT_EQ(list->Items().items(), before);
 }
 
-TEST_F(Playback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
+TEST_F(MusicPlayback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
 {
     fill({"/a.mp3", "/b.mp3"});
     window->abas->setCurrentIndex(0);
@@ -333,7 +334,7 @@ TEST_F(Playback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
     EXPECT_EQ(harness.list(Music).ItemIndex(), 0);
 }
 
-TEST_F(Playback, DropsFromOutsideTheListAreRefused)
+TEST_F(MusicPlayback, DropsFromOutsideTheListAreRefused)
 {
     EXPECT_TRUE(harness.list(Music).acceptsOwnDrops());
     EXPECT_TRUE(harness.list(Favourites).acceptsOwnDrops());
@@ -346,40 +347,40 @@ TEST_F(Playback, DropsFromOutsideTheListAreRefused)
     EXPECT_FALSE(enter.isAccepted()) << "a drag that did not start in the list";
 }
 
-TEST_F(Playback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
+TEST_F(MusicPlayback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
 {
     const QString first = Fixture("first.mp3", 300, 5);
     const QString second = Fixture("second.mp3", 500, 5);
     fill({first, second});
     // The second request arrives while the first start lets pending messages run.
-    QTimer::singleShot(0, window, [&] { window->VaiTocar(second); });
-    window->VaiTocar(first);
+    QTimer::singleShot(0, window, [&] { window->playback().VaiTocar(second); });
+    window->playback().VaiTocar(first);
     ASSERT_TRUE(waitForPlaying(1));
-    const audio::HSTREAM playing = ChannelMP3;
+    const audio::HSTREAM playing = window->playback().ChannelMP3();
     EXPECT_EQ(harness.statusText(), "Tone 500 - Tavrino Tests - made by ffmpeg");
     harness.clickButton("btStop");
     EXPECT_FALSE(audio::ChannelIsActive(playing)) << "the stream that played is freed on stop";
 }
 
-TEST_F(Playback, VolumeAndSeekingReachTheOutput)
+TEST_F(MusicPlayback, VolumeAndSeekingReachTheOutput)
 {
     const QString a = Fixture("seek.mp3", 440, 20);
     fill({a});
     window->barraVolume->setValue(50);
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f);
     audio::SetVolume(1.0f);
-    window->VaiTocar(a);
+    window->playback().VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(0));
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f) << "a new track takes the bar's volume";
 
-    kivTracker1->setValue(12);
-    window->kivTracker1ChangedValue(kivTracker1, 12);
-    EXPECT_GE(window->EmSegundos(1, ChannelMP3), 12);
-    EXPECT_LT(window->EmSegundos(1, ChannelMP3), 14);
+    window->kivTracker1->setValue(12);
+    window->kivTracker1ChangedValue(window->kivTracker1, 12);
+    EXPECT_GE(window->playback().EmSegundos(1, window->playback().ChannelMP3()), 12);
+    EXPECT_LT(window->playback().EmSegundos(1, window->playback().ChannelMP3()), 14);
     harness.clickButton("btStop");
 }
 
-TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
+TEST_F(MusicPlayback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
 {
     const QString a = Fixture("keys.mp3", 440, 20);
     fill({"/x/zero.mp3", a, "/x/two.mp3"});
@@ -399,7 +400,7 @@ TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
     EXPECT_EQ(harness.list(Music).ItemIndex(), 0);
 }
 
-TEST_F(Playback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)
+TEST_F(MusicPlayback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)
 {
     TfrmEqualizador* eq = window->frmEqualizador;
     const int eqWidth = eq->frameGeometry().width();

@@ -7,6 +7,7 @@
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QAbstractButton>

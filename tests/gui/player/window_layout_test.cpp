@@ -2,8 +2,9 @@
 // menus of the right button.
 #include "MainWindowFixture.h"
 
-#include "player/kivTracker.h"
 #include "platform/ListBox.h"
+#include "player/kivTracker.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
@@ -62,7 +63,7 @@ TEST_F(LayoutTest, ControlsAnchoredRightFollowTheWindowsWidth)
         {window->procura, window->procura->geometry(), true},
         {window->barraVolume, window->barraVolume->geometry(), false},
         {window->segcur, window->segcur->geometry(), false},
-        {kivTracker1, kivTracker1->geometry(), true},
+        {window->kivTracker1, window->kivTracker1->geometry(), true},
     };
     window->resize(540, 613);
     ASSERT_TRUE(waitFor([&] { return window->paneltopo->width() == 540; }));
@@ -90,8 +91,9 @@ TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
 
 TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
 {
-    const std::pair<QTimer*, int> timers[] = {
-        {window->temporiza, 250},         {window->TimerTrocaMusica, 100},   {window->webRadio().recording().TimerTaGravando(), 800},
+    const std::pair<const QTimer*, int> timers[] = {
+        {&window->playback().temporiza(), 250}, {&window->playback().TimerTrocaMusica(), 100},
+        {window->webRadio().recording().TimerTaGravando(), 800},
         {window->webRadio().retentaTocarTimer(), 1500}, {window->TimerLimpaBandeja, 10000},
         {window->TimerVaiCarregarPastas, 1000},
     };

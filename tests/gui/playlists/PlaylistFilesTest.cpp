@@ -1,6 +1,7 @@
 // Playlist files on the real window: reading the four kinds, the question, saving, the HTML page.
 #include "PlaylistFixture.h"
 
+#include "player/SearchMatch.h"
 #include "player/Texts.h"
 
 #include <QSignalSpy>
@@ -199,6 +200,26 @@ TEST_F(PlaylistFiles, OpenAndAppendCommandsAskTheirFileAndLoadIt)
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(files.filePath("gone.m3u")));
     window->Abrirplaylist1Click();
     EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
+}
+
+TEST_F(PlaylistFiles, TheFilesAmongAnAppendedPlaylistsEntriesAreLearntForTheSearch)
+{
+    make("music/a.mp3");
+    make("music/b.mp3");
+    make("music/c.mp3");
+    make("music/Folder/");
+    const QString playlist = make("list.orv3", "@/music/b.mp3\r\n@/music/Folder\r\n@/music/missing.mp3\r\n@/music/c.mp3\r\n");
+    window->lista->Items().setItems({at("@/music/a.mp3")});  // held before: not the append's to learn
+
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
+    window->Carregarmsicasdaplaylist1Click();
+    ASSERT_EQ(music(), at(QStringList{"@/music/a.mp3", "@/music/b.mp3", "@/music/Folder", "@/music/missing.mp3",
+                                      "@/music/c.mp3"}));
+    const platform::TextRows& rows = window->lista->Items().rows();
+    EXPECT_TRUE(waitFor([&rows] { return rows.note(1) == EhArquivo; }));
+    const std::vector<unsigned> notes = {NaoPerguntado, EhArquivo, NaoPerguntado, NaoPerguntado, EhArquivo};
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(rows.note(row), notes[size_t(row)]) << row;
 }
 
 TEST_F(PlaylistFiles, FavouritesAreReplacedByAFileAsItStands)

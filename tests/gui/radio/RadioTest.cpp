@@ -8,6 +8,7 @@
 #include "platform/ListBox.h"
 #include "player/EffectChain.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/RadioShared.h"
 #include "player/radio/WebRadio.h"
@@ -328,16 +329,16 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_BUFFER) >= 2; }, 20000));
 
     window->lista->SetItemIndex(0);
-    window->VaiTocar(track);  // stops the radio, then plays the track
-    ASSERT_NE(ChannelMP3, 0u);
+    window->playback().VaiTocar(track);  // stops the radio, then plays the track
+    ASSERT_NE(window->playback().ChannelMP3(), 0u);
     const EffectChain::Handles musicEffects = window->webRadio().efeitos().HandlesFX();
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(300);
     EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(window->webRadio().efeitos().HandlesFX(), musicEffects);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
     EXPECT_EQ(harness.statusText().startsWith(QStringLiteral("Tipo do canal")), false);
-    window->ParaMusica(true);
+    window->playback().ParaMusica(true);
 }
 
 TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)

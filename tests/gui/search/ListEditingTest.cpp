@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAction>
@@ -49,7 +50,7 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
 {
     // The playing row of the page shown: the music stops, the row above is selected.
     window->lista->SetItemIndex(3);
-    window->VaiTocar("/m/d.mp3");
+    window->playback().VaiTocar("/m/d.mp3");
     ASSERT_EQ(harness.playingRow(), 3);
     window->Removerdalista1Click();
     EXPECT_EQ(harness.playingRow(), -1);
@@ -60,7 +61,7 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     EXPECT_EQ(music().first(), "/m/b.mp3");
     EXPECT_EQ(window->lista->ItemIndex(), 0);
     // Another row goes: the playing number stays and now marks the next entry.
-    window->VaiTocar("/m/f.mp3");
+    window->playback().VaiTocar("/m/f.mp3");
     ASSERT_EQ(harness.playingRow(), 3);
     window->lista->SetItemIndex(1);
     window->Removerdalista1Click();
@@ -178,7 +179,7 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
         int played;                    // the playing row afterwards
     } cases[] = {{"3", 2}, {" +0x2", 1}, {"0", -1}, {"7", -1}, {"abc", -1}, {"", -1}, {std::nullopt, -1}};
     for (const auto& c : cases) {
-        window->ParaMusica(true);
+        window->playback().ParaMusica(true);
         window->lista->SetItemIndex(5);
         dialogs.inputAnswers.push_back(c.typed);
         window->Irparaposio1Click();
@@ -194,7 +195,7 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
 
 TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
 {
-    window->VaiTocar("/m/b.mp3");
+    window->playback().VaiTocar("/m/b.mp3");
     window->webRadio().setRadioQTaTocando(1);
     window->procura->lineEdit()->setText("b");
     window->resultadoBusca->Items().setItems({"/m/b.mp3"});

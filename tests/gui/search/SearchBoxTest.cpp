@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
 #include <QCheckBox>

@@ -101,10 +101,10 @@ protected:
     void expectSkinColours() const
     {
         using namespace platform;
-        EXPECT_EQ(kivTracker1->BackColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(kivTracker1->BorderColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(kivTracker1->TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
-        EXPECT_EQ(kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->kivTracker1->BackColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->kivTracker1->BorderColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->kivTracker1->TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
+        EXPECT_EQ(window->kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
         EXPECT_EQ(CorFundoTocando, skinColour(SKIN_SELECTEDMENUCOLOR));
         EXPECT_EQ(CorTextoTocando, skinColour(SKIN_SELECTEDMENUFONTCOLOR));
         EXPECT_EQ(window->CorNormalBusca, skinColour(SKIN_FORMCOLOR));
@@ -122,10 +122,10 @@ protected:
         const QPalette system = QApplication::palette();
         EXPECT_FALSE(engine().Active());
         EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_EQ(kivTracker1->BackColor(), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_EQ(kivTracker1->BorderColor(), QColor(Qt::black));
-        EXPECT_EQ(kivTracker1->TrackColor(), QColor(0x80, 0x80, 0x80));
-        EXPECT_EQ(kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(window->kivTracker1->BackColor(), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_EQ(window->kivTracker1->BorderColor(), QColor(Qt::black));
+        EXPECT_EQ(window->kivTracker1->TrackColor(), QColor(0x80, 0x80, 0x80));
+        EXPECT_EQ(window->kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(CorFundoTocando, QColor(Qt::black));
         EXPECT_EQ(CorTextoTocando, QColor(Qt::yellow));
         EXPECT_EQ(window->CorNormalBusca, system.color(QPalette::Base));

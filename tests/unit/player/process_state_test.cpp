@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-extern bool MandouParar;
-
 namespace {
 
 struct Piece {
@@ -60,17 +58,13 @@ const std::vector<Piece>& Pieces()
 {
     static const std::vector<Piece> pieces = [] {
         std::vector<Piece> p = {
-            piece("kivTracker1", kivTracker1, reinterpret_cast<TkivTracker*>(&Pieces)),
             piece("AlturaNormal", AlturaNormal, 613),
             piece("LarguraNormal", LarguraNormal, 440),
             piece("SairAoFechar", SairAoFechar, !SairAoFechar),
             piece("HandlePrincipal", HandlePrincipal, reinterpret_cast<QWidget*>(&Pieces)),
-            piece("ChannelMP3", ChannelMP3, 7u),
-            piece("MandouParar", MandouParar, !MandouParar),
             piece("ArquivoSkin", ArquivoSkin, QStringLiteral("/skins/dark.ssk")),
             piece("CorFundoTocando", CorFundoTocando, QColor(Qt::green)),
             piece("CorTextoTocando", CorTextoTocando, QColor(Qt::red)),
-            piece("MusicaQTaTocando", MusicaQTaTocando, 3),
             piece("ArquivoPlaylist", ArquivoPlaylist, QStringLiteral("/x/playlist.orv3")),
             piece("ArquivoRadios", ArquivoRadios, QStringLiteral("/x/webradio.orv3r")),
             piece("ArquivoFavoritos", ArquivoFavoritos, QStringLiteral("/x/favoritos.orv3")),
@@ -183,7 +177,7 @@ TEST(ProcessState, EveryProcessWideVariableOfThePlayerIsReset)
     for (const Piece& p : Pieces())
         known.insert(p.name);
     const std::set<std::string> found = ProcessWideNamesInSources();
-    ASSERT_TRUE(found.count("MusicaQTaTocando")) << "the sources were not read from TAVRINO_SOURCE_DIR";
+    ASSERT_TRUE(found.count("Aleatorio")) << "the sources were not read from TAVRINO_SOURCE_DIR";
     for (const std::string& name : found)
         EXPECT_TRUE(known.count(name)) << name << " lives as long as the process and resetProcessState does not know it";
 }
