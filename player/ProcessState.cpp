@@ -25,11 +25,6 @@ void resetWindowUnitState()
 
 void resetSettings()
 {
-    ArquivoPlaylist.clear();
-    ArquivoRadios.clear();
-    ArquivoFavoritos.clear();
-    ArquivoPastas.clear();
-    ArquivoProcura.clear();
     NuncaMudarDeMusica = false;
     Aleatorio = false;
     RepetirTudo = true;

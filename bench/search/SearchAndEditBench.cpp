@@ -10,6 +10,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "player/SearchMatch.h"
 #include "player/playback/Playback.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
@@ -93,7 +95,7 @@ struct Fixture {
     // learnt in the background.
     void learn()
     {
-        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->scanHandOver_);
+        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->folderScans().handOver());
         const platform::TextRows& rows = window->lista->Items().rows();
         QDeadlineTimer limit(120000);
         while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())
@@ -198,7 +200,7 @@ void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
         f.reload();
-        AprendeArquivosDaLista(*f.window, &Tfrorv3::lista, f.window->scanHandOver_);
+        AprendeArquivosDaLista(*f.window, &Tfrorv3::lista, f.window->folderScans().handOver());
     });
 }
 
@@ -207,7 +209,7 @@ void FirstSearchPassAfterAppend(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
         f.window->lista->Items().clear();
-        f.window->AddPlaylist(f.playlist, 1);
+        f.window->lists().AddPlaylist(f.playlist, 1);
     });
 }
 

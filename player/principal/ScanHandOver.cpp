@@ -1,20 +1,32 @@
 #include "player/principal/ScanHandOver.h"
 
+#include "player/lists/FolderScans.h"
 #include "player/principal/Tfrorv3.h"
+
+namespace {
+
+template <class Receiver>
+void queue(Receiver* receiver, std::function<void(Receiver&)> work)
+{
+    if (!receiver)
+        return;
+    QMetaObject::invokeMethod(receiver, [receiver, work = std::move(work)] { work(*receiver); }, Qt::QueuedConnection);
+}
+
+}  // namespace
 
 void ScanHandOver::post(std::function<void(Tfrorv3&)> work)
 {
-    // Posting under the lock: the window cannot start going between the test and the post, and
-    // a queued call still waiting when it goes is dropped with it.
-    const std::lock_guard lock(mutex_);
-    if (!window_)
-        return;
-    Tfrorv3* window = window_;
-    QMetaObject::invokeMethod(window, [window, work = std::move(work)] { work(*window); }, Qt::QueuedConnection);
+    const auto receivers = receivers_.lock();
+    queue(receivers->window, std::move(work));
 }
 
-void ScanHandOver::windowGone()
+void ScanHandOver::postToScans(std::function<void(FolderScans&)> work)
 {
-    const std::lock_guard lock(mutex_);
-    window_ = nullptr;
+    const auto receivers = receivers_.lock();
+    queue(receivers->scans, std::move(work));
 }
+
+void ScanHandOver::scansHere(FolderScans* scans) { receivers_.lock()->scans = scans; }
+
+void ScanHandOver::windowGone() { *receivers_.lock() = Receivers{nullptr, nullptr}; }

@@ -1,30 +1,39 @@
 #pragma once
-// What the folder scans share with the main window. A scan may outlive the window (closing
-// does not wait for it), so the scans hold this and never the window itself.
+// What the workers of the lists (folder scans, the check of a loaded list's entries) share with
+// the user-interface thread. A worker may outlive the window (closing does not wait for it), so
+// workers hold this and never the window or the scans themselves.
 
-#include <QStringList>
+#include "platform/Guarded.h"
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 
+class FolderScans;
 class Tfrorv3;
 
 class ScanHandOver {
 public:
-    explicit ScanHandOver(Tfrorv3* window) : window_(window) {}
+    explicit ScanHandOver(Tfrorv3* window) : receivers_(Receivers{window, nullptr}) {}
 
-    // The closing flag: set by the user-interface thread, read by the scans.
+    // The closing flag: set by the user-interface thread, read by the workers.
     std::atomic<bool> closing{false};
 
-    // Runs `work` on the window's thread, after everything handed over before it by the same
-    // thread; does nothing once the window is gone. Any thread.
+    // Run `work` on the user-interface thread, after everything the same thread handed over
+    // before it; they do nothing once their receiver is gone. Any thread.
     void post(std::function<void(Tfrorv3&)> work);
+    void postToScans(std::function<void(FolderScans&)> work);
 
-    // The window is going: nothing handed over from now on reaches it. User-interface thread.
+    // User-interface thread: the scans take their batches from now on / no longer.
+    void scansHere(FolderScans* scans);
+    // The window is going: nothing handed over from now on reaches it or its scans.
     void windowGone();
 
 private:
-    std::mutex mutex_;
-    Tfrorv3* window_;  // Guarded by mutex_
+    struct Receivers {
+        Tfrorv3* window;
+        FolderScans* scans;
+    };
+    // Posting happens under the lock, so a receiver cannot start going between the test and the
+    // post; a queued call still waiting when its receiver goes is dropped with it.
+    platform::Guarded<Receivers> receivers_;
 };

@@ -6,8 +6,6 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "player/FolderListings.h"
-#include "player/principal/ScanHandOver.h"
 
 #include <atomic>
 #include <deque>
@@ -35,6 +33,8 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class FolderScans;
+class Lists;
 class Playback;
 class WebRadio;
 
@@ -54,11 +54,6 @@ extern QColor CorFundoTocando;  // background of the playing row
 extern QColor CorTextoTocando;  // text of the playing row
 
 // Settings (see settings.cpp)
-extern QString ArquivoPlaylist;   // the saved music list
-extern QString ArquivoRadios;     // the saved radio list
-extern QString ArquivoFavoritos;  // the saved favourites
-extern QString ArquivoPastas;     // the saved monitored folders
-extern QString ArquivoProcura;    // the saved search suggestions
 extern bool NuncaMudarDeMusica;
 extern bool Aleatorio;
 extern bool RepetirTudo;
@@ -245,10 +240,6 @@ public:
     void CarregaConfig();
     // False when the settings file could not be written.
     bool SalvaConfig();
-    // Saves each kept list on its own, whatever became of the others; returns the files that
-    // could not be written. A list whose file could not be read at start-up is not written, so
-    // the user's file is not replaced.
-    QStringList SalvaListas();
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
@@ -264,8 +255,6 @@ public:
     // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
     int AbaMostrada() const;
     void MostraAba(int index);
-    // Saved lists that exist but could not be read in this run.
-    QStringList ListasNaoLidas;
     // Values the settings keep in components of other features.
     int PosicaoVolume() const;
     void DefinePosicaoVolume(int position);
@@ -276,16 +265,7 @@ public:
     void MostraConfigNosBotoes();
 
     // ---- lists and the add routine ----
-    bool EvitaRepetidos = false;
-    bool JaTemNaLista(platform::ListBox* list, const QString& text) const;
-    bool AddSoSeNaoTiver(platform::ListBox* list, const QString& text);
-    // False when a playlist of the player's own kind could not be read: the command that
-    // handed the path over ends there.
-    bool AddMusica(const QString& path, int mode);
-    void AddRadio(const QString& address);
-    // What a path names. While playlists are read, from folder listings kept for the reading.
-    FolderListings::Kind TipoDoCaminho(const QString& path);
-    void AddFavoritos(const QString& entry);
+    Lists& lists() { return *lists_; }
     void btAddMusicClick();
     void AdicionarUR1Click();
     void btUrlClick();
@@ -298,39 +278,34 @@ public:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-Q_SIGNALS:
-    // Where the add routine sent a path that another feature takes over (observers such as tests).
-    void folderScanRequested(const QString& folder);
-    void playlistRequested(const QString& path, int mode);
-    void skinRequested(const QString& path);
-public:
 
     // ---- folder scans and monitored folders ----
-    // Starts one scan on a thread of its own and returns at once; nothing when a scan still
-    // running covers the folder already.
-    void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
-    void CarregaMusicasDasPastasFavoritas();
-    // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
-    static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
-    // A batch of paths found by a scan: each is appended unless the list holds it, in one step.
-    void RecebeLoteDaVarredura(const QStringList& paths);
-    void VarreduraTerminou(const QString& folder, bool withSubfolders);
-    // Scans started and not yet finished.
-    int VarredurasAtivas() const { return varredurasAtivas_; }
-    // Adds a folder to the monitored ones, or says it is there already.
-    void AddPastaMonitorada(const QString& folder);
-    int varredurasAtivas_ = 0;
-    // The scans started and not yet finished, each with its folder made absolute and clean, so
-    // a request for a folder one of them covers starts nothing. User-interface thread only.
-    struct VarreduraEmCurso {
-        QString pasta;  // as given to the scan
-        QString chave;
-        bool subpastas;
-    };
-    QList<VarreduraEmCurso> varredurasEmCurso_;
-Q_SIGNALS:
-    void folderScanFinished(const QString& folder);
-public:
+    FolderScans& folderScans() { return *folderScans_; }
+    void Adicionarpastacomsubpastas1Click();
+    void Adicionartodasasmsicasdapastadele1Click();
+    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
+    void Adicionarocaminhodelenalistadepastas1Click();
+    void chkMonitorarPastasClick();
+    void btCarregarPastaAgoraClick();
+    void btAddPastaPorCaminhoClick();
+    void btProcuraPastaMonitoradaClick();
+    void listaPastasDblClick();
+    void Carregarmsicasdessapasta1Click();
+    void TimerVaiCarregarPastasTimer();
+
+    // ---- list editing ----
+    void Limparlista1Click();
+    void Abrirpastapai1Click();
+    void Copiarnomedamsica1Click();
+    void Copiarcaminhocompleto1Click();
+    void Removeritensduplicados1Click();
+    void Removerarquivosinvlidos1Click();
+    void Irparaposio1Click();
+    void Reordenarlista1Click();
+    void menuShuffleClick();
+    void Reordenarlistaderdiosordemalfabtica1Click();
+    void Removeritensduplicadosdalistaderdios1Click();
+    void AbrirnoWindowsExplorer1Click();
 
     // ---- playback ----
     // The music stream, its row, the clock (player/playback/); the buttons below call it.
@@ -422,30 +397,17 @@ Q_SIGNALS:
     void buscaFeita();
 public:
 
-    // ---- list editing ----
-    // Set while the music list is being shuffled: the pages then stay as they are.
-    bool Embaralhando = false;
-    // Rows looked at between two rounds of events while missing files are removed.
-    static constexpr int LinhasPorRodadaDeArquivos = 256;
-
     // ---- playlists ----
-    bool EhPlaylist(const QString& path) const;
-    // The text after the last "." of the file name, or nothing.
-    static QStringView ExtensaoDe(const QString& path);
-    // False when a playlist of the player's own kind could not be read.
-    bool AddPlaylist(const QString& path, int mode);
-    bool LoadPLS(const QString& path);
-    bool LoadM3U(const QString& path);
-    QString ProcessPath(const QString& entry) const;
-    // The folder of the PLS or M3U file being read, without its final "/" (the root keeps it).
-    QString PastaDaPlaylist;
-    // The PLS and M3U files being read, outermost first: a file that names itself, directly or
-    // through others, is not read again.
-    QStringList PlaylistsAbertas;
-    // The folder listings of those readings, while there are any.
-    std::unique_ptr<FolderListings> listagens_;
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
+    void Abrirplaylist1Click();
+    void Salvarplaylist1Click();
+    void Carregarmsicasdaplaylist1Click();
+    void ExportarplaylistemHTMLcomcaminhos1Click();
+    void Salvarplaylist2Click();
+    void Salvarlistadefavoritos1Click();
+    void Carregarlistadefavoritos1Click();
+    void Salvarcomoplaylist1Click();
 
     // ---- skins ----
     // Puts on the skin file `file`; empty or "vazio" takes the skin off; a file that does not
@@ -472,10 +434,6 @@ public:
     std::optional<QPoint> PosicaoAntesDaBandeja;
 
     // ---- state ----
-    // The folder scans hold this, never the window: they may outlive it.
-    std::shared_ptr<ScanHandOver> scanHandOver_ = std::make_shared<ScanHandOver>(this);
-    // The closing flag; the scans read it from their threads.
-    std::atomic<bool>& SaindoDoPrograma = scanHandOver_->closing;
     platform::SkinEngine* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
@@ -546,27 +504,6 @@ public:
     void ApplicationEvents1Exception();
 
     // ---- handlers completed by their own features ----
-    // playlist files
-    void Abrirplaylist1Click();
-    void Salvarplaylist1Click();
-    void Carregarmsicasdaplaylist1Click();
-    void ExportarplaylistemHTMLcomcaminhos1Click();
-    void Salvarplaylist2Click();
-    void Salvarlistadefavoritos1Click();
-    void Carregarlistadefavoritos1Click();
-    void Salvarcomoplaylist1Click();
-    // folder scans
-    void Adicionarpastacomsubpastas1Click();
-    void Adicionartodasasmsicasdapastadele1Click();
-    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
-    void Adicionarocaminhodelenalistadepastas1Click();
-    void chkMonitorarPastasClick();
-    void btCarregarPastaAgoraClick();
-    void btAddPastaPorCaminhoClick();
-    void btProcuraPastaMonitoradaClick();
-    void listaPastasDblClick();
-    void Carregarmsicasdessapasta1Click();
-    void TimerVaiCarregarPastasTimer();
     // search
     void procuraChange();
     void difmaiuscnabuscasClick();
@@ -578,19 +515,6 @@ public:
     void Copiarresultadosdabusca1Click();
     void jClick();
     void timerBuscaTimer();
-    // list editing
-    void Limparlista1Click();
-    void Abrirpastapai1Click();
-    void Copiarnomedamsica1Click();
-    void Copiarcaminhocompleto1Click();
-    void Removeritensduplicados1Click();
-    void Removerarquivosinvlidos1Click();
-    void Irparaposio1Click();
-    void Reordenarlista1Click();
-    void menuShuffleClick();
-    void Reordenarlistaderdiosordemalfabtica1Click();
-    void Removeritensduplicadosdalistaderdios1Click();
-    void AbrirnoWindowsExplorer1Click();
     // skins
     void Selecionarskin1Click();
     void Desativarskin1Click();
@@ -622,13 +546,19 @@ public:
     void Configuraesdoprograma1Click();
 
 signals:
-    // Every path handed to the add routine, before it is routed (observers such as tests).
-    void addMusicaRequested(const QString& path, int mode);
+    // The selected station was asked to play.
+    void radioRequested(int row);
+    // A station start was refused with a beep: a connection was still being made.
+    void radioBeeped();
+    // A radio worker's status report was handled (observers such as tests).
+    void radioStatusHandled(int codigo, const QString& texto);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Makes the objects that keep the lists, once the list components exist.
+    void CriaListas();
     void createPlayback();
     // An address played from a list: it is selected in the radio list (added when missing) and
     // the radio plays it.
@@ -636,6 +566,8 @@ private:
     std::unique_ptr<Playback> playback_;
     void CriaRadio();
     std::unique_ptr<WebRadio> webRadio_;
+    std::unique_ptr<FolderScans> folderScans_;
+    std::unique_ptr<Lists> lists_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

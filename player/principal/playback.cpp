@@ -4,6 +4,7 @@
 
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
@@ -40,7 +41,7 @@ void Tfrorv3::createPlayback()
     hooks.Loga = [this](const QString& text) { Loga(text); };
     hooks.DefineTituloDaAplicacao = [this](const QString& title) { DefineTituloDaAplicacao(title); };
     hooks.addToPlayed = [this](const QString& entry) {
-        if (!JaTemNaLista(listaTocadas, entry))
+        if (!lists().JaTemNaLista(listaTocadas, entry))
             listaTocadas->Items().add(entry);
     };
     playback_ = std::make_unique<Playback>(widgets, std::move(hooks));

@@ -1,6 +1,7 @@
 // The search box: a pause in typing runs one pass over the list of the page shown; the results
 // are picked, played, copied and cleared here.
 #include "player/principal/Tfrorv3.h"
+#include "player/lists/Lists.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Contrast.h"
@@ -293,7 +294,7 @@ void Tfrorv3::Pesquisarnaplaylistprincipal1Click() { VaiPraBusca(); }
 bool Tfrorv3::abasChanging()
 {
     timerBusca->stop();
-    return !Embaralhando;
+    return !lists().Embaralhando();
 }
 
 void Tfrorv3::abasChange() { procuraChange(); }

@@ -15,8 +15,9 @@
 #include "platform/ProfileFile.h"
 #include "platform/TextFile.h"
 #include "player/DefaultRadios.h"
-#include "player/ListFile.h"
 #include "player/UnitEQ.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 
 #include <QCheckBox>
 #include <QAbstractButton>
@@ -32,11 +33,6 @@
 #include <cstdio>
 
 QString ArquivoSkin;
-QString ArquivoPlaylist;
-QString ArquivoRadios;
-QString ArquivoFavoritos;
-QString ArquivoPastas;
-QString ArquivoProcura;
 bool NuncaMudarDeMusica = false;
 bool Aleatorio = false;
 bool RepetirTudo = true;
@@ -55,31 +51,6 @@ namespace {
 
 const QString Secao = QStringLiteral("orv3");
 
-// The entries of a saved list; nothing when the file does not exist or cannot be read. An
-// unreadable file is remembered, so the user hears of it and shutdown leaves it alone.
-std::optional<QStringList> LeListaSalva(const QString& path, QStringList& naoLidas)
-{
-    if (!platform::fileExists(path))
-        return std::nullopt;
-    std::optional<QStringList> entries = ListFile::read(path);
-    if (!entries)
-        naoLidas.append(path);
-    return entries;
-}
-
-void CarregaListaSalva(platform::ListBox* box, const QString& path, QStringList& naoLidas)
-{
-    if (!platform::fileExists(path))
-        return;
-    std::optional<platform::TextRows> entries = ListFile::readRows(path);
-    if (!entries) {
-        naoLidas.append(path);
-        return;
-    }
-    box->Items().setRows(std::move(*entries));
-    box->SetItemIndex(0);
-}
-
 void MarcaMenu(QAction* action, bool on)
 {
     action->setCheckable(true);
@@ -88,25 +59,14 @@ void MarcaMenu(QAction* action, bool on)
 
 }  // namespace
 
-namespace {
-
-// The files the player keeps in its configuration folder.
-const QString NomePlaylist = QStringLiteral("playlist.orv3");
-const QString NomeProcura = QStringLiteral("procura.txt");
-const QString NomeRadios = QStringLiteral("webradio.orv3r");
-const QString NomeFavoritos = QStringLiteral("favoritos.orv3");
-const QString NomePastas = QStringLiteral("pastas.txt");
-
-}  // namespace
-
 void Tfrorv3::CarregaConfig()
 {
-    ListasNaoLidas.clear();
     const QString pasta = GetConfigFolder();
+    lists().DefinePastaDasListas(pasta);
     // A save cut short (the process killed while writing) leaves its new file beside the old one.
     platform::TextFile::removeStaleTemporaries(
-        pasta, {NomePlaylist, NomeProcura, NomeRadios, NomeFavoritos, NomePastas,
-                GetConfigFile().section(QLatin1Char('/'), -1), TfrmEqualizador::NomeDoArquivoEq()});
+        pasta, Lists::NomesDosArquivos() << GetConfigFile().section(QLatin1Char('/'), -1)
+                                         << TfrmEqualizador::NomeDoArquivoEq());
     if (platform::fileKind(pasta) != platform::FileKind::Directory && PastaDeConfigQueFalhou != pasta) {
         PastaDeConfigQueFalhou = pasta;
         const QString texto =
@@ -117,11 +77,9 @@ void Tfrorv3::CarregaConfig()
                                                  QStringLiteral("Orv Tavrino"), platform::MB_ICONERROR);
     }
 
-    ArquivoPlaylist = pasta + NomePlaylist;
-    CarregaListaSalva(lista, ArquivoPlaylist, ListasNaoLidas);
+    lists().CarregaListaSalva(lista, lists().ArquivoPlaylist());
 
-    ArquivoProcura = pasta + NomeProcura;
-    if (const std::optional<QStringList> sugestoes = LeListaSalva(ArquivoProcura, ListasNaoLidas)) {
+    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura())) {
         // Suggestions only: the search text stays empty, and filling the box is no typing.
         const QSignalBlocker semBusca(procura);
         procura->clear();
@@ -130,22 +88,18 @@ void Tfrorv3::CarregaConfig()
         procura->clearEditText();
     }
 
-    ArquivoRadios = pasta + NomeRadios;
     if (listaRadios->Count() == 0)
         listaRadios->Items().setItems(DefaultRadios());
-    CarregaListaSalva(listaRadios, ArquivoRadios, ListasNaoLidas);
+    lists().CarregaListaSalva(listaRadios, lists().ArquivoRadios());
 
-    ArquivoFavoritos = pasta + NomeFavoritos;
-    CarregaListaSalva(listaFavoritos, ArquivoFavoritos, ListasNaoLidas);
-
-    ArquivoPastas = pasta + NomePastas;
+    lists().CarregaListaSalva(listaFavoritos, lists().ArquivoFavoritos());
 
     barraVolume->setRange(0, 100);
 
     const QString arquivoConfig = GetConfigFile();
     const platform::ProfileFile ini(arquivoConfig);
     if (!ini.Readable())
-        ListasNaoLidas.append(arquivoConfig);
+        lists().AnotaNaoLida(arquivoConfig);
     lista->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("musica"), 0));
     listaRadios->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("radio"), 0));
     Ingles = ini.ReadBool(Secao, QStringLiteral("en"), true);
@@ -165,7 +119,7 @@ void Tfrorv3::CarregaConfig()
     NuncaPararGrava = ini.ReadBool(Secao, QStringLiteral("nuncaparargrav"), true);
     chkNuncaPararGrava->setChecked(NuncaPararGrava);
     // From here on every add path refuses what a list already holds.
-    EvitaRepetidos = true;
+    lists().setEvitaRepetidos(true);
     MonitorarPastas = ini.ReadBool(Secao, QStringLiteral("monitorarpastas"), true);
     chkMonitorarPastas->setChecked(MonitorarPastas);
     DefineIntervaloBusca(ini.ReadInteger(Secao, QStringLiteral("tempobusca"), 300));
@@ -180,16 +134,16 @@ void Tfrorv3::CarregaConfig()
 
     MostraConfigNosBotoes();
 
-    CarregaListaSalva(listaPastas, ArquivoPastas, ListasNaoLidas);
+    lists().CarregaListaSalva(listaPastas, lists().ArquivoPastas());
     // The first search then finds the files known and asks only about the rest.
     for (platform::ListBox* Tfrorv3::*box : {&Tfrorv3::lista, &Tfrorv3::listaFavoritos}) {
         try {
-            AprendeArquivosDaLista(*this, box, scanHandOver_);
+            AprendeArquivosDaLista(*this, box, folderScans().handOver());
         } catch (...) {
             break;  // no thread could be started: the search asks as it goes
         }
     }
-    if (platform::fileExists(ArquivoPastas) && MonitorarPastas) {
+    if (platform::fileExists(lists().ArquivoPastas()) && MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);
     }
@@ -199,13 +153,14 @@ void Tfrorv3::CarregaConfig()
     if (ModoJanela == 1)
         TrocaModo(1);
 
-    if (!ListasNaoLidas.isEmpty()) {
+    const QStringList& naoLidas = lists().ListasNaoLidas();
+    if (!naoLidas.isEmpty()) {
         const QString texto =
             Ingles ? QStringLiteral("These saved files could not be read. They are kept as they are and will not be "
                                     "overwritten when the program closes:\n\n%1")
                    : QStringLiteral("Estes arquivos salvos não puderam ser lidos. Eles ficam como estão e não serão "
                                     "gravados por cima quando o programa fechar:\n\n%1");
-        platform::Dialogs::instance().messageBox(this, texto.arg(platform::displayFileName(ListasNaoLidas.join(QLatin1Char('\n')))),
+        platform::Dialogs::instance().messageBox(this, texto.arg(platform::displayFileName(naoLidas.join(QLatin1Char('\n')))),
                                                  QStringLiteral("Orv Tavrino"), platform::MB_ICONWARNING);
     }
 }
@@ -219,32 +174,6 @@ void Tfrorv3::MostraConfigNosBotoes()
     DefineNegrito(btAleatorio, Aleatorio);
     DefineNegrito(btRepetirTudo, RepetirTudo);
     DefineNegrito(btSmpNoTopo, SempreNoTopo());
-}
-
-QStringList Tfrorv3::SalvaListas()
-{
-    struct ListaSalva {
-        const QString& arquivo;
-        QStringList itens;
-    };
-    QStringList sugestoes;
-    for (int i = 0; i < procura->count(); ++i)
-        sugestoes.append(procura->itemText(i));
-    const ListaSalva listas[] = {
-        {ArquivoPlaylist, lista->Items().items()},
-        {ArquivoRadios, listaRadios->Items().items()},
-        {ArquivoFavoritos, listaFavoritos->Items().items()},
-        {ArquivoPastas, listaPastas->Items().items()},
-        {ArquivoProcura, sugestoes},
-    };
-    QStringList naoGravados;
-    for (const ListaSalva& salva : listas) {
-        if (salva.arquivo.isEmpty() || ListasNaoLidas.contains(salva.arquivo))
-            continue;  // never loaded in this run, so the file on disk is still the user's
-        if (!ListFile::write(salva.arquivo, salva.itens))
-            naoGravados.append(salva.arquivo);
-    }
-    return naoGravados;
 }
 
 bool Tfrorv3::SalvaConfig()

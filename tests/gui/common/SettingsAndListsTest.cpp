@@ -2,6 +2,7 @@
 #include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "player/DefaultRadios.h"
 #include "player/Texts.h"
 
@@ -48,7 +49,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     EXPECT_EQ(window->listaRadios->Items().items(), DefaultRadios());
     EXPECT_EQ(DefaultRadios().size(), 24);
     EXPECT_TRUE(Ingles);
-    EXPECT_TRUE(window->EvitaRepetidos);
+    EXPECT_TRUE(window->lists().EvitaRepetidos());
 
     window->lista->Items().setItems({"/m/a.mp3", "", "/m/b.mp3"});
     window->lista->SetItemIndex(2);
@@ -181,7 +182,7 @@ TEST_F(SettingsAndLists, UnreadableSavedListIsReportedOnceAndNotOverwritten)
     // The rest of start-up ran.
     EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/fav.mp3"});
     EXPECT_EQ(window->PosicaoVolume(), 12);
-    EXPECT_TRUE(window->EvitaRepetidos);
+    EXPECT_TRUE(window->lists().EvitaRepetidos());
     window->lista->Items().add("/m/a.mp3");
     window->listaFavoritos->Items().add("/m/fav2.mp3");
     close();

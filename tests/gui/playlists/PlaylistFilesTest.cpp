@@ -106,10 +106,10 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
         window->listaRadios->Items().setItems(c.radiosBefore);
         dialogs->asked.clear();
         dialogs->messageAnswers = c.answers;
-        QSignalSpy scans(window, &Tfrorv3::folderScanRequested);
+        QSignalSpy scans(&window->lists(), &Lists::folderScanRequested);
 
-        window->AddPlaylist(files.filePath(c.playlist), c.mode);
-        ASSERT_TRUE(waitFor([this] { return window->VarredurasAtivas() == 0; }));
+        window->lists().AddPlaylist(files.filePath(c.playlist), c.mode);
+        ASSERT_TRUE(waitFor([this] { return window->folderScans().VarredurasAtivas() == 0; }));
 
         EXPECT_EQ(music(), at(c.music));
         EXPECT_EQ(radios(), at(c.radios));
@@ -136,17 +136,17 @@ TEST_F(PlaylistFiles, AnEntryFoundFromTheCurrentFolderIsStoredWhole)
     const QString pls = make("pl/list.pls", "[playlist]\r\nNumberOfEntries=1\r\nFile1=./sub/d.mp3\r\n");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(files.filePath("here")));
-    window->AddPlaylist(m3u, 1);
-    window->AddPlaylist(pls, 1);
+    window->lists().AddPlaylist(m3u, 1);
+    window->lists().AddPlaylist(pls, 1);
     QDir::setCurrent(before);
     EXPECT_EQ(music(), at(QStringList{"@/here/sub/c.mp3", "@/here/sub/d.mp3"}));
 }
 
 TEST_F(PlaylistFiles, APlaylistOfItsOwnKindThatCannotBeReadIsAFailureOtherFilesAreIgnored)
 {
-    EXPECT_FALSE(window->AddPlaylist(files.filePath("gone.orv3"), 1));
-    EXPECT_TRUE(window->AddPlaylist(make("notes.txt", "/m/a.mp3\r\n"), 2));
-    EXPECT_TRUE(window->AddPlaylist(files.filePath("gone.m3u"), 1)) << "a PLS or M3U failure stays inside its reading";
+    EXPECT_FALSE(window->lists().AddPlaylist(files.filePath("gone.orv3"), 1));
+    EXPECT_TRUE(window->lists().AddPlaylist(make("notes.txt", "/m/a.mp3\r\n"), 2));
+    EXPECT_TRUE(window->lists().AddPlaylist(files.filePath("gone.m3u"), 1)) << "a PLS or M3U failure stays inside its reading";
     EXPECT_TRUE(music().isEmpty());
     EXPECT_TRUE(dialogs->asked.empty());
 }
@@ -348,7 +348,7 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
     const QString big = make("big.orv3", lines);
     // The close request arrives while the loading lets the window handle its events.
     QTimer::singleShot(1, window, [this] { window->Sair1Click(); });
-    window->AddPlaylist(big, 1);
+    window->lists().AddPlaylist(big, 1);
     const int loaded = window->lista->Count();
     EXPECT_LT(loaded, total);
     harness.close();  // closes: the music list saved is what was loaded

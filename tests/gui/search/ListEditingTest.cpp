@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "platform/Shell.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
@@ -91,7 +92,7 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     const QString kept1 = make("one.mp3"), kept2 = make("two.mp3");
     QStringList entries = {dir.filePath("gone.mp3"), kept1, "http://radio.example/", dir.path(), kept2};
     // Enough rows for several rounds of events.
-    for (int i = 0; i < 2 * Tfrorv3::LinhasPorRodadaDeArquivos; ++i)
+    for (int i = 0; i < 2 * Lists::LinhasPorRodadaDeArquivos; ++i)
         entries << dir.filePath(QStringLiteral("missing %1.mp3").arg(i));
     window->lista->Items().setItems(entries);
     window->lista->SetItemIndex(4);
@@ -157,7 +158,7 @@ TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
     EXPECT_NE(music(), entries);
     EXPECT_EQ(music().at(window->lista->ItemIndex()), "/m/010.mp3");
     EXPECT_EQ(music().at(harness.playingRow()), "/m/020.mp3");
-    EXPECT_FALSE(window->Embaralhando);
+    EXPECT_FALSE(window->lists().Embaralhando());
     EXPECT_TRUE(window->menuShuffle->isEnabled());
     EXPECT_FALSE(window->panelWait->isVisible());
     EXPECT_TRUE(window->lista->isVisible());

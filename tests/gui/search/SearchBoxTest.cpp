@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
@@ -129,12 +130,12 @@ TEST_F(SearchBox, APageChangeIsRefusedWhileTheMusicListIsShuffledAndDropsThePend
     window->DefineIntervaloBusca(10000);
     window->procura->lineEdit()->setText("samba");
     ASSERT_TRUE(window->timerBusca->isActive());
-    window->Embaralhando = true;
+    std::optional<Lists::EmbaralhandoScope> shuffling(std::in_place, window->lists());
     QTabBar* bar = window->abas->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
     EXPECT_FALSE(window->timerBusca->isActive());
-    window->Embaralhando = false;
+    shuffling.reset();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
     EXPECT_TRUE(window->timerBusca->isActive()) << "the change counts as a change of the text";

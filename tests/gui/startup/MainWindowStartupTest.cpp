@@ -3,6 +3,8 @@
 #include "WindowHarness.h"
 
 #include "common/OrvUtil3.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 
 #include <QSignalSpy>
 
@@ -77,7 +79,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
     };
     Tfrorv3& window = harness.open();
     for (const auto& c : cases) {
-        QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+        QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
         EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
         EXPECT_TRUE(adds.isEmpty()) << c.name << ": the answer comes before any adding";
         window.AdicionaEntregas();
@@ -93,7 +95,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
 TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 {
     Tfrorv3& window = harness.open();
-    QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+    QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
     window.ProcessaLinhaDeComando({"/x/one.mp3", "/x/list.orv3"});
     ASSERT_EQ(adds.size(), 2);
     EXPECT_EQ(adds.at(0).at(0).toString(), "/x/one.mp3");
@@ -114,7 +116,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     bool canClose = true;
     window.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
-    EXPECT_FALSE(window.SaindoDoPrograma);
+    EXPECT_FALSE(window.folderScans().SaindoDoPrograma());
     EXPECT_FALSE(window.isVisible());
 
     window.sairnoxmenuClick();
@@ -122,7 +124,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_TRUE(window.SaindoDoPrograma);
+    EXPECT_TRUE(window.folderScans().SaindoDoPrograma());
     window.sairnoxmenuClick();
     EXPECT_FALSE(SairAoFechar);
 }
