@@ -161,8 +161,8 @@ TEST_F(MusicPlayback, UnplayableEntriesAreLoggedAndSkipped)
     harness.list(Music).SetItemIndex(0);
     window->playback().VaiTocar(missing);
     ASSERT_TRUE(waitForPlaying(3));
-    const QString log = window->memolog->toPlainText();
-    EXPECT_TRUE(window->memolog->isVisible());
+    const QString log = harness.errorListText();
+    EXPECT_TRUE(harness.errorListShown());
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + missing + "\n" + TxtPulando + "\n" + TxtArquivoNaoExiste))
         << log.toStdString();
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + wma + "\n" + TxtPulando + "\n" + TxtArquivoWMA)) << log.toStdString();
@@ -178,7 +178,7 @@ TEST_F(MusicPlayback, AListWhereNothingPlaysEndsIdleAfterOnePass)
     window->playback().VaiTocar("/nope/b.mp3");
     EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_FALSE(window->playback().temporiza().isActive());
-    EXPECT_EQ(window->memolog->toPlainText().count(TxtArquivoNaoExiste), 3);
+    EXPECT_EQ(harness.errorListText().count(TxtArquivoNaoExiste), 3);
 }
 
 TEST_F(MusicPlayback, StreamAddressesGoToTheRadioUnlessIgnored)
@@ -190,7 +190,7 @@ TEST_F(MusicPlayback, StreamAddressesGoToTheRadioUnlessIgnored)
     window->playback().VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());
     EXPECT_FALSE(harness.list(Radios).Items().containsCaseless(address));
-    EXPECT_FALSE(window->memolog->isVisible()) << "a skipped address is not logged";
+    EXPECT_FALSE(harness.errorListShown()) << "a skipped address is not logged";
 
     IgnorarURLs = false;
     const int before = harness.list(Radios).Count();
