@@ -140,7 +140,7 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
     hooks_.DefineTituloDaAplicacao(MostraTitulosDaFaixa());
     w_.kivTracker1->setMaximum(0);
     w_.kivTracker1->setValue(0);
-    audio::Start();
+    (void)audio::Start();
     // The name's own bytes; a FIFO or device is never handed to the decoder, it fails here like an
     // unplayable file.
     const platform::FileKind kind = platform::fileKind(entry);
@@ -158,7 +158,7 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
     }
     w_.secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3_)));
     repaintMusicList();
-    audio::SetVolume(float(w_.barraVolume ? w_.barraVolume->value() : 100) / 100.0f);
+    (void)audio::SetVolume(float(w_.barraVolume ? w_.barraVolume->value() : 100) / 100.0f);
     hooks_.AnexaEfeitos(ChannelMP3_);
 
     if (!audio::ChannelPlay(ChannelMP3_, false) && !rules.trackChange.nuncaMudar) {
@@ -174,7 +174,7 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
         if (!IsURL(entry))
             hooks_.Loga(message);
         // The stream that would not start is not kept.
-        audio::StreamFree(ChannelMP3_);
+        (void)audio::StreamFree(ChannelMP3_);
         ChannelMP3_ = 0;
         return ResultadoDoInicio::Pulou;
     }
@@ -192,10 +192,10 @@ void Playback::ParaMusica(bool mandou)
     temporiza_->stop();
     TimerTrocaMusica_->stop();
     w_.status->showMessage(TxtVersaoDev);
-    audio::Stop();
-    audio::ChannelStop(ChannelMP3_);
-    audio::MusicFree(ChannelMP3_);
-    audio::StreamFree(ChannelMP3_);
+    (void)audio::Stop();
+    (void)audio::ChannelStop(ChannelMP3_);
+    (void)audio::MusicFree(ChannelMP3_);
+    (void)audio::StreamFree(ChannelMP3_);
     ChannelMP3_ = 0;
     w_.segcur->setText(RelogioOciosoPrimeiraParte());
     w_.secmax->setText(RelogioOciosoSegundaParte());
@@ -209,8 +209,8 @@ void Playback::ParaMusica(bool mandou)
 
 void Playback::freeStream()
 {
-    audio::StreamFree(ChannelMP3_);
-    audio::MusicFree(ChannelMP3_);
+    (void)audio::StreamFree(ChannelMP3_);
+    (void)audio::MusicFree(ChannelMP3_);
     ChannelMP3_ = 0;
 }
 
@@ -290,9 +290,9 @@ void Playback::playSelected()
 void Playback::togglePause()
 {
     if (audio::ChannelIsActive(ChannelMP3_) == audio::ACTIVE_PLAYING)
-        audio::ChannelPause(ChannelMP3_);
+        (void)audio::ChannelPause(ChannelMP3_);
     else
-        audio::ChannelPlay(ChannelMP3_, false);
+        (void)audio::ChannelPlay(ChannelMP3_, false);
 }
 
 void Playback::playPrevious()
@@ -313,5 +313,5 @@ void Playback::playNext()
 
 void Playback::seek(int seconds)
 {
-    audio::ChannelSetPosition(ChannelMP3_, audio::ChannelSeconds2Bytes(ChannelMP3_, double(seconds)), audio::POS_BYTE);
+    (void)audio::ChannelSetPosition(ChannelMP3_, audio::ChannelSeconds2Bytes(ChannelMP3_, double(seconds)), audio::POS_BYTE);
 }

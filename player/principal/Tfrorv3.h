@@ -577,5 +577,3 @@ private:
     bool adicionandoEntregas_ = false;
 };
 
-// The main window of this run, once created.
-extern Tfrorv3* frorv3;

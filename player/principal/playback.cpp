@@ -88,7 +88,7 @@ void Tfrorv3::btAleatorioClick()
     DefineNegrito(btAleatorio, Aleatorio);
 }
 
-void Tfrorv3::barraVolumeChange() { audio::SetVolume(float(barraVolume->value()) / 100.0f); }
+void Tfrorv3::barraVolumeChange() { (void)audio::SetVolume(float(barraVolume->value()) / 100.0f); }
 
 void Tfrorv3::kivTracker1ChangedValue(TkivTracker*, int value) { playback_->seek(value); }
 

@@ -29,7 +29,6 @@ int AlturaNormal = 0;
 int LarguraNormal = 0;
 bool SairAoFechar = false;
 QWidget* HandlePrincipal = nullptr;
-Tfrorv3* frorv3 = nullptr;
 
 uint32_t linkedAudioVersion() { return audio::GetVersion(); }
 uint32_t (*ObtemVersaoDoAudio)() = linkedAudioVersion;
@@ -42,7 +41,6 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin
 
 Tfrorv3::Tfrorv3()
 {
-    frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
@@ -68,8 +66,6 @@ Tfrorv3::~Tfrorv3()
     webRadio_->FechaRadio();
     handOver_->close();
     FormDestroy();
-    if (frorv3 == this)
-        frorv3 = nullptr;
     HandlePrincipal = nullptr;
 }
 
@@ -106,7 +102,7 @@ void Tfrorv3::FormCreate()
     }
 
     // Without a sound device the player still starts; playing fails later, where it is tried.
-    audio::Init(-1, 44100, 0, nullptr, nullptr);
+    (void)audio::Init(-1, 44100, 0, nullptr, nullptr);
 
     CarregaConfig();
 
@@ -156,7 +152,7 @@ void Tfrorv3::CarregaPluginsDoBass()
     // The add-ons are shared modules beside the program; a missing one only loses its formats.
     for (const char* name : {"bass_aac.so", "bassflac.so", "basswma.so"}) {
         const QByteArray path = (ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name)).toLocal8Bit();
-        audio::PluginLoad(path.constData(), 0);
+        (void)audio::PluginLoad(path.constData(), 0);
     }
 }
 
@@ -174,11 +170,11 @@ void Tfrorv3::FormDestroy()
         naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();
-    audio::Stop();
+    (void)audio::Stop();
     playback_->freeStream();
-    audio::StreamFree(webRadio_->chanorv3());
-    audio::PluginFree(0);
-    audio::Free();
+    (void)audio::StreamFree(webRadio_->chanorv3());
+    (void)audio::PluginFree(0);
+    (void)audio::Free();
     AvisaArquivosNaoGravados(naoGravados);
 }
 

@@ -33,16 +33,18 @@ TEST_F(ClockAndTitles, EachSecondShowsOnTheClockAndTheSeekBar)
 
     // Every second the track passes shows on both, in order, the clock as the seek bar says.
     std::vector<int> seen;
-    QTest::qWaitFor([&] {
+    const bool reachedTheFifthSecond = QTest::qWaitFor([&] {
         const int second = window->kivTracker1->Value();
         if (seen.empty() || seen.back() != second) {
             seen.push_back(second);
             // Before the first tick the clock still shows its idle text.
-            if (second > 0)
+            if (second > 0) {
                 EXPECT_EQ(window->segcur->text(), FormatSeconds(second)) << "at second " << second;
+            }
         }
         return second >= 5;
     }, 10000);
+    ASSERT_TRUE(reachedTheFifthSecond);
     ASSERT_FALSE(seen.empty());
     EXPECT_GE(seen.back(), 5);
     for (size_t i = 1; i < seen.size(); ++i)

@@ -114,10 +114,12 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
         SCOPED_TRACE(c.what);
         const QString sheet = c.control->styleSheet();
         EXPECT_TRUE(sheet.contains(c.selector)) << sheet.toStdString();
-        for (SkinnedControl other : Controls)
-            if (!selectorsOf(other).contains(c.selector))
+        for (SkinnedControl other : Controls) {
+            if (!selectorsOf(other).contains(c.selector)) {
                 for (const QString& selector : selectorsOf(other))
                     EXPECT_FALSE(sheet.contains(selector)) << sheet.toStdString();
+            }
+        }
     }
     // The search box frames the field inside it, which needs no sheet of its own.
     EXPECT_TRUE(window->procura->lineEdit()->styleSheet().isEmpty());

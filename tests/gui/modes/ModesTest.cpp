@@ -261,8 +261,9 @@ TEST_F(Modes, TheThreeSwitches)
             const bool before = *c.value;
             c.toggle();
             EXPECT_EQ(*c.value, !before);
-            if (c.mark)
+            if (c.mark) {
                 EXPECT_EQ(c.mark->isChecked(), *c.value);
+            }
         }
     }
 }

@@ -368,7 +368,7 @@ TEST_F(MusicPlayback, VolumeAndSeekingReachTheOutput)
     fill({a});
     window->barraVolume->setValue(50);
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f);
-    audio::SetVolume(1.0f);
+    (void)audio::SetVolume(1.0f);
     window->playback().VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(0));
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f) << "a new track takes the bar's volume";

@@ -365,7 +365,7 @@ TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
 
 TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
 {
-    audio::Free();  // no output device: starting it fails
+    (void)audio::Free();  // no output device: starting it fails
     stations({QStringLiteral("http://127.0.0.1:1/live")});
     doubleClick(0);
     const QStringList lines = harness.errorListText().split(QLatin1Char('\n'));
@@ -374,7 +374,7 @@ TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
     ASSERT_NE(address, lines.begin());
     EXPECT_EQ(*(address - 1), QStringLiteral("Não foi possível tocar a URL "));
     EXPECT_EQ(*(address + 1), QStringLiteral(" nesse momento"));
-    audio::Init(-1, 44100, 0, nullptr, nullptr);
+    (void)audio::Init(-1, 44100, 0, nullptr, nullptr);
 }
 
 namespace {

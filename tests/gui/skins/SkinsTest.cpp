@@ -360,7 +360,7 @@ TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
 
 TEST_F(Skins, NoSkinNames)
 {
-    for (const QString name : {QString(), QStringLiteral("vazio"), QStringLiteral("VAZIO"), QStringLiteral("Vazio")}) {
+    for (const QString& name : {QString(), QStringLiteral("vazio"), QStringLiteral("VAZIO"), QStringLiteral("Vazio")}) {
         window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
         ASSERT_TRUE(engine().Active());
         window->CarregaSkin(name);
@@ -449,8 +449,9 @@ TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(skins + QStringLiteral("/default.ssk"));
-        if (c.defaultAmongSkins)
+        if (c.defaultAmongSkins) {
             ASSERT_TRUE(QFile::copy(shippedSkin(QStringLiteral("default.ssk")), skins + QStringLiteral("/default.ssk")));
+        }
         ArquivoSkin = c.remembered;
         const size_t before = dialogs.asked.size();
         pickFromSkinMenu(window->Selecionarskin1);  // cancelled: nothing changes
@@ -462,8 +463,9 @@ TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
         EXPECT_EQ(request.initialDir, skins);
         EXPECT_EQ(shownFolder(request).toStdString(), QDir::cleanPath(c.folder).toStdString());
         EXPECT_EQ(QFileInfo(request.fileName).fileName().toStdString(), c.proposedName.toStdString());
-        if (!request.fileName.isEmpty())
+        if (!request.fileName.isEmpty()) {
             EXPECT_TRUE(QFileInfo(QDir(shownFolder(request)), QFileInfo(request.fileName).fileName()).isFile());
+        }
         EXPECT_EQ(ArquivoSkin, c.remembered);
     }
 

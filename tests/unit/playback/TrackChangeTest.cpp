@@ -32,8 +32,9 @@ TEST(TrackChange, TheFirstFlagThatIsOnDecides)
     for (const auto& c : cases) {
         const TrackChangeDecision d = EscolheProximaFaixa(c.flags, c.playing, c.count, drawThree);
         EXPECT_EQ(d.action, c.action) << c.name;
-        if (c.action == Action::Play)
+        if (c.action == Action::Play) {
             EXPECT_EQ(d.row, c.row) << c.name;
+        }
     }
 }
 
