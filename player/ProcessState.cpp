@@ -17,7 +17,6 @@ void resetWindowUnitState()
     AlturaNormal = 0;
     LarguraNormal = 0;
     SairAoFechar = false;
-    HandlePrincipal = nullptr;
     ArquivoSkin.clear();
     CorFundoTocando = Qt::black;
     CorTextoTocando = Qt::yellow;
@@ -64,7 +63,8 @@ void resetTextsAndNames()
 
 bool resetProcessState()
 {
-    if (frorv3)
+    // The window holds its handle from its creation to its end.
+    if (HandlePrincipal)
         return false;
     resetWindowUnitState();
     resetSettings();

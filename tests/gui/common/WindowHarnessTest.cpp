@@ -49,7 +49,7 @@ TEST_F(Harness, NothingATestSetOutlivesIt)
     EXPECT_TRUE(Tfrorv3::PastaDoProgramaDeTeste.isEmpty());
     EXPECT_EQ(ObtemVersaoDoAudio, &linkedAudioVersion);
     EXPECT_FALSE(Aleatorio);
-    EXPECT_EQ(frorv3, nullptr);
+    EXPECT_EQ(HandlePrincipal, nullptr);
     EXPECT_EQ(dynamic_cast<ScriptedDialogs*>(&platform::Dialogs::instance()), nullptr);
 }
 

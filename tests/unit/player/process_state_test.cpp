@@ -61,7 +61,6 @@ const std::vector<Piece>& Pieces()
             piece("AlturaNormal", AlturaNormal, 613),
             piece("LarguraNormal", LarguraNormal, 440),
             piece("SairAoFechar", SairAoFechar, !SairAoFechar),
-            piece("HandlePrincipal", HandlePrincipal, reinterpret_cast<QWidget*>(&Pieces)),
             piece("ArquivoSkin", ArquivoSkin, QStringLiteral("/skins/dark.ssk")),
             piece("CorFundoTocando", CorFundoTocando, QColor(Qt::green)),
             piece("CorTextoTocando", CorTextoTocando, QColor(Qt::red)),
@@ -117,10 +116,10 @@ TEST(ProcessState, NothingIsResetWhileAWindowIsOpen)
     Aleatorio = !Aleatorio;
     const bool changed = Aleatorio;
     static int someWindow;
-    frorv3 = reinterpret_cast<Tfrorv3*>(&someWindow);  // stands for an open window
+    HandlePrincipal = reinterpret_cast<QWidget*>(&someWindow);  // stands for an open window
     EXPECT_FALSE(resetProcessState());
     EXPECT_EQ(Aleatorio, changed);
-    frorv3 = nullptr;
+    HandlePrincipal = nullptr;
     EXPECT_TRUE(resetProcessState());
     EXPECT_NE(Aleatorio, changed);
 }
@@ -165,9 +164,9 @@ std::set<std::string> ProcessWideNamesInSources()
 TEST(ProcessState, EveryProcessWideVariableOfThePlayerIsReset)
 {
     // Not the window's: the program block's single-copy check is taken once per process; the
-    // window itself says whether one is open.
+    // window's handle says whether one is open, and the window clears it as it goes.
     const std::set<std::string> notTheWindows = {"MappingName", "ProgramPath", "Block", "CountedInstance",
-                                                 "frorv3"};
+                                                 "HandlePrincipal"};
     std::set<std::string> known(notTheWindows);
     for (const Piece& p : Pieces())
         known.insert(p.name);
