@@ -9,6 +9,7 @@
 #include "player/Texts.h"
 #include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,9 +122,9 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         harness.setPlayingRow(-1);
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
-        QSignalSpy passes(window, &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         type(QStringLiteral("beta two"));
-        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->BuscaPendente; }));
+        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
         ASSERT_EQ(window->resultadoBusca->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
         const int suggestions = window->procura->count();
 
@@ -131,7 +132,7 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         EXPECT_EQ(harness.playingRow(), 1) << key;
         EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
         EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
-        window->LimpaBusca();
+        window->search().LimpaBusca();
     }
 }
 
