@@ -31,7 +31,8 @@ int LarguraNormal = 0;
 bool SairAoFechar = false;
 QWidget* HandlePrincipal = nullptr;
 
-uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
+uint32_t linkedAudioVersion() { return audio::GetVersion(); }
+uint32_t (*ObtemVersaoDoAudio)() = linkedAudioVersion;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Window modes, the tray, transparency, always on top and the three switches.
 #include "MainWindowFixture.h"
 
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -21,12 +21,6 @@ namespace {
 
 class Modes : public MainWindowFixture {
 protected:
-    ~Modes() override
-    {
-        Tfrorv3::ModoCompacto = false;
-        Tfrorv3::TemBandejaDoSistema = nullptr;
-    }
-
     std::vector<QWidget*> normalParts() const
     {
         return {window->paneltopo, window->Label3,      window->Label4,      window->Label5, window->lista,
@@ -86,7 +80,7 @@ TEST_F(Modes, NormalModeComesBackAtLeast432By600)
 
 TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
     window->btGravarRadio->click();
@@ -111,7 +105,7 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 
 TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     for (int mode : {0, 1}) {
         window->TrocaModo(mode);
         window->move(150, 120);
@@ -142,7 +136,7 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 
 TEST_F(Modes, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return false; };
+    harness.setSystemTray(false);
     window->TrocaModo(2);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
@@ -162,7 +156,7 @@ TEST_F(Modes, TransparencyPresets)
         {&Tfrorv3::Pouca1, 230, true}, {&Tfrorv3::Semtrasparncia1, 255, false},
     };
     for (const Case& c : cases) {
-        (window.get()->*c.item)->trigger();
+        (window->*c.item)->trigger();
         EXPECT_EQ(window->AlphaBlendValue, c.value);
         EXPECT_EQ(window->AlphaBlend, c.on);
         EXPECT_DOUBLE_EQ(window->windowOpacity(), c.on ? c.value / 255.0 : 1.0);
@@ -226,7 +220,7 @@ TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
     window->Desativartransparncia1->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral(":P"));
-    EXPECT_EQ(dialogs.asked[0].caption, window->windowTitle());
+    EXPECT_EQ(dialogs.asked[0].caption, harness.caption());
     EXPECT_EQ(dialogs.asked[0].flags, platform::MB_ICONINFORMATION);
     EXPECT_EQ(window->AlphaBlendValue, 255);
     EXPECT_FALSE(window->AlphaBlend);
@@ -274,10 +268,7 @@ TEST_F(Modes, TheThreeSwitches)
     }
 }
 
-class ModesBetweenRuns : public ConfigFolderFixture {
-protected:
-    ~ModesBetweenRuns() override { Tfrorv3::ModoCompacto = false; }
-};
+class ModesBetweenRuns : public ConfigFolderFixture {};
 
 TEST_F(ModesBetweenRuns, ACompactStartGives432By600AtTheFirstSwitchBack)
 {
