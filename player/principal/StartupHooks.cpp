@@ -6,8 +6,8 @@
 
 std::function<uint32_t()>& StartupHooks::audioVersion()
 {
-    static std::function<uint32_t()> standIn;
-    return standIn;
+    static std::function<uint32_t()> audioVersionStandIn;
+    return audioVersionStandIn;
 }
 
 uint32_t StartupHooks::ObtemVersaoDoAudio() { return audioVersion() ? audioVersion()() : audio::GetVersion(); }

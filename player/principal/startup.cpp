@@ -10,6 +10,7 @@
 #include "platform/HandOverChannel.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
+#include "player/ProcessState.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/lists/FolderScans.h"
@@ -36,6 +37,7 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin
 
 Tfrorv3::Tfrorv3()
 {
+    windowOpened();
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
@@ -62,6 +64,7 @@ Tfrorv3::~Tfrorv3()
     webRadio_->FechaRadio();
     handOver_->close();
     FormDestroy();
+    windowClosed();
 }
 
 void Tfrorv3::FormCreate()

@@ -1,7 +1,7 @@
 // Window modes, the tray, transparency, always on top and the three switches.
 #include "MainWindowFixture.h"
 
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -22,11 +22,6 @@ namespace {
 
 class Modes : public MainWindowFixture {
 protected:
-    ~Modes() override
-    {
-        Tfrorv3::TemBandejaDoSistema = nullptr;
-    }
-
     std::vector<QWidget*> normalParts() const
     {
         return {window->paneltopo, window->Label3,      window->Label4,      window->Label5, window->lista,
@@ -86,7 +81,7 @@ TEST_F(Modes, NormalModeComesBackAtLeast432By600)
 
 TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
     window->btGravarRadio->click();
@@ -111,7 +106,7 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 
 TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     for (int mode : {0, 1}) {
         window->look().TrocaModo(mode);
         window->move(150, 120);
@@ -142,7 +137,7 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 
 TEST_F(Modes, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return false; };
+    harness.setSystemTray(false);
     window->look().TrocaModo(2);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
@@ -162,7 +157,7 @@ TEST_F(Modes, TransparencyPresets)
         {&Tfrorv3::Pouca1, 230, true}, {&Tfrorv3::Semtrasparncia1, 255, false},
     };
     for (const Case& c : cases) {
-        (window.get()->*c.item)->trigger();
+        (window->*c.item)->trigger();
         EXPECT_EQ(window->look().AlphaBlendValue(), c.value);
         EXPECT_EQ(window->look().AlphaBlend(), c.on);
         EXPECT_DOUBLE_EQ(window->windowOpacity(), c.on ? c.value / 255.0 : 1.0);
@@ -226,7 +221,7 @@ TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
     window->Desativartransparncia1->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral(":P"));
-    EXPECT_EQ(dialogs.asked[0].caption, window->windowTitle());
+    EXPECT_EQ(dialogs.asked[0].caption, harness.caption());
     EXPECT_EQ(dialogs.asked[0].flags, platform::MB_ICONINFORMATION);
     EXPECT_EQ(window->look().AlphaBlendValue(), 255);
     EXPECT_FALSE(window->look().AlphaBlend());
@@ -298,7 +293,7 @@ TEST_F(ModesBetweenRuns, AWindowStartsInTheModeOfItsOwnSettings)
     writeFile("orv3config.orv", "[orv3]\r\nmodo=0\r\ntema=vazio\r\n");
     open();
     EXPECT_FALSE(window->look().ModoCompacto());
-    EXPECT_TRUE(window->lista->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->lista->isVisibleTo(window));
     window->btModo->click();
     EXPECT_TRUE(window->look().ModoCompacto()) << "the mode button goes compact from a normal window";
     EXPECT_EQ(window->size(), QSize(432, 85));

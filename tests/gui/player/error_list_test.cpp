@@ -14,7 +14,7 @@ namespace {
 
 class ErrorList : public MainWindowFixture {
 protected:
-    QStringList lines() const { return window->memolog->toPlainText().split(QLatin1Char('\n')); }
+    QStringList lines() const { return harness.errorListText().split(QLatin1Char('\n')); }
 
     // Adds an entry and checks its time line against the clock around the call.
     void logAndCheckTime(const QString& text)
@@ -50,7 +50,7 @@ TEST_F(ErrorList, FirstAndSecondEntry)
     logAndCheckTime(QStringLiteral("primeiro"));
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                      QStringLiteral("primeiro")}));
-    EXPECT_TRUE(window->memolog->isVisible());
+    EXPECT_TRUE(harness.errorListShown());
 
     logAndCheckTime(QStringLiteral("Não foi possível tocar o arquivo:\r\n/m/a.mp3\r\nPulando para próxima música."));
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
@@ -67,8 +67,8 @@ TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
         window->Loga(QStringLiteral("um"));
         window->Loga(QStringLiteral("dois"));
         close->trigger();
-        EXPECT_FALSE(window->memolog->isVisible());
-        EXPECT_TRUE(window->memolog->toPlainText().isEmpty());
+        EXPECT_FALSE(harness.errorListShown());
+        EXPECT_TRUE(harness.errorListText().isEmpty());
         window->Loga(QStringLiteral("três"));
         EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                          QStringLiteral("três")}));
@@ -81,14 +81,14 @@ TEST_F(ErrorList, CompactModeCollectsWithoutShowingUntilTheNextEntryInNormalMode
     window->Loga(QStringLiteral("visível"));
     window->look().TrocaModo(1);
     window->Loga(QStringLiteral("escondido"));
-    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_FALSE(harness.errorListShown());
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                      QStringLiteral("visível"), QString(), timeLinePattern(),
                                      QStringLiteral("escondido")}));
     window->look().TrocaModo(0);
-    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_FALSE(harness.errorListShown());
     window->Loga(QStringLiteral("de novo"));
-    EXPECT_TRUE(window->memolog->isVisible());
+    EXPECT_TRUE(harness.errorListShown());
     EXPECT_EQ(masked().size(), 10);
 }
 
@@ -102,10 +102,10 @@ TEST_F(ErrorList, PanelKeepsItsColoursUnderSkinsAndCopiesEverything)
 
     window->Loga(QStringLiteral("um"));
     window->Loga(QStringLiteral("dois"));
-    window->Copiarmensagemdeerro1->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), window->memolog->toPlainText());
+    harness.chooseMenuItem("Copiarmensagemdeerro1");
+    EXPECT_EQ(QApplication::clipboard()->text(), harness.errorListText());
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Lista de erros\n")));
-    EXPECT_EQ(window->memolog->textCursor().selectedText().size(), window->memolog->toPlainText().size());
+    EXPECT_EQ(window->memolog->textCursor().selectedText().size(), harness.errorListText().size());
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
     // Each look is taken once the window has laid itself out and drawn in it.
     const auto settledLook = [this] {
         QTest::qWait(50);
-        return lookOf(window.get());
+        return lookOf(window);
     };
     const auto choose = [this](const QString& skin) {
         dialogs.fileAnswers.push_back(ScriptedDialogs::chose(skin));
@@ -284,7 +284,7 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
         SCOPED_TRACE(skin.toStdString());
         window->look().CarregaSkin(skin);
         ASSERT_TRUE(engine().Active());
-        platform::InputDialogWindow input(window.get(), QStringLiteral("Caption"), QStringLiteral("Prompt"), QString());
+        platform::InputDialogWindow input(window, QStringLiteral("Caption"), QStringLiteral("Prompt"), QString());
         input.show();
         QTest::qWait(20);
         const QColor form = skinColour(platform::SKIN_FORMCOLOR);
@@ -530,7 +530,10 @@ struct WithDefaultSkin {
     ProgramFolder program;
     WithDefaultSkin() { program.addDefaultSkin(); }
 };
-class FirstStart : public WithDefaultSkin, public MainWindowFixture {};
+class FirstStart : public WithDefaultSkin, public MainWindowFixture {
+protected:
+    FirstStart() : MainWindowFixture(program.asTheProgramsFolder()) {}
+};
 
 TEST_F(FirstStart, WearsTheDefaultSkinOfTheProgramsFolder)
 {
@@ -545,7 +548,10 @@ struct WithAFifoForDefaultSkin {
     ProgramFolder program;
     FifoRelease fifo{program.path(QStringLiteral("default.ssk"))};
 };
-class FifoSkinAtStart : public WithAFifoForDefaultSkin, public MainWindowFixture {};
+class FifoSkinAtStart : public WithAFifoForDefaultSkin, public MainWindowFixture {
+protected:
+    FifoSkinAtStart() : MainWindowFixture(program.asTheProgramsFolder()) {}
+};
 
 TEST_F(FifoSkinAtStart, TheWindowStartsUnskinned)
 {
