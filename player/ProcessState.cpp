@@ -12,32 +12,8 @@
 
 namespace {
 
-void resetWindowUnitState()
-{
-    AlturaNormal = 0;
-    LarguraNormal = 0;
-    SairAoFechar = false;
-    ArquivoSkin.clear();
-    CorFundoTocando = Qt::black;
-    CorTextoTocando = Qt::yellow;
-}
-
-void resetSettings()
-{
-    NuncaMudarDeMusica = false;
-    Aleatorio = false;
-    RepetirTudo = true;
-    RepetirSelecionada = false;
-    IgnorarURLs = true;
-    SegundoAtual = true;
-    NuncaPararGrava = true;
-    MonitorarPastas = true;
-    ModoJanela = 0;
-    ValorEq1 = 15;
-    ValorEq2 = 15;
-    ValorEq3 = 15;
-    ValorEq4 = 20;
-}
+// Windows created and not yet destroyed.
+int openWindows = 0;
 
 // What the window's class keeps for every window, mostly where tests stand in for the desktop.
 void resetWindowClassState()
@@ -45,8 +21,7 @@ void resetWindowClassState()
     Tfrorv3::ArgumentosDoPrograma.reset();
     Tfrorv3::PastaDoProgramaDeTeste.clear();
     Tfrorv3::TemBandejaDoSistema = nullptr;
-    Tfrorv3::ModoCompacto = false;
-    ObtemVersaoDoAudio = linkedAudioVersion;
+    StartupHooks::reset();
 }
 
 void resetTextsAndNames()
@@ -63,14 +38,17 @@ void resetTextsAndNames()
 
 bool resetProcessState()
 {
-    // The window holds its handle from its creation to its end.
-    if (HandlePrincipal)
+    if (windowIsOpen())
         return false;
-    resetWindowUnitState();
-    resetSettings();
     resetWindowClassState();
     resetTextsAndNames();
     platform::Dialogs::install(nullptr);
     platform::Shell::install(nullptr);
     return true;
 }
+
+void windowOpened() { ++openWindows; }
+
+void windowClosed() { --openWindows; }
+
+bool windowIsOpen() { return openWindows > 0; }

@@ -6,6 +6,7 @@
 #include "player/Texts.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
+#include "player/look/WindowLook.h"
 #include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/ScanHandOver.h"
 #include "player/playback/Playback.h"
@@ -45,7 +46,7 @@ void Tfrorv3::CriaListas()
 
     Lists::Window toWindow;
     toWindow.owner = this;
-    toWindow.CarregaSkin = [this](const QString& file) { CarregaSkin(file); };
+    toWindow.CarregaSkin = [this](const QString& file) { look_->CarregaSkin(file); };
     toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
     toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) { MostraMsg(title, text, flags); };
     toWindow.AprendeArquivosDaLista = [this](int first) {

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/SkinEngine.h"
+#include "player/look/WindowLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +54,8 @@ class SkinnedWindow : public WithProgramFolder, public MainWindowFixture {
 protected:
     SkinnedWindow() : MainWindowFixture(program.asTheProgramsFolder()) {}
 
-    platform::SkinEngine& engine() const { return *window->MotorSkin; }
-    QColor skinColour(int index) const { return window->MotorSkin->GetColor(index); }
+    platform::SkinEngine& engine() const { return *window->look().MotorSkin(); }
+    QColor skinColour(int index) const { return window->look().MotorSkin()->GetColor(index); }
 
     // An item of the main menu's "Skin" submenu, reached as a user does: the menu image, then the
     // submenu, then the item.

@@ -130,7 +130,7 @@ void WindowHarness::applySurroundings()
     }
     if (audioVersion_) {
         reportedAudioVersion = *audioVersion_;
-        ObtemVersaoDoAudio = [] { return reportedAudioVersion; };
+        StartupHooks::setAudioVersion([] { return reportedAudioVersion; });
     }
 }
 

@@ -4,8 +4,10 @@
 #include "FreshConfigFolder.h"
 #include "WindowHarness.h"
 
+#include "audio/Audio.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
+#include "player/ProcessState.h"
 #include "player/Texts.h"
 #include "player/principal/StartupHooks.h"
 
@@ -24,13 +26,11 @@ TEST_F(Harness, ASecondStartLooksLikeTheFirstStartOfANewProcess)
     const QString caption = harness.caption();
     const QString idle = harness.statusText();
     first.English1Click();
-    Tfrorv3::ModoCompacto = true;
     harness.close();
 
     Tfrorv3& second = harness.open();
     EXPECT_EQ(harness.caption(), caption) << "the build number is appended once per start";
     EXPECT_EQ(harness.statusText(), idle) << "the texts start Portuguese again";
-    EXPECT_FALSE(Tfrorv3::ModoCompacto);
     EXPECT_TRUE(second.BandejaDisponivel()) << "the surroundings hold for every start";
     EXPECT_EQ(platform::Dialogs::instance().messageBox(&second, "?", "", platform::MB_YESNO), platform::IDCANCEL);
     EXPECT_EQ(harness.dialogs().count(ScriptedDialogs::Asked::Kind::MessageBox), 1u)
@@ -42,14 +42,14 @@ TEST_F(Harness, NothingATestSetOutlivesIt)
     {
         WindowHarness harness;
         harness.setProgramFolder(QStringLiteral("/nowhere/"));
-        harness.setAudioLibraryVersion(0x02040000);
+        harness.setAudioLibraryVersion(0x0204ABCD);
         harness.open();
-        Aleatorio = true;
+        Ingles = false;
     }
     EXPECT_TRUE(Tfrorv3::PastaDoProgramaDeTeste.isEmpty());
-    EXPECT_EQ(ObtemVersaoDoAudio, &linkedAudioVersion);
-    EXPECT_FALSE(Aleatorio);
-    EXPECT_EQ(HandlePrincipal, nullptr);
+    EXPECT_EQ(StartupHooks::ObtemVersaoDoAudio(), audio::GetVersion());
+    EXPECT_TRUE(Ingles);
+    EXPECT_FALSE(windowIsOpen());
     EXPECT_EQ(dynamic_cast<ScriptedDialogs*>(&platform::Dialogs::instance()), nullptr);
 }
 
@@ -59,7 +59,7 @@ TEST_F(Harness, RowsArePlayedAndKeysReachTheFocusedList)
     harness.openShown();
     harness.setRows(WindowHarness::Page::Music, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
     EXPECT_EQ(harness.rows(WindowHarness::Page::Music).size(), 3);
-    NuncaMudarDeMusica = true;  // the rows name no files: a started row stays the playing one
+    harness.window()->settings().NuncaMudarDeMusica = true;  // the rows name no files: a started row stays the playing one
     harness.playRow(1);
     EXPECT_TRUE(WindowHarness::waitFor([&] { return harness.playingRow() == 1; }));
     EXPECT_TRUE(harness.list(WindowHarness::Page::Music).hasFocus());

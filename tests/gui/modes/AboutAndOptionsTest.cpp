@@ -189,7 +189,7 @@ TEST_F(AboutAndOptions, EveryWayOutEndsTheDialogAndItIsMadeAnewEachTime)
 
 TEST_F(AboutAndOptions, TheDialogWearsTheSkin)
 {
-    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     engine().setSkinAllForms(false);
     openOptions([&](Tfrmopcoes& options) {
         EXPECT_TRUE(engine().SkinAllForms());

@@ -117,9 +117,9 @@ TEST_F(MusicPlayback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
     for (const auto& c : cases) {
         fill(tracks);
         harness.setRows(Played, {});
-        NuncaMudarDeMusica = c.never;
-        RepetirSelecionada = c.repeatOne;
-        RepetirTudo = c.repeatList;
+        window->settings().NuncaMudarDeMusica = c.never;
+        window->settings().RepetirSelecionada = c.repeatOne;
+        window->settings().RepetirTudo = c.repeatList;
         harness.list(Music).SetItemIndex(c.start);
         window->playback().VaiTocar(tracks[c.start]);
         ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
@@ -141,8 +141,8 @@ TEST_F(MusicPlayback, RandomOrderCanPickTheRowThatJustEnded)
 {
     const QString only = Fixture("only.mp3", 350);
     fill({only});
-    Aleatorio = true;
-    RepetirTudo = false;
+    window->settings().Aleatorio = true;
+    window->settings().RepetirTudo = false;
     window->playback().VaiTocar(only);
     ASSERT_TRUE(waitForPlaying(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.rows(Played).size() == 1; }, 10000));
@@ -192,7 +192,7 @@ TEST_F(MusicPlayback, StreamAddressesGoToTheRadioUnlessIgnored)
     EXPECT_FALSE(harness.list(Radios).Items().containsCaseless(address));
     EXPECT_FALSE(harness.errorListShown()) << "a skipped address is not logged";
 
-    IgnorarURLs = false;
+    window->settings().IgnorarURLs = false;
     const int before = harness.list(Radios).Count();
     window->playback().VaiTocar(address);
     ASSERT_EQ(radio.size(), 1);
@@ -273,9 +273,9 @@ TEST_F(MusicPlayback, TogglesShowTheirStateInBold)
         void (Tfrorv3::*click)();
         bool* flag;
     } toggles[] = {
-        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &RepetirSelecionada},
-        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &RepetirTudo},
-        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &Aleatorio},
+        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &window->settings().RepetirSelecionada},
+        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &window->settings().RepetirTudo},
+        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &window->settings().Aleatorio},
     };
     for (const auto& t : toggles) {
         const bool before = *t.flag;

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -78,13 +79,13 @@ TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
 TEST_F(ErrorList, CompactModeCollectsWithoutShowingUntilTheNextEntryInNormalMode)
 {
     window->Loga(QStringLiteral("visível"));
-    Tfrorv3::ModoCompacto = true;
+    window->look().TrocaModo(1);
     window->Loga(QStringLiteral("escondido"));
     EXPECT_FALSE(harness.errorListShown());
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                      QStringLiteral("visível"), QString(), timeLinePattern(),
                                      QStringLiteral("escondido")}));
-    Tfrorv3::ModoCompacto = false;
+    window->look().TrocaModo(0);
     EXPECT_FALSE(harness.errorListShown());
     window->Loga(QStringLiteral("de novo"));
     EXPECT_TRUE(harness.errorListShown());

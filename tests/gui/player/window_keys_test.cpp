@@ -7,6 +7,7 @@
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/search/Search.h"
@@ -36,7 +37,7 @@ protected:
         writeFile(QStringLiteral("orv3config.orv"), QStringLiteral("[orv3]\r\nen=0\r\nmodo=%1\r\n").arg(mode).toUtf8());
         writeFile(QStringLiteral("playlist.orv3"), "/m/Alpha.mp3\r\n/m/BETA_TWO.mp3\r\n/m/Bossa.mp3\r\n");
         harness.openShown();
-        NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
+        window->settings().NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
         window->DefineIntervaloBusca(1);
     }
 
@@ -52,7 +53,7 @@ protected:
     void backToFullWindow()
     {
         press(Qt::Key_F1);
-        ASSERT_FALSE(Tfrorv3::ModoCompacto);
+        ASSERT_FALSE(window->look().ModoCompacto());
         ASSERT_TRUE(harness.list(Music).isVisible());
     }
 

@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 #include "player/playback/Playback.h"
+#include "player/look/WindowLook.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
 
@@ -177,8 +178,8 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
             EXPECT_FALSE(window->menuzinpop->isVisible());
             // Compact mode and the tray take the focused control away, and a changed window frame
             // the activation: all back for the next key.
-            if (Tfrorv3::ModoCompacto)
-                window->TrocaModo(0);
+            if (window->look().ModoCompacto())
+                window->look().TrocaModo(0);
             if (!window->isVisible() || window->isMinimized())
                 window->bandejaClick();
             QApplication::setActiveWindow(window);

@@ -468,7 +468,7 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
     QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
     ASSERT_TRUE(window->webRadio().recording().Gravando());
-    ASSERT_TRUE(NuncaPararGrava);
+    ASSERT_TRUE(window->settings().NuncaPararGrava);
 
     const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files); };
     const auto audioArrived = [&] {
@@ -488,29 +488,47 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
 
 TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
 {
+    const struct {
+        const char* how;
+        std::function<void()> turnOff;
+    } cases[] = {
+        {"the box", [this] {
+             window->chkNuncaPararGrava->setChecked(false);
+             window->chkNuncaPararGravaClick();
+         }},
+        {"the saved setting", [this] {
+             harness.close();
+             writeFile(QStringLiteral("orv3config.orv"), "[orv3]\r\nen=0\r\nnuncaparargrav=0\r\n");
+             harness.openShown();
+             ASSERT_FALSE(window->chkNuncaPararGrava->isChecked());
+         }},
+    };
     const std::string& mp3 = mp3Bytes();
-    PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000)});
-    stations({station.url()});
-    window->chkNuncaPararGrava->setChecked(false);
-    window->chkNuncaPararGravaClick();
-    QTemporaryDir folder;
-    const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
-    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
-    window->btGravarRadio->click();
-    window->listaRadios->SetItemIndex(0);
-    window->webRadio().TocaRadio();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000)});
+        c.turnOff();
+        stations({station.url()});
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
+        dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+        window->btGravarRadio->click();
+        window->listaRadios->SetItemIndex(0);
+        window->webRadio().TocaRadio();
 
-    ASSERT_TRUE(waitFor([&] { return !window->webRadio().recording().Gravando(); }, 20000));
-    EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
-    EXPECT_FALSE(window->labelGravando->isVisible());
-    EXPECT_FALSE(window->webRadio().recording().TimerTaGravando()->isActive());
-    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
-    ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
-        << "the station reconnects and plays, unrecorded";
-    EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
-    EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
-    window->chkNuncaPararGrava->setChecked(true);
-    window->chkNuncaPararGravaClick();
+        ASSERT_TRUE(waitFor([&] { return !window->webRadio().recording().Gravando(); }, 20000));
+        EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
+        EXPECT_FALSE(window->labelGravando->isVisible());
+        EXPECT_FALSE(window->webRadio().recording().TimerTaGravando()->isActive());
+        EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+        ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
+            << "the station reconnects and plays, unrecorded";
+        EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
+        EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
+        window->webRadio().ParaRadio();
+        window->chkNuncaPararGrava->setChecked(true);
+        window->chkNuncaPararGravaClick();
+    }
 }
 
 TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)

@@ -34,7 +34,7 @@ protected:
         auto recording = std::make_unique<RecordingShell>();
         shell = recording.get();
         harness.setShell(std::move(recording));
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
         window->listaRadios->Items().setItems({"http://one.example/", "http://two.example/"});
         showPage(window->abamusica);

@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
+#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
@@ -28,7 +29,7 @@ class SearchBox : public MainWindowFixture {
 protected:
     SearchBox()
     {
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
@@ -254,14 +255,15 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
-    Tfrorv3::ModoCompacto = true;
+    window->look().TrocaModo(1);
+    window->paneltopo->show();  // the box within reach, so the keys below do reach it
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setText("samba");
     ASSERT_TRUE(waitFor([&] { return !window->search().timerBusca()->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
     pressEnterIn(window->procura->lineEdit());
     EXPECT_EQ(window->procura->count(), 0);
-    Tfrorv3::ModoCompacto = false;
+    window->look().TrocaModo(0);
 }
 
 TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)

@@ -112,7 +112,7 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     harness.setSystemTray(true);
     Tfrorv3& window = harness.open();
     window.show();
-    SairAoFechar = false;
+    ASSERT_FALSE(window.settings().SairAoFechar);
     bool canClose = true;
     window.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
@@ -120,11 +120,11 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     EXPECT_FALSE(window.isVisible());
 
     window.sairnoxmenuClick();
-    EXPECT_TRUE(SairAoFechar);
+    EXPECT_TRUE(window.settings().SairAoFechar);
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(window.folderScans().SaindoDoPrograma());
     window.sairnoxmenuClick();
-    EXPECT_FALSE(SairAoFechar);
+    EXPECT_FALSE(window.settings().SairAoFechar);
 }

@@ -58,36 +58,18 @@ const std::vector<Piece>& Pieces()
 {
     static const std::vector<Piece> pieces = [] {
         std::vector<Piece> p = {
-            piece("AlturaNormal", AlturaNormal, 613),
-            piece("LarguraNormal", LarguraNormal, 440),
-            piece("SairAoFechar", SairAoFechar, !SairAoFechar),
-            piece("ArquivoSkin", ArquivoSkin, QStringLiteral("/skins/dark.ssk")),
-            piece("CorFundoTocando", CorFundoTocando, QColor(Qt::green)),
-            piece("CorTextoTocando", CorTextoTocando, QColor(Qt::red)),
-            piece("NuncaMudarDeMusica", NuncaMudarDeMusica, !NuncaMudarDeMusica),
-            piece("Aleatorio", Aleatorio, !Aleatorio),
-            piece("RepetirTudo", RepetirTudo, !RepetirTudo),
-            piece("RepetirSelecionada", RepetirSelecionada, !RepetirSelecionada),
-            piece("IgnorarURLs", IgnorarURLs, !IgnorarURLs),
-            piece("SegundoAtual", SegundoAtual, !SegundoAtual),
-            piece("NuncaPararGrava", NuncaPararGrava, !NuncaPararGrava),
-            piece("MonitorarPastas", MonitorarPastas, !MonitorarPastas),
-            piece("ModoJanela", ModoJanela, 1),
-            piece("ValorEq1", ValorEq1, 3),
-            piece("ValorEq2", ValorEq2, 4),
-            piece("ValorEq3", ValorEq3, 5),
-            piece("ValorEq4", ValorEq4, 6),
             piece("ArgumentosDoPrograma", Tfrorv3::ArgumentosDoPrograma,
                   std::optional<QStringList>(QStringList{QStringLiteral("a.mp3")})),
             piece("PastaDoProgramaDeTeste", Tfrorv3::PastaDoProgramaDeTeste, QStringLiteral("/tmp/program/")),
             piece("TemBandejaDoSistema", Tfrorv3::TemBandejaDoSistema, &trayThere),
-            piece("ModoCompacto", Tfrorv3::ModoCompacto, !Tfrorv3::ModoCompacto),
-            piece("ObtemVersaoDoAudio", ObtemVersaoDoAudio, &otherVersion),
             piece("NomeDoPrograma", NomeDoPrograma, NomeDoPrograma + QStringLiteral(" 1.0.0.1a")),
             piece("Ingles", Ingles, !Ingles),
         };
         for (const TextoNomeado& text : TabelaDeTextos())
             p.push_back(piece(text.nome, *text.variavel, QStringLiteral("changed")));
+        const uint32_t linkedVersion = StartupHooks::ObtemVersaoDoAudio();
+        p.push_back({"audioVersionStandIn", [] { StartupHooks::setAudioVersion(otherVersion); },
+                     [linkedVersion] { return StartupHooks::ObtemVersaoDoAudio() == linkedVersion; }});
         // The services tests install stand in for the desktop's.
         p.push_back({"Dialogs", [] { platform::Dialogs::install(std::make_unique<OtherDialogs>()); },
                      [] { return dynamic_cast<OtherDialogs*>(&platform::Dialogs::instance()) == nullptr; }});
@@ -113,15 +95,14 @@ TEST(ProcessState, EveryPieceChangedComesBackToWhatANewProcessHas)
 
 TEST(ProcessState, NothingIsResetWhileAWindowIsOpen)
 {
-    Aleatorio = !Aleatorio;
-    const bool changed = Aleatorio;
-    static int someWindow;
-    HandlePrincipal = reinterpret_cast<QWidget*>(&someWindow);  // stands for an open window
+    Ingles = !Ingles;
+    const bool changed = Ingles;
+    windowOpened();  // stands for an open window
     EXPECT_FALSE(resetProcessState());
-    EXPECT_EQ(Aleatorio, changed);
-    HandlePrincipal = nullptr;
+    EXPECT_EQ(Ingles, changed);
+    windowClosed();
     EXPECT_TRUE(resetProcessState());
-    EXPECT_NE(Aleatorio, changed);
+    EXPECT_NE(Ingles, changed);
 }
 
 // Names of variables that live as long as the process in the player's and the shared routines'
@@ -164,14 +145,14 @@ std::set<std::string> ProcessWideNamesInSources()
 TEST(ProcessState, EveryProcessWideVariableOfThePlayerIsReset)
 {
     // Not the window's: the program block's single-copy check is taken once per process; the
-    // window's handle says whether one is open, and the window clears it as it goes.
+    // count of open windows is the window's own to keep, and goes back to none as it goes.
     const std::set<std::string> notTheWindows = {"MappingName", "ProgramPath", "Block", "CountedInstance",
-                                                 "HandlePrincipal"};
+                                                 "openWindows"};
     std::set<std::string> known(notTheWindows);
     for (const Piece& p : Pieces())
         known.insert(p.name);
     const std::set<std::string> found = ProcessWideNamesInSources();
-    ASSERT_TRUE(found.count("Aleatorio")) << "the sources were not read from TAVRINO_SOURCE_DIR";
+    ASSERT_TRUE(found.count("NomeDoPrograma")) << "the sources were not read from TAVRINO_SOURCE_DIR";
     for (const std::string& name : found)
         EXPECT_TRUE(known.count(name)) << name << " lives as long as the process and resetProcessState does not know it";
 }
