@@ -1,22 +1,24 @@
 #pragma once
 // The main window: its components, its handlers and operations. One class; its methods live in
-// files by concern (startup, layout, menus, settings, lists, playback, ...).
+// files by concern (startup, layout, menus, settings, lists, playback, ...). The public part is
+// what other rooms and the tests call; whatever only the window's own files reach is private.
 
-#include <QColor>
 #include <QMainWindow>
 #include <QStringList>
 
 #include "player/settings/Settings.h"
 
-#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
-
 #include <cstdint>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
 class QMenu;
 class QAction;
 class QSystemTrayIcon;
@@ -82,7 +84,6 @@ public:
     // The same signal while the window was still being created: it is never shown, and closing
     // runs as "Sair" runs it.
     void FechaNaPartida();
-    // The window is being destroyed.
     bool Destruindo() const;
 
     // ---- hand-over from a second start ----
@@ -110,70 +111,47 @@ public:
     QFrame* paneltopo = nullptr;
     QWidget* btMenuImg = nullptr;  // a clickable picture
     QComboBox* procura = nullptr;
-    class QCheckBox* difmaiuscnabuscas = nullptr;
-    class QSlider* barraVolume = nullptr;
+    QCheckBox* difmaiuscnabuscas = nullptr;
+    QSlider* barraVolume = nullptr;
     // Pages.
     QTabWidget* abas = nullptr;
-    QWidget* abamusica = nullptr;
-    QWidget* abaradio = nullptr;
-    QWidget* abaFavoritos = nullptr;
-    QWidget* abaPastas = nullptr;
-    QWidget* abaTocadas = nullptr;
+    QWidget *abamusica = nullptr, *abaradio = nullptr, *abaFavoritos = nullptr, *abaPastas = nullptr,
+            *abaTocadas = nullptr;
     // Music page.
     QFrame* panelMusicas = nullptr;
-    QAbstractButton* btPlay = nullptr;
-    QAbstractButton* btPause = nullptr;
-    QAbstractButton* btRepetirTudo = nullptr;
-    QAbstractButton* btRepetir = nullptr;
-    QAbstractButton* btAleatorio = nullptr;
-    QAbstractButton* btEq = nullptr;
-    QAbstractButton* btModo = nullptr;
-    QAbstractButton* btSmpNoTopo = nullptr;
-    QLabel* segcur = nullptr;
-    QLabel* secmax = nullptr;
-    QLabel* panelWait = nullptr;
+    QAbstractButton *btPlay = nullptr, *btPause = nullptr, *btRepetirTudo = nullptr, *btRepetir = nullptr,
+                    *btAleatorio = nullptr, *btEq = nullptr, *btModo = nullptr, *btSmpNoTopo = nullptr;
+    QLabel *segcur = nullptr, *secmax = nullptr, *panelWait = nullptr;
     TkivTracker* kivTracker1 = nullptr;  // the seek bar
     // Radio page.
-    QAbstractButton* btRadioPlay = nullptr;
-    QAbstractButton* btPararRadio = nullptr;
-    QAbstractButton* btRadioNext = nullptr;
-    QAbstractButton* btGravarRadio = nullptr;
+    QAbstractButton *btRadioPlay = nullptr, *btPararRadio = nullptr, *btRadioNext = nullptr,
+                    *btGravarRadio = nullptr;
     QLabel* labelGravando = nullptr;
-    class QCheckBox* chkNuncaPararGrava = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
+    QCheckBox* chkNuncaPararGrava = nullptr;
+    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
     QFrame* painelRadio = nullptr;
-    class QLineEdit* ed_ProxyServer = nullptr;
-    class QCheckBox* cbDirectConnection = nullptr;
+    QLineEdit* ed_ProxyServer = nullptr;
+    QCheckBox* cbDirectConnection = nullptr;
     // Monitored-folders page.
     QFrame* panelPastas = nullptr;
-    class QCheckBox* chkMonitorarPastas = nullptr;
-    class QPushButton* btCarregarPastaAgora = nullptr;
+    QCheckBox* chkMonitorarPastas = nullptr;
+    QPushButton* btCarregarPastaAgora = nullptr;
     // Lists.
-    platform::ListBox* lista = nullptr;
-    platform::ListBox* listaRadios = nullptr;
-    platform::ListBox* listaFavoritos = nullptr;
-    platform::ListBox* listaPastas = nullptr;
-    platform::ListBox* listaTocadas = nullptr;
-    platform::ListBox* resultadoBusca = nullptr;
+    platform::ListBox *lista = nullptr, *listaRadios = nullptr, *listaFavoritos = nullptr, *listaPastas = nullptr,
+                      *listaTocadas = nullptr, *resultadoBusca = nullptr;
     // Bottom stack.
     QWidget* separadorbusca = nullptr;
     QPlainTextEdit* memolog = nullptr;
     QStatusBar* status = nullptr;
     // Timers (all disabled at creation).
-    QTimer* TimerLimpaBandeja = nullptr;
-    QTimer* TimerVaiCarregarPastas = nullptr;
+    QTimer *TimerLimpaBandeja = nullptr, *TimerVaiCarregarPastas = nullptr;
     QSystemTrayIcon* bandeja = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
     // ---- menus and their items ----
     // Main menu and its submenus.
-    QMenu* menuzinpop = nullptr;
-    QMenu* Msicaatual1 = nullptr;
-    QMenu* PlaylistdeRdios1 = nullptr;
-    QMenu* Language1 = nullptr;
-    QMenu* SkinMenu = nullptr;
+    QMenu *menuzinpop = nullptr, *Msicaatual1 = nullptr, *PlaylistdeRdios1 = nullptr, *Language1 = nullptr,
+          *SkinMenu = nullptr;
     QAction *Adicionarmsicas1 = nullptr, *Abrirplaylist1 = nullptr, *sepmusatual = nullptr, *Limparlista1 = nullptr,
             *Sobre1 = nullptr, *VdeosExperimenteoTavrinoMP1 = nullptr, *Suggestabettertranslation1 = nullptr,
             *Fecharquadrodeerros1 = nullptr, *Sair2 = nullptr;
@@ -386,24 +364,15 @@ private:
     void MostraConfigNosBotoes();
 
     // ---- components only the window's own files reach ----
-    QAbstractButton* btStop = nullptr;
-    QAbstractButton* btPrev = nullptr;
-    QAbstractButton* btNext = nullptr;
-    QAbstractButton* btAdd = nullptr;
+    QAbstractButton *btStop = nullptr, *btPrev = nullptr, *btNext = nullptr, *btAdd = nullptr;
     QFrame* painelRadioTopo = nullptr;
-    QAbstractButton* btRadioPrev = nullptr;
-    QAbstractButton* btRadioAdd = nullptr;
-    QLabel* labelservproxy = nullptr;
-    QLabel* Label6 = nullptr;
-    class QPushButton* btAddPastaPorCaminho = nullptr;
-    class QPushButton* btProcuraPastaMonitorada = nullptr;
+    QAbstractButton *btRadioPrev = nullptr, *btRadioAdd = nullptr;
+    QLabel *labelservproxy = nullptr, *Label6 = nullptr;
+    QPushButton *btAddPastaPorCaminho = nullptr, *btProcuraPastaMonitorada = nullptr;
     // Tray balloons stay this long (ms).
     static constexpr int TempoDoBalaoDaBandeja = 5000;
-    QMenu* Playlistdemsicas1 = nullptr;
-    QMenu* Favoritos1 = nullptr;
-    QMenu* Maisopes1 = nullptr;
-    QMenu* Modo1 = nullptr;
-    QMenu* ransparncia1 = nullptr;
+    QMenu *Playlistdemsicas1 = nullptr, *Favoritos1 = nullptr, *Maisopes1 = nullptr, *Modo1 = nullptr,
+          *ransparncia1 = nullptr;
     QAction *Adicionarpastacomsubpastas1 = nullptr, *N11 = nullptr, *N2 = nullptr;
     QAction *Adicionaraosfavoritos1 = nullptr, *Removerdalista1 = nullptr, *N12 = nullptr,
             *Adicionartodasasmsicasdapastadele1 = nullptr,
@@ -493,7 +462,7 @@ private:
     // Shows a balloon from the tray icon (flags as in Balao). The balloon is cleared 10 seconds
     // after the last one. Without a system tray nothing shows.
     void MostraMsg(const QString& title, const QString& text, int flags);
-    static QString TextoSobre();  // the About box's text
+    static QString TextoSobre();
     static QUrl PaginaDoPlayerDeVideo();
 
     // ---- state ----
