@@ -3,6 +3,7 @@
 #include "player/ListFile.h"
 #include "player/SearchMatch.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/LoadedListKinds.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/FileKind.h"
@@ -10,6 +11,9 @@
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
+
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -95,6 +99,18 @@ void Lists::AddFavoritos(const QString& entry)
     favoritos->Items().add(entry);
     window_.MostraMsg(QStringLiteral("Favoritos do Tavrino"),
                       QStringLiteral("Adicionada aos favoritos:\r\n") + GetDisplayName(entry), 1);
+}
+
+bool Lists::learnFileKinds(platform::ListBox* list, int first)
+{
+    try {
+        learnLoadedListKinds(list->Items(), scans_.handOver(), first);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void Lists::AddArquivosDaVarredura(const QStringList& paths)

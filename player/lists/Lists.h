@@ -36,9 +36,6 @@ public:
         std::function<void(const QString& file)> CarregaSkin;
         std::function<void()> ParaMusica;  // a list about to be replaced stops what plays
         std::function<void(const QString& title, const QString& text, int flags)> MostraMsg;
-        // The music list's rows from `first` on came from a playlist, their kinds unknown: the
-        // search learns them ahead.
-        std::function<void(int first)> AprendeArquivosDaLista;
     };
 
     Lists(Boxes boxes, FolderScans& scans, Window window);
@@ -63,6 +60,12 @@ public:
     void AddArquivosDaVarredura(const QStringList& paths);
     // What a path names. While playlists are read, from folder listings kept for the reading.
     FolderListings::Kind TipoDoCaminho(const QString& path);
+
+    // ---- what the search learns ahead ----
+    // Learns in the background which entries of `list` from row `first` on name files, so the
+    // search need not ask about them. False when no thread could be started: the search then
+    // asks as it goes.
+    bool learnFileKinds(platform::ListBox* list, int first = 0);
 
     // ---- playlists ----
     static bool EhPlaylist(const QString& path);

@@ -2,7 +2,6 @@
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
 #include "player/playback/Playback.h"
-#include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
 
@@ -16,7 +15,6 @@
 #include "platform/TextFile.h"
 #include "player/DefaultRadios.h"
 #include "player/UnitEQ.h"
-#include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 
 #include <QCheckBox>
@@ -136,13 +134,9 @@ void Tfrorv3::CarregaConfig()
 
     lists().CarregaListaSalva(listaPastas, lists().ArquivoPastas());
     // The first search then finds the files known and asks only about the rest.
-    for (platform::ListBox* Tfrorv3::*box : {&Tfrorv3::lista, &Tfrorv3::listaFavoritos}) {
-        try {
-            AprendeArquivosDaLista(*this, box, folderScans().handOver());
-        } catch (...) {
-            break;  // no thread could be started: the search asks as it goes
-        }
-    }
+    for (platform::ListBox* box : {lista, listaFavoritos})
+        if (!lists().learnFileKinds(box))
+            break;
     if (platform::fileExists(lists().ArquivoPastas()) && MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);
