@@ -101,6 +101,32 @@ void Lists::AddFavoritos(const QString& entry)
                       QStringLiteral("Adicionada aos favoritos:\r\n") + GetDisplayName(entry), 1);
 }
 
+void Lists::addPlayed(const QString& entry)
+{
+    if (!JaTemNaLista(boxes_.listaTocadas, entry))
+        boxes_.listaTocadas->Items().add(entry);
+}
+
+void Lists::moveRow(platform::ListBox* list, int from, int to)
+{
+    const QString entry = list->Items().at(from);
+    list->Items().remove(from);
+    if (to < 0)
+        list->Items().add(entry);
+    else
+        list->Items().insert(to, entry);
+}
+
+void Lists::removeRow(platform::ListBox* list, int row) { list->Items().remove(row); }
+
+int Lists::rowOrAppended(platform::ListBox* list, const QString& entry)
+{
+    const int row = list->Items().indexOfCaseless(entry);
+    return row >= 0 ? row : list->Items().add(entry);
+}
+
+void Lists::replaceEntries(platform::ListBox* list, const QStringList& entries) { list->Items().setItems(entries); }
+
 bool Lists::learnFileKinds(platform::ListBox* list, int first)
 {
     try {

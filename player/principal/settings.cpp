@@ -87,7 +87,7 @@ void Tfrorv3::CarregaConfig()
     }
 
     if (listaRadios->Count() == 0)
-        listaRadios->Items().setItems(DefaultRadios());
+        lists().replaceEntries(listaRadios, DefaultRadios());
     lists().CarregaListaSalva(listaRadios, lists().ArquivoRadios());
 
     lists().CarregaListaSalva(listaFavoritos, lists().ArquivoFavoritos());
