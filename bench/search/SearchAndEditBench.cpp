@@ -14,12 +14,14 @@
 #include "player/SearchMatch.h"
 #include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,6 +74,10 @@ struct Fixture {
         window = std::make_unique<Tfrorv3>();
         window->show();
         window->MostraAba(0);
+        // A page change counts as a change of the search text; with no text yet its pass is empty.
+        QDeadlineTimer debounce(5000);
+        while (window->search().BuscaPendente() && !debounce.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::processEvents();
         idleThreads = Threads();
         reload();
@@ -120,14 +126,20 @@ Fixture& fixture()
     return f;
 }
 
-// The freshly loaded list and a search text, as the debounce finds them.
+// The search text as the debounce finds it when it runs out: set without starting a debounce of
+// its own, so only the passes the benchmark runs are run.
+void SetSearchText(Fixture& f, const char* text)
+{
+    const QSignalBlocker quiet(f.window->procura);
+    f.window->procura->setEditText(QString::fromUtf8(text));
+}
+
+// The freshly loaded list and a search text.
 Fixture& ReadyToSearch(const char* text)
 {
     Fixture& f = fixture();
     f.reload();
-    f.window->procura->setEditText(QString::fromUtf8(text));
-    f.window->timerBusca->stop();
-    f.window->BuscaPendente = false;
+    SetSearchText(f, text);
     return f;
 }
 
@@ -136,7 +148,7 @@ void SearchPass(benchmark::State& state, const char* text)
 {
     Fixture& f = ReadyToSearch(text);
     for (auto _ : state)
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
@@ -145,9 +157,9 @@ void SearchPass(benchmark::State& state, const char* text)
 void SearchPassAgain(benchmark::State& state, const char* text)
 {
     Fixture& f = ReadyToSearch(text);
-    f.window->VaiBuscar();
+    f.window->search().VaiBuscar();
     for (auto _ : state)
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
@@ -160,7 +172,7 @@ void SearchPassAfterLearning(benchmark::State& state, const char* text)
         f.reload();
         f.learn();
         state.ResumeTiming();
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     }
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
@@ -174,11 +186,9 @@ void FirstPasses(benchmark::State& state, const char* text, Prepare prepare)
     for (auto _ : state) {
         state.PauseTiming();
         prepare(f);
-        f.window->procura->setEditText(QString::fromUtf8(text));
-        f.window->timerBusca->stop();
-        f.window->BuscaPendente = false;
+        SetSearchText(f, text);
         state.ResumeTiming();
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
         state.PauseTiming();
         f.settle();
         state.ResumeTiming();

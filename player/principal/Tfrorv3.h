@@ -36,6 +36,7 @@ class TfrmEqualizador;
 class FolderScans;
 class Lists;
 class Playback;
+class Search;
 class WebRadio;
 
 namespace platform {
@@ -175,7 +176,6 @@ public:
     QStatusBar* status = nullptr;
     // Timers (all disabled at creation).
     class QTimer* TimerLimpaBandeja = nullptr;
-    class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
     // Tray icon; its balloons stay this long (ms).
     QSystemTrayIcon* bandeja = nullptr;
@@ -366,36 +366,12 @@ public:
     static void DefineNegrito(QAbstractButton* button, bool on);
 
     // ---- search ----
-    void VaiPraBusca();
-    // One search pass over the list of the page shown (the debounce timer runs it).
-    void VaiBuscar();
-    void AplicaListaOrigemPraBusca();
-    // Empties the search text and the results and hides them; no pass follows.
-    void LimpaBusca();
-    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
-    void procuraKeyDown(int key);
-    void resultadoBuscaKeyDown(int key);
-    // The page is about to change: a pending pass is dropped. False refuses the change.
-    bool abasChanging();
-    void DabouClickNaListaSejaElaQualFor();
-    void DesenhaResultado(QPainter& painter, int row, const QRect& rect);
-    void LigaBusca();
-    // The list the last pass searched.
-    platform::ListBox* ListaOrigemBusca = nullptr;
-    bool BuscaPendente = false;  // the text changed and the debounce has not run out yet
-    bool Buscando = false;       // a pass is filling the results; result rows are not drawn
-    // The search box's colour while it is not showing a failed search; the skin may change it.
-    QColor CorNormalBusca;
-    static inline const QColor CorResultados{0xCE, 0xFF, 0xCE};
-    static inline const QColor CorSemResultados{0xFF, 0xA6, 0xA6};
-    void PintaBusca(const QColor& colour);
-    void PintaResultados(const QColor& colour);
-    // Set while code changes the search text: that is no change by the user.
-    bool textoDaBuscaPeloCodigo_ = false;
-Q_SIGNALS:
-    // A search pass has ended (observers such as tests).
-    void buscaFeita();
-public:
+    Search& search() { return *search_; }
+    const Search& search() const { return *search_; }
+    void Pesquisarnaplaylistprincipal1Click();
+    void Limparlistadesugestesdebusca1Click();
+    void Copiarresultadosdabusca1Click();
+    void jClick();
 
     // ---- playlists ----
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
@@ -504,17 +480,6 @@ public:
     void ApplicationEvents1Exception();
 
     // ---- handlers completed by their own features ----
-    // search
-    void procuraChange();
-    void difmaiuscnabuscasClick();
-    void abasChange();
-    void Pesquisarnaplaylistprincipal1Click();
-    void Limparlistadesugestesdebusca1Click();
-    void resultadoBuscaClick();
-    void resultadoBuscaDblClick();
-    void Copiarresultadosdabusca1Click();
-    void jClick();
-    void timerBuscaTimer();
     // skins
     void Selecionarskin1Click();
     void Desativarskin1Click();
@@ -564,6 +529,9 @@ private:
     // the radio plays it.
     void playOnRadio(const QString& address);
     std::unique_ptr<Playback> playback_;
+    // Creates the search over the controls and pages laid out.
+    void LigaBusca();
+    std::unique_ptr<Search> search_;
     void CriaRadio();
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;

@@ -13,6 +13,7 @@
 #include "player/TypedNumber.h"
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
+#include "player/search/Search.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ void Tfrorv3::Limparlista1Click()
     QWidget* pagina = abas->currentWidget();
     if (pagina == abamusica) {
         lists().Limpa(lista);
-        LimpaBusca();
+        search().LimpaBusca();
     } else if (pagina == abaradio) {
         lists().Limpa(listaRadios);
     } else if (pagina == abaFavoritos) {

@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
 #include "player/playback/Playback.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,7 +71,7 @@ void Tfrorv3::FormKeyDown(int key)
     const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
     if (key == Qt::Key_Escape && inSearch) {
         procura->setEditText(QString());
-        procuraChange();
+        search().procuraChange();
     }
     if (inSearch || (focus && focus == ed_ProxyServer))
         return;
@@ -83,7 +84,7 @@ void Tfrorv3::FormKeyDown(int key)
     if (ModoCompacto)
         return;
     if (key == Qt::Key_J || key == Qt::Key_W)
-        VaiPraBusca();
+        search().VaiPraBusca();
     if (key == Qt::Key_F) {
         if (abas->currentWidget() == abamusica)
             lista->SetItemIndex(playback_->MusicaQTaTocando());

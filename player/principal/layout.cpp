@@ -354,7 +354,6 @@ void Tfrorv3::CriaTemporizadores()
     };
     static const Temporizador timers[] = {
         {&Tfrorv3::TimerLimpaBandeja, "TimerLimpaBandeja", 10000, &Tfrorv3::TimerLimpaBandejaTimer},
-        {&Tfrorv3::timerBusca, "timerBusca", 200, &Tfrorv3::timerBuscaTimer},
         {&Tfrorv3::TimerVaiCarregarPastas, "TimerVaiCarregarPastas", 1000, &Tfrorv3::TimerVaiCarregarPastasTimer},
     };
     for (const Temporizador& t : timers) {
@@ -427,7 +426,6 @@ void Tfrorv3::LigaComponentes()
         void (Tfrorv3::*handler)();
     };
     const CliqueEmCaixa boxes[] = {
-        {difmaiuscnabuscas, &Tfrorv3::difmaiuscnabuscasClick},
         {chkNuncaPararGrava, &Tfrorv3::chkNuncaPararGravaClick},
         {cbDirectConnection, &Tfrorv3::cbDirectConnectionClick},
         {chkMonitorarPastas, &Tfrorv3::chkMonitorarPastasClick},
@@ -442,9 +440,7 @@ void Tfrorv3::LigaComponentes()
     for (QLabel* clock : {segcur, secmax})
         new CliqueEmRotulo(clock, [this] { segmacClick(); });
 
-    connect(procura, &QComboBox::editTextChanged, this, [this] { procuraChange(); });
     connect(barraVolume, &QSlider::valueChanged, this, [this] { barraVolumeChange(); });
-    connect(abas, &QTabWidget::currentChanged, this, [this] { abasChange(); });
 
     struct DuploClique {
         platform::ListBox* Tfrorv3::*list;
@@ -456,13 +452,11 @@ void Tfrorv3::LigaComponentes()
         {&Tfrorv3::listaFavoritos, &Tfrorv3::listaFavoritosDblClick},
         {&Tfrorv3::listaPastas, &Tfrorv3::listaPastasDblClick},
         {&Tfrorv3::listaTocadas, &Tfrorv3::listaTocadasDblClick},
-        {&Tfrorv3::resultadoBusca, &Tfrorv3::resultadoBuscaDblClick},
     };
     for (const DuploClique& entry : doubleClicks) {
         const auto handler = entry.handler;
         connect(this->*entry.list, &QAbstractItemView::doubleClicked, this, [this, handler] { (this->*handler)(); });
     }
-    connect(resultadoBusca, &QAbstractItemView::clicked, this, [this] { resultadoBuscaClick(); });
 
     // Components with a menu of their own open it; every other place opens the window's menu.
     const std::pair<QWidget*, QMenu*> ownMenus[] = {

@@ -16,13 +16,12 @@
 #include "player/DefaultRadios.h"
 #include "player/UnitEQ.h"
 #include "player/lists/Lists.h"
+#include "player/search/Search.h"
 
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAction>
-#include <QComboBox>
-#include <QSignalBlocker>
 #include <QCoreApplication>
 #include <QTabWidget>
 #include <QTimer>
@@ -77,14 +76,8 @@ void Tfrorv3::CarregaConfig()
 
     lists().CarregaListaSalva(lista, lists().ArquivoPlaylist());
 
-    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura())) {
-        // Suggestions only: the search text stays empty, and filling the box is no typing.
-        const QSignalBlocker semBusca(procura);
-        procura->clear();
-        procura->addItems(*sugestoes);
-        procura->setCurrentIndex(-1);
-        procura->clearEditText();
-    }
+    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura()))
+        search().setSuggestions(*sugestoes);
 
     if (listaRadios->Count() == 0)
         lists().replaceEntries(listaRadios, DefaultRadios());
@@ -237,9 +230,9 @@ int Tfrorv3::PosicaoVolume() const { return barraVolume->value(); }
 
 void Tfrorv3::DefinePosicaoVolume(int position) { barraVolume->setValue(qBound(0, position, 100)); }
 
-int Tfrorv3::IntervaloBusca() const { return timerBusca->interval(); }
+int Tfrorv3::IntervaloBusca() const { return search().interval(); }
 
-void Tfrorv3::DefineIntervaloBusca(int milliseconds) { timerBusca->setInterval(qMax(0, milliseconds)); }
+void Tfrorv3::DefineIntervaloBusca(int milliseconds) { search().setInterval(milliseconds); }
 
 bool Tfrorv3::SempreNoTopo() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 

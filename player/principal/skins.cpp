@@ -6,9 +6,9 @@
 #include "platform/SkinEngine.h"
 #include "player/BrowseFunc.h"
 #include "player/kivTracker.h"
+#include "player/search/Search.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -95,7 +95,7 @@ void Tfrorv3::ColoreComponentes(bool skin)
     kivTracker1->setThumbColor(skin ? cor(platform::SKIN_FORMCOLOR) : QColor(0xC0, 0xC0, 0xC0));
     CorFundoTocando = skin ? cor(platform::SKIN_SELECTEDMENUCOLOR) : QColor(Qt::black);
     CorTextoTocando = skin ? cor(platform::SKIN_SELECTEDMENUFONTCOLOR) : QColor(Qt::yellow);
-    CorNormalBusca = skin ? cor(platform::SKIN_FORMCOLOR) : sistema.color(QPalette::Base);
+    const QColor corDaBusca = skin ? cor(platform::SKIN_FORMCOLOR) : sistema.color(QPalette::Base);
 
     for (platform::ListBox* list : {lista, listaRadios, listaFavoritos, listaPastas, listaTocadas}) {
         QPalette colours = list->palette();
@@ -103,8 +103,8 @@ void Tfrorv3::ColoreComponentes(bool skin)
         colours.setColor(QPalette::Text, skin ? cor(platform::SKIN_CONTROLFONTCOLOR) : sistema.color(QPalette::Text));
         list->setPalette(colours);
     }
-    PintaBusca(CorNormalBusca);
-    DefineCorDeFundo(ed_ProxyServer, CorNormalBusca, palette().color(QPalette::Text));
+    search().setCorNormalBusca(corDaBusca);
+    DefineCorDeFundo(ed_ProxyServer, corDaBusca, palette().color(QPalette::Text));
 }
 
 void Tfrorv3::Selecionarskin1Click()

@@ -15,6 +15,7 @@
 #include "player/playback/Playback.h"
 #include "player/principal/StartupHooks.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,10 +161,7 @@ void Tfrorv3::FormDestroy()
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
     // Every step runs whatever became of the one before it.
-    QStringList sugestoes;
-    for (int i = 0; i < procura->count(); ++i)
-        sugestoes.append(procura->itemText(i));
-    QStringList naoGravados = lists().SalvaListas(sugestoes);
+    QStringList naoGravados = lists().SalvaListas(search().suggestions());
     // A settings file that could not be read was reported at start-up and stays as it is.
     if (!lists().ListasNaoLidas().contains(GetConfigFile()) && !SalvaConfig())
         naoGravados.append(GetConfigFile());

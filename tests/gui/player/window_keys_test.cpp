@@ -9,6 +9,7 @@
 #include "player/Texts.h"
 #include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -144,9 +145,9 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         window->playback().DefineMusicaQTaTocando(-1);
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         type(QStringLiteral("beta two"));
-        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->BuscaPendente; }));
+        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
         ASSERT_EQ(window->resultadoBusca->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
         const int suggestions = window->procura->count();
 
@@ -154,7 +155,7 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         EXPECT_EQ(window->playback().MusicaQTaTocando(), 1) << key;
         EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
         EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
-        window->LimpaBusca();
+        window->search().LimpaBusca();
     }
 }
 

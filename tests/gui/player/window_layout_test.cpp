@@ -6,6 +6,7 @@
 #include "player/kivTracker.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -76,11 +77,11 @@ TEST_F(LayoutTest, ControlsAnchoredRightFollowTheWindowsWidth)
 
 TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
 {
-    const std::pair<QObject*, const char*> components[] = {
+    const std::pair<const QObject*, const char*> components[] = {
         {window->barraVolume, "barraVolume"},
         {window->btRepetir, "btRepetir"},
         {window->chkNuncaPararGrava, "chkNuncaPararGrava"},
-        {window->timerBusca, "timerBusca"},
+        {window->search().timerBusca(), "timerBusca"},
         {window->Suggestabettertranslation1, "Suggestabettertranslation1"},
         {window->Msicaatual1, "Msicaatual1"},
         {window->bandeja, "bandeja"},
@@ -98,7 +99,7 @@ TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
         {window->TimerVaiCarregarPastas, 1000},
     };
     // The search timer's interval comes from the settings; it starts disabled all the same.
-    EXPECT_FALSE(window->timerBusca->isActive());
+    EXPECT_FALSE(window->search().timerBusca()->isActive());
     for (const auto& [timer, interval] : timers) {
         EXPECT_EQ(timer->interval(), interval) << timer->objectName().toStdString();
         EXPECT_FALSE(timer->isActive());

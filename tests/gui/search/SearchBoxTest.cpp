@@ -6,15 +6,21 @@
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -35,7 +41,7 @@ protected:
     // Types as the user does and waits for the pass that follows the pause.
     void search(const QString& text)
     {
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         window->procura->lineEdit()->setText(text);
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     }
@@ -58,11 +64,11 @@ protected:
 TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
 {
     window->DefineIntervaloBusca(300);
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setFocus();
     QTest::keyClicks(window->procura->lineEdit(), "samba");
     EXPECT_TRUE(passes.isEmpty()) << "no pass while typing";
-    EXPECT_TRUE(window->BuscaPendente);
+    EXPECT_TRUE(window->search().BuscaPendente());
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     QTest::qWait(400);
     EXPECT_EQ(passes.size(), 1);
@@ -79,7 +85,7 @@ TEST_F(SearchBox, APassFindsMatchesInListOrderAndShowsThemGreen)
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "the first match is selected in the searched list";
     EXPECT_EQ(window->resultadoBusca->ItemIndex(), 0);
     EXPECT_EQ(resultsColour(), green);
-    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
 
     search("the beatles");
     EXPECT_EQ(results(), QStringList{"/m/The_Beatles_-_Help.mp3"});
@@ -100,9 +106,9 @@ TEST_F(SearchBox, NoResultTurnsBothRedAndLeavesTheSelection)
     EXPECT_EQ(window->lista->ItemIndex(), 1);
 
     // Emptying the text gives the box its colour back at once; the results go after the pause.
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->clear();
-    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
     EXPECT_TRUE(window->resultadoBusca->isVisible());
     ASSERT_TRUE(waitFor([&] { return !window->resultadoBusca->isVisible(); }));
     EXPECT_FALSE(window->separadorbusca->isVisible());
@@ -113,11 +119,11 @@ TEST_F(SearchBox, TheSearchFollowsThePageShown)
     window->DefineIntervaloBusca(200);
     search("samba");
     ASSERT_EQ(results(), QStringList{"/m/Samba.mp3"});
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->MostraAba(window->abas->indexOf(window->abaradio));
     EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"}) << "until the pause the results are the music list's";
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
-    EXPECT_EQ(window->ListaOrigemBusca, window->listaRadios);
+    EXPECT_EQ(window->search().ListaOrigemBusca(), window->listaRadios);
     EXPECT_EQ(results(), QStringList{"http://samba.example/live"});
 
     // An empty list: the results empty, their colour and visibility stay.
@@ -131,16 +137,16 @@ TEST_F(SearchBox, APageChangeIsRefusedWhileTheMusicListIsShuffledAndDropsThePend
 {
     window->DefineIntervaloBusca(10000);
     window->procura->lineEdit()->setText("samba");
-    ASSERT_TRUE(window->timerBusca->isActive());
+    ASSERT_TRUE(window->search().timerBusca()->isActive());
     std::optional<Lists::EmbaralhandoScope> shuffling(std::in_place, window->lists());
     QTabBar* bar = window->abas->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
-    EXPECT_FALSE(window->timerBusca->isActive());
+    EXPECT_FALSE(window->search().timerBusca()->isActive());
     shuffling.reset();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
-    EXPECT_TRUE(window->timerBusca->isActive()) << "the change counts as a change of the text";
+    EXPECT_TRUE(window->search().timerBusca()->isActive()) << "the change counts as a change of the text";
 }
 
 TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
@@ -148,11 +154,11 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     search("song");
     // A click selects the entry in the searched list and plays nothing.
     window->resultadoBusca->SetItemIndex(1);
-    window->resultadoBuscaClick();
+    window->search().resultadoBuscaClick();
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
     EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
     // Acting on the second of two rows that differ in case plays nothing.
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
     // Enter in the result list acts on the first.
     window->resultadoBusca->SetItemIndex(0);
@@ -165,15 +171,62 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
     QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);
 
     // An entry gone from the searched list leaves it without a selection and does nothing.
     window->listaRadios->Items().remove(1);
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     EXPECT_EQ(window->listaRadios->ItemIndex(), -1);
     EXPECT_EQ(stations.size(), 1);
+}
+
+TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
+{
+    QTemporaryDir scanned;
+    ASSERT_TRUE(scanned.isValid());
+    const QString folder = scanned.path() + QStringLiteral("/Frevo/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile track(folder + QStringLiteral("Vassourinhas.mp3"));
+    ASSERT_TRUE(track.open(QIODevice::WriteOnly));
+    track.close();
+    window->listaFavoritos->Items().setItems({"/f/Fado.mp3"});
+    window->listaPastas->Items().setItems({folder});
+    window->listaTocadas->Items().setItems({"/t/Xote.mp3"});
+    QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
+    const auto playing = [this](const char* entry) {
+        const int row = window->playback().MusicaQTaTocando();
+        return row >= 0 && window->lista->Items().at(row) == QLatin1String(entry);
+    };
+
+    const struct {
+        const char* name;
+        QWidget* page;
+        platform::ListBox* list;
+        const char* text;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"music", window->abamusica, window->lista, "samba", [&] { return playing("/m/Samba.mp3"); }},
+        {"radio", window->abaradio, window->listaRadios, "rock",
+         [&] { return stations.size() == 1 && stations.front().at(0).toInt() == 1; }},
+        {"favourites", window->abaFavoritos, window->listaFavoritos, "fado", [&] { return playing("/f/Fado.mp3"); }},
+        {"folders", window->abaPastas, window->listaPastas, "frevo",
+         [&] { return window->lista->Items().indexOfCaseless(folder + "Vassourinhas.mp3") >= 0; }},
+        {"played", window->abaTocadas, window->listaTocadas, "xote", [&] { return playing("/t/Xote.mp3"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->MostraAba(window->abas->indexOf(c.page));
+        search(c.text);
+        ASSERT_EQ(results().size(), 1);
+        EXPECT_EQ(window->search().ListaOrigemBusca(), c.list);
+        platform::ListBox* shown = window->resultadoBusca;
+        const QPoint row = shown->visualRect(shown->model()->index(0, 0)).center();
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(shown->viewport(), Qt::LeftButton, {}, row);
+        EXPECT_TRUE(waitFor(c.acted));
+    }
 }
 
 TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
@@ -188,7 +241,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     EXPECT_EQ(window->procura->itemText(1), "samba");
     EXPECT_EQ(window->playback().MusicaQTaTocando(), 1);
     EXPECT_EQ(box->text(), "samba");
-    EXPECT_FALSE(window->timerBusca->isActive()) << "a suggestion added from code is no typing";
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "a suggestion added from code is no typing";
 
     // The box completes typing from the suggestions, the added part selected.
     box->clear();
@@ -204,9 +257,9 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
     Tfrorv3::ModoCompacto = true;
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setText("samba");
-    ASSERT_TRUE(waitFor([&] { return !window->timerBusca->isActive(); }));
+    ASSERT_TRUE(waitFor([&] { return !window->search().timerBusca()->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
     pressEnterIn(window->procura->lineEdit());
     EXPECT_EQ(window->procura->count(), 0);
@@ -225,7 +278,7 @@ TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_FALSE(window->resultadoBusca->isVisible());
     EXPECT_FALSE(window->separadorbusca->isVisible());
-    EXPECT_FALSE(window->timerBusca->isActive()) << "text cleared from code starts no pass";
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "text cleared from code starts no pass";
 }
 
 namespace {
@@ -242,22 +295,31 @@ TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
     ASSERT_EQ(window.procura->count(), 2);
     EXPECT_EQ(window.procura->itemText(1), "choro");
     EXPECT_TRUE(window.procura->currentText().isEmpty());
-    EXPECT_FALSE(window.timerBusca->isActive()) << "loading suggestions is no typing";
+    EXPECT_FALSE(window.search().timerBusca()->isActive()) << "loading suggestions is no typing";
 }
 
 TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
 {
     search("samba");
     platform::ListBox* results = window->resultadoBusca;
-    results->SetItemIndex(-1);
     const auto rowImage = [results] {
         return results->viewport()->grab(QRect(0, 0, results->viewport()->width(), platform::ListBox::RowHeight))
             .toImage();
     };
     const QImage drawn = rowImage();
-    window->Buscando = true;
-    const QImage during = rowImage();
-    window->Buscando = false;
+    // The row as it shows while the next pass lets waiting events through.
+    QImage during;
+    bool passRunning = false;
+    QMetaObject::invokeMethod(
+        results,
+        [&] {
+            passRunning = window->search().Buscando();
+            during = rowImage();
+        },
+        Qt::QueuedConnection);
+    window->search().timerBuscaTimer();
+    ASSERT_TRUE(passRunning);
+    ASSERT_FALSE(during.isNull());
     // During the pass the row is its background alone; afterwards its text is back.
     const QRgb background = during.pixel(0, 0);
     bool onlyBackground = true;

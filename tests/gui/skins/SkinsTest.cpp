@@ -9,6 +9,7 @@
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,7 +110,7 @@ protected:
         EXPECT_EQ(window->kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
         EXPECT_EQ(CorFundoTocando, skinColour(SKIN_SELECTEDMENUCOLOR));
         EXPECT_EQ(CorTextoTocando, skinColour(SKIN_SELECTEDMENUFONTCOLOR));
-        EXPECT_EQ(window->CorNormalBusca, skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->search().CorNormalBusca(), skinColour(SKIN_FORMCOLOR));
         for (platform::ListBox* list : lists()) {
             EXPECT_EQ(list->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR)) << list->objectName().toStdString();
             EXPECT_EQ(list->palette().color(QPalette::Text), skinColour(SKIN_CONTROLFONTCOLOR));
@@ -130,7 +131,7 @@ protected:
         EXPECT_EQ(window->kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(CorFundoTocando, QColor(Qt::black));
         EXPECT_EQ(CorTextoTocando, QColor(Qt::yellow));
-        EXPECT_EQ(window->CorNormalBusca, system.color(QPalette::Base));
+        EXPECT_EQ(window->search().CorNormalBusca(), system.color(QPalette::Base));
         for (platform::ListBox* list : lists()) {
             EXPECT_EQ(list->palette().color(QPalette::Base), system.color(QPalette::Base));
             EXPECT_EQ(list->palette().color(QPalette::Text), system.color(QPalette::Text));
@@ -295,8 +296,8 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
             QLineEdit* edit;
             QColor fill;
         } cases[] = {
-            {"search box", window->procura, window->procura->lineEdit(), window->CorNormalBusca},
-            {"proxy box", window->ed_ProxyServer, window->ed_ProxyServer, window->CorNormalBusca},
+            {"search box", window->procura, window->procura->lineEdit(), window->search().CorNormalBusca()},
+            {"proxy box", window->ed_ProxyServer, window->ed_ProxyServer, window->search().CorNormalBusca()},
             {"input dialog", input.edit(), input.edit(), skinColour(platform::SKIN_EDITCOLOR)},
         };
         for (const auto& c : cases) {
@@ -331,7 +332,7 @@ TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
         QWidget* typing = QApplication::focusWidget();
         ASSERT_TRUE(typing == box || typing == box->lineEdit());
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(typing, QLatin1String(text));
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
@@ -355,8 +356,8 @@ TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
         EXPECT_EQ(shownFill().name().toStdString(), red.name().toStdString()) << "nothing found";
         EXPECT_GE(textContrast(red), Readable);
         searchFor("samba");
-        EXPECT_EQ(shownFill().name().toStdString(), window->CorNormalBusca.name().toStdString()) << "found";
-        EXPECT_GE(textContrast(window->CorNormalBusca), Readable);
+        EXPECT_EQ(shownFill().name().toStdString(), window->search().CorNormalBusca().name().toStdString()) << "found";
+        EXPECT_GE(textContrast(window->search().CorNormalBusca()), Readable);
     }
 }
 
