@@ -11,28 +11,39 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
-#include <chrono>
+#include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
-int threads() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
-
-// Until the workers started since `idle` threads were counted have ended, and what they handed
-// over before ending has been delivered.
-bool settle(int idle)
-{
-    QDeadlineTimer limit(30000);
-    while (threads() > idle && !limit.hasExpired()) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Stands for the window: counts the answers handed over to it.
+class Window : public QObject {
+public:
+    int answers = 0;
+    bool event(QEvent* event) override
+    {
+        const bool handled = QObject::event(event);
+        if (event->type() == QEvent::MetaCall)
+            ++answers;
+        return handled;
     }
-    QCoreApplication::processEvents();
-    return threads() <= idle;
+};
+
+// Lets events come, sleeping in the event loop between them as a running program does, until
+// `done` holds or a generous limit passes.
+bool waitFor(const std::function<bool()>& done)
+{
+    QTimer tick;  // wakes the wait now and then, so the limit holds
+    tick.start(100);
+    QDeadlineTimer limit(30000);
+    while (!done() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
 }
 
 std::vector<unsigned> notes(const platform::StringListModel& list)
@@ -65,20 +76,20 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
         const char* why;
         int first;
         Then then;
+        int answers;  // handed over to the window
         std::vector<unsigned> notes;  // empty when the list is gone
     } cases[] = {
-        {"files are noted; a folder and a missing entry stay unasked", 0, Then::Nothing, {F, N, N, F}},
-        {"rows above the first asked are left alone", 2, Then::Nothing, {N, N, N, F}},
-        {"a first row past the end learns nothing", 4, Then::Nothing, {N, N, N, N}},
-        {"a list changed meanwhile keeps no answer", 0, Then::ListChanges, {N, N, N, N, N}},
-        {"nothing reaches a window that went", 0, Then::WindowGoes, {N, N, N, N}},
-        {"a closing program starts nothing", 0, Then::ClosingBefore, {N, N, N, N}},
-        {"a list gone meanwhile is not touched", 0, Then::ListGoes, {}},
+        {"files are noted; a folder and a missing entry stay unasked", 0, Then::Nothing, 1, {F, N, N, F}},
+        {"rows above the first asked are left alone", 2, Then::Nothing, 1, {N, N, N, F}},
+        {"a first row past the end learns nothing", 4, Then::Nothing, 0, {N, N, N, N}},
+        {"a list changed meanwhile keeps no answer", 0, Then::ListChanges, 1, {N, N, N, N, N}},
+        {"nothing reaches a window that went", 0, Then::WindowGoes, 0, {N, N, N, N}},
+        {"a closing program starts nothing", 0, Then::ClosingBefore, 0, {N, N, N, N}},
+        {"a list gone meanwhile is not touched", 0, Then::ListGoes, 1, {}},
     };
     const Files files;
     for (const auto& c : cases) {
-        const int idle = threads();
-        auto window = std::make_unique<QObject>();
+        auto window = std::make_unique<Window>();
         const auto handOver = std::make_shared<ScanHandOver>(window.get());
         auto list = std::make_unique<platform::StringListModel>();
         list->setItems({files.path("a.mp3"), files.path("folder"), files.path("missing.mp3"), files.path("b.mp3")});
@@ -92,11 +103,14 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
             // As the window does when it closes: an answer already on its way goes with it.
             handOver->windowGone();
             window.reset();
-        }
-        else if (c.then == Then::ListGoes)
+        } else if (c.then == Then::ListGoes)
             list.reset();
 
-        ASSERT_TRUE(settle(idle)) << c.why;
+        if (window)
+            ASSERT_TRUE(waitFor([&] { return window->answers >= c.answers; })) << c.why;
+        QCoreApplication::processEvents();
+        if (window)
+            EXPECT_EQ(window->answers, c.answers) << c.why;
         if (list)
             EXPECT_EQ(notes(*list), c.notes) << c.why;
     }
@@ -105,7 +119,7 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
 TEST(LoadedListKinds, GoesOnSliceAfterSliceToTheEndOfALongList)
 {
     const Files files;
-    QObject window;
+    Window window;
     const auto handOver = std::make_shared<ScanHandOver>(&window);
     platform::StringListModel list;
     QStringList entries;
@@ -113,16 +127,12 @@ TEST(LoadedListKinds, GoesOnSliceAfterSliceToTheEndOfALongList)
         entries.append(files.path("nowhere/") + QString::number(i));
     entries.append(files.path("b.mp3"));
     list.setItems(entries);
-    const int idle = threads();
 
     learnLoadedListKinds(list, handOver);
     const int last = list.count() - 1;
-    QDeadlineTimer limit(60000);
-    while (list.rows().note(last) != EhArquivo && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(list.rows().note(last), unsigned(EhArquivo));
+    EXPECT_TRUE(waitFor([&] { return list.rows().note(last) == EhArquivo; }));
     EXPECT_EQ(list.rows().note(0), unsigned(NaoPerguntado));
-    EXPECT_TRUE(settle(idle));
+    EXPECT_EQ(window.answers, 2);  // a slice of 65,536 rows a time
 }
 
 int main(int argc, char** argv)
