@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "player/settings/Settings.h"
 
 #include <atomic>
 #include <deque>
@@ -38,36 +39,12 @@ class Lists;
 class Playback;
 class Search;
 class WebRadio;
+class WindowLook;
 
 namespace platform {
 class ListBox;
 class HandOverServer;
-class SkinEngine;
 }
-
-// Unit-level state shared by the main window's files.
-extern int AlturaNormal;
-extern int LarguraNormal;
-extern bool SairAoFechar;
-extern QWidget* HandlePrincipal;
-extern QString ArquivoSkin;  // the skin file worn, or "vazio" for none
-extern QColor CorFundoTocando;  // background of the playing row
-extern QColor CorTextoTocando;  // text of the playing row
-
-// Settings (see settings.cpp)
-extern bool NuncaMudarDeMusica;
-extern bool Aleatorio;
-extern bool RepetirTudo;
-extern bool RepetirSelecionada;
-extern bool IgnorarURLs;
-extern bool SegundoAtual;
-extern bool NuncaPararGrava;
-extern bool MonitorarPastas;
-extern int ModoJanela;  // 0 normal, 1 compact
-extern int ValorEq1;
-extern int ValorEq2;
-extern int ValorEq3;
-extern int ValorEq4;
 
 class Tfrorv3 : public QMainWindow {
     Q_OBJECT
@@ -237,21 +214,19 @@ public:
     void CriaComponentes();
 
     // ---- settings and saved lists ----
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     void CarregaConfig();
     // False when the settings file could not be written.
     bool SalvaConfig();
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
-    // Set when nobody may be there to answer a window at closing: the session manager's
-    // end-of-session request, or a signal to end.
-    bool SessaoTerminando = false;
+    // Nobody may be there to answer a window at closing: the session manager's end-of-session
+    // request, or a signal to end, came.
+    bool SessaoTerminando() const { return sessaoTerminando_; }
     // The configuration folder that could not be created, reported once at start-up.
     QString PastaDeConfigQueFalhou;
-    // The window's alpha blending ("transparencia"): on exactly when the value is below 255.
-    bool AlphaBlend = false;
-    int AlphaBlendValue = 255;
-    void DefineTransparencia(int value);
     // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
     int AbaMostrada() const;
     void MostraAba(int index);
@@ -385,32 +360,40 @@ public:
     void Carregarlistadefavoritos1Click();
     void Salvarcomoplaylist1Click();
 
-    // ---- skins ----
-    // Puts on the skin file `file`; empty or "vazio" takes the skin off; a file that does not
-    // exist falls back to "default.ssk" of the program's folder, then to no skin.
-    void CarregaSkin(const QString& file);
-    // The player's own drawing in the skin's colours (true) or the built-in ones (false).
-    void ColoreComponentes(bool skin);
+    // ---- skins, window modes, tray and transparency ----
+    WindowLook& look() { return *look_; }
+    const WindowLook& look() const { return *look_; }
     // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
     // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
     static QString PastaDoPrograma();
     static inline QString PastaDoProgramaDeTeste;
-
-    // ---- window modes and tray ----
-    // 0 normal, 1 compact, 2 hidden in the tray.
-    void TrocaModo(int mode);
-    // The maximize button of the window's frame.
-    void DefineBotaoMaximizar(bool on);
-    // The alpha blending of the window: `value` 0 (invisible) to 255, used while `on`.
-    void DefineAlphaBlend(int value, bool on);
     // Whether the desktop has a notification area to hide in; tests stand in for it.
     static inline bool (*TemBandejaDoSistema)() = nullptr;
     bool BandejaDisponivel() const;
-    // Where the window was when it went to the tray, to come back there.
-    std::optional<QPoint> PosicaoAntesDaBandeja;
+    // their commands
+    void Selecionarskin1Click();
+    void Desativarskin1Click();
+    void Padro2Click();
+    void btModoClick();
+    void btSmpNoTopoClick();
+    void segmacClick();
+    void menuigurlClick();
+    void menununcamudarmusicaClick();
+    void Alternarsemprenotopo1Click();
+    void Modocompacto1Click();
+    void Minimizarnabandeja1Click();
+    void Padro1Click();
+    void Muita1Click();
+    void Mdia1Click();
+    void Pouca1Click();
+    void Personalizar1Click();
+    void Semtrasparncia1Click();
+    void Mostrarjanela1Click();
+    void Desativartransparncia1Click();
+    void IrparaabaRdios1Click();
+    void bandejaClick();
 
     // ---- state ----
-    platform::SkinEngine* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
     // ---- tray balloon ----
@@ -469,8 +452,6 @@ public:
     void Suggestabettertranslation1Click();
 
     // ---- error list ----
-    // The window is compact: the error panel stays hidden.
-    static inline bool ModoCompacto = false;
     void Loga(const QString& text);
     // The panel's text with every entry whole (the panel shows long lines shortened).
     QString TextoCompletoDoLog;
@@ -479,31 +460,7 @@ public:
     void Fecharquadrodeerros1Click();
     void ApplicationEvents1Exception();
 
-    // ---- handlers completed by their own features ----
-    // skins
-    void Selecionarskin1Click();
-    void Desativarskin1Click();
-    void Padro2Click();
-    // window modes, tray and transparency
-    void btModoClick();
-    void btSmpNoTopoClick();
-    void segmacClick();
-    void menuigurlClick();
-    void menununcamudarmusicaClick();
-    void Alternarsemprenotopo1Click();
-    void Modocompacto1Click();
-    void Minimizarnabandeja1Click();
-    void Padro1Click();
-    void Muita1Click();
-    void Mdia1Click();
-    void Pouca1Click();
-    void Personalizar1Click();
-    void Semtrasparncia1Click();
-    void Mostrarjanela1Click();
-    void Desativartransparncia1Click();
-    void IrparaabaRdios1Click();
-    void bandejaClick();
-    // about and options
+    // ---- about and options ----
     static QString TextoSobre();  // the About box's text
     static QUrl PaginaDoPlayerDeVideo();
     void btHelpClick();
@@ -528,14 +485,22 @@ private:
     // An address played from a list: it is selected in the radio list (added when missing) and
     // the radio plays it.
     void playOnRadio(const QString& address);
-    std::unique_ptr<Playback> playback_;
     // Creates the search over the controls and pages laid out.
     void LigaBusca();
-    std::unique_ptr<Search> search_;
     void CriaRadio();
+    // The look is given the widgets a mode change shows and hides: it is made once they exist.
+    void createLook();
+    // The window's own widgets in the skin's colours (true) or the built-in ones (false).
+    void colourWidgets(bool skin);
+
+    Settings settings_;
+    std::unique_ptr<Playback> playback_;
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;
     std::unique_ptr<Lists> lists_;
+    std::unique_ptr<Search> search_;
+    std::unique_ptr<WindowLook> look_;
+    bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

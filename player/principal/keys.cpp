@@ -2,6 +2,8 @@
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
+#include "player/look/WindowLook.h"
+
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
 #include "player/playback/Playback.h"
@@ -81,7 +83,7 @@ void Tfrorv3::FormKeyDown(int key)
         playback_->ParaMusica(true);
         webRadio_->ParaRadio();
     }
-    if (ModoCompacto)
+    if (look_->ModoCompacto())
         return;
     if (key == Qt::Key_J || key == Qt::Key_W)
         search().VaiPraBusca();

@@ -7,6 +7,7 @@
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/lists/ScanHandOver.h"
+#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 
 #include "common/OrvUtil3.h"
@@ -42,7 +43,7 @@ void Tfrorv3::CriaListas()
 
     Lists::Window toWindow;
     toWindow.owner = this;
-    toWindow.CarregaSkin = [this](const QString& file) { CarregaSkin(file); };
+    toWindow.CarregaSkin = [this](const QString& file) { look_->CarregaSkin(file); };
     toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
     toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) { MostraMsg(title, text, flags); };
     lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas, listaTocadas},

@@ -25,14 +25,14 @@ void Tfrorv3::createPlayback()
     widgets.kivTracker1 = kivTracker1;
     widgets.barraVolume = barraVolume;
     Playback::Hooks hooks;
-    hooks.rules = [] {
+    hooks.rules = [this] {
         PlaybackRules rules;
-        rules.trackChange.nuncaMudar = NuncaMudarDeMusica;
-        rules.trackChange.repetirSelecionada = RepetirSelecionada;
-        rules.trackChange.aleatorio = Aleatorio;
-        rules.trackChange.repetirTudo = RepetirTudo;
-        rules.ignorarURLs = IgnorarURLs;
-        rules.segundoAtual = SegundoAtual;
+        rules.trackChange.nuncaMudar = settings_.NuncaMudarDeMusica;
+        rules.trackChange.repetirSelecionada = settings_.RepetirSelecionada;
+        rules.trackChange.aleatorio = settings_.Aleatorio;
+        rules.trackChange.repetirTudo = settings_.RepetirTudo;
+        rules.ignorarURLs = settings_.IgnorarURLs;
+        rules.segundoAtual = settings_.SegundoAtual;
         return rules;
     };
     hooks.ParaRadio = [this] { webRadio_->ParaRadio(); };
@@ -69,20 +69,20 @@ void Tfrorv3::btNextClick() { playback_->playNext(); }
 
 void Tfrorv3::btRepetirClick()
 {
-    RepetirSelecionada = !RepetirSelecionada;
-    DefineNegrito(btRepetir, RepetirSelecionada);
+    settings_.RepetirSelecionada = !settings_.RepetirSelecionada;
+    DefineNegrito(btRepetir, settings_.RepetirSelecionada);
 }
 
 void Tfrorv3::btRepetirTudoClick()
 {
-    RepetirTudo = !RepetirTudo;
-    DefineNegrito(btRepetirTudo, RepetirTudo);
+    settings_.RepetirTudo = !settings_.RepetirTudo;
+    DefineNegrito(btRepetirTudo, settings_.RepetirTudo);
 }
 
 void Tfrorv3::btAleatorioClick()
 {
-    Aleatorio = !Aleatorio;
-    DefineNegrito(btAleatorio, Aleatorio);
+    settings_.Aleatorio = !settings_.Aleatorio;
+    DefineNegrito(btAleatorio, settings_.Aleatorio);
 }
 
 void Tfrorv3::barraVolumeChange() { (void)audio::SetVolume(float(barraVolume->value()) / 100.0f); }

@@ -3,6 +3,8 @@
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
+#include "player/look/WindowLook.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
@@ -16,9 +18,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-
-QColor CorFundoTocando = Qt::black;
-QColor CorTextoTocando = Qt::yellow;
 
 void Tfrorv3::LigaListas()
 {
@@ -58,7 +57,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
     const bool radio = list == listaRadios;
     const bool playing = (list == lista && row == playback_->MusicaQTaTocando()) || (radio && row == webRadio_->RadioQTaTocando());
     DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
-                         CorDaLinha{CorFundoTocando, CorTextoTocando});
+                         CorDaLinha{look_->CorFundoTocando(), look_->CorTextoTocando()});
 }
 
 void Tfrorv3::ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y)
@@ -188,7 +187,7 @@ void Tfrorv3::menuTocadasPopup()
 
 void Tfrorv3::menupopPopup()
 {
-    const bool almostInvisible = AlphaBlendValue < 30;
+    const bool almostInvisible = look_->AlphaBlendValue() < 30;
     Desativartransparncia1->setVisible(almostInvisible);
     sepTransparencia->setVisible(almostInvisible);
 }

@@ -71,6 +71,6 @@ void Tfrorv3::btRadioNextClick() { webRadio_->stepStation(1); }
 
 void Tfrorv3::cbDirectConnectionClick() { webRadio_->applyProxy(); }
 
-void Tfrorv3::btGravarRadioClick() { webRadio_->recording().toggle(webRadio_->RadioQTaTocando(), NuncaPararGrava); }
+void Tfrorv3::btGravarRadioClick() { webRadio_->recording().toggle(webRadio_->RadioQTaTocando(), settings_.NuncaPararGrava); }
 
-void Tfrorv3::chkNuncaPararGravaClick() { NuncaPararGrava = chkNuncaPararGrava->isChecked(); }
+void Tfrorv3::chkNuncaPararGravaClick() { settings_.NuncaPararGrava = chkNuncaPararGrava->isChecked(); }

@@ -24,11 +24,11 @@ QString folderPart(const QString& entry) { return entry.left(entry.lastIndexOf(Q
 void Tfrorv3::TimerVaiCarregarPastasTimer()
 {
     TimerVaiCarregarPastas->stop();
-    if (MonitorarPastas)
+    if (settings_.MonitorarPastas)
         folderScans().CarregaMusicasDasPastasFavoritas();
 }
 
-void Tfrorv3::chkMonitorarPastasClick() { MonitorarPastas = chkMonitorarPastas->isChecked(); }
+void Tfrorv3::chkMonitorarPastasClick() { settings_.MonitorarPastas = chkMonitorarPastas->isChecked(); }
 
 void Tfrorv3::btCarregarPastaAgoraClick() { folderScans().CarregaMusicasDasPastasFavoritas(); }
 

@@ -2,6 +2,7 @@
 // items call the search.
 #include "player/principal/Tfrorv3.h"
 #include "player/lists/Lists.h"
+#include "player/look/WindowLook.h"
 #include "player/search/Search.h"
 
 void Tfrorv3::LigaBusca()
@@ -15,7 +16,7 @@ void Tfrorv3::LigaBusca()
     };
     search_ = std::make_unique<Search>(
         this, Search::Controls{procura, difmaiuscnabuscas, resultadoBusca, separadorbusca, abas}, std::move(pages),
-        Search::WindowState{[] { return ModoCompacto; }, [this] { return lists().Embaralhando(); }});
+        Search::WindowState{[this] { return look_->ModoCompacto(); }, [this] { return lists().Embaralhando(); }});
 }
 
 void Tfrorv3::jClick() { search().LimpaBusca(); }

@@ -1,6 +1,8 @@
 // Settings and saved lists: read once while the window is created, written once while it is
 // destroyed; nothing is saved in between.
 #include "player/principal/Tfrorv3.h"
+
+#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 
 #include "player/Texts.h"
@@ -29,20 +31,6 @@
 #include <optional>
 #include <cstdio>
 
-QString ArquivoSkin;
-bool NuncaMudarDeMusica = false;
-bool Aleatorio = false;
-bool RepetirTudo = true;
-bool RepetirSelecionada = false;
-bool IgnorarURLs = true;
-bool SegundoAtual = true;
-bool NuncaPararGrava = true;
-bool MonitorarPastas = true;
-int ModoJanela = 0;
-int ValorEq1 = 15;
-int ValorEq2 = 15;
-int ValorEq3 = 15;
-int ValorEq4 = 20;
 
 namespace {
 
@@ -95,33 +83,33 @@ void Tfrorv3::CarregaConfig()
     listaRadios->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("radio"), 0));
     Ingles = ini.ReadBool(Secao, QStringLiteral("en"), true);
     Suggestabettertranslation1->setVisible(Ingles);
-    DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue));
+    look_->DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), look_->AlphaBlendValue()));
     DefinePosicaoVolume(ini.ReadInteger(Secao, QStringLiteral("volume"), 100));
     // With no page shown, a click on the highlighted tab has to bring its page back.
     connect(abas, &QTabWidget::tabBarClicked, this, &Tfrorv3::MostraAba);
     MostraAba(ini.ReadInteger(Secao, QStringLiteral("aba"), 0));
-    SairAoFechar = ini.ReadBool(Secao, QStringLiteral("sairaofechar"), false);
-    NuncaMudarDeMusica = ini.ReadBool(Secao, QStringLiteral("nuncamudarmusica"), false);
-    Aleatorio = ini.ReadBool(Secao, QStringLiteral("aleatorio"), false);
-    RepetirTudo = ini.ReadBool(Secao, QStringLiteral("repetirtudo"), true);
-    RepetirSelecionada = ini.ReadBool(Secao, QStringLiteral("repeteselecionada"), false);
-    IgnorarURLs = ini.ReadBool(Secao, QStringLiteral("ignorarurls"), true);
-    SegundoAtual = ini.ReadBool(Secao, QStringLiteral("segundoatual"), true);
-    NuncaPararGrava = ini.ReadBool(Secao, QStringLiteral("nuncaparargrav"), true);
-    chkNuncaPararGrava->setChecked(NuncaPararGrava);
+    settings_.SairAoFechar = ini.ReadBool(Secao, QStringLiteral("sairaofechar"), false);
+    settings_.NuncaMudarDeMusica = ini.ReadBool(Secao, QStringLiteral("nuncamudarmusica"), false);
+    settings_.Aleatorio = ini.ReadBool(Secao, QStringLiteral("aleatorio"), false);
+    settings_.RepetirTudo = ini.ReadBool(Secao, QStringLiteral("repetirtudo"), true);
+    settings_.RepetirSelecionada = ini.ReadBool(Secao, QStringLiteral("repeteselecionada"), false);
+    settings_.IgnorarURLs = ini.ReadBool(Secao, QStringLiteral("ignorarurls"), true);
+    settings_.SegundoAtual = ini.ReadBool(Secao, QStringLiteral("segundoatual"), true);
+    settings_.NuncaPararGrava = ini.ReadBool(Secao, QStringLiteral("nuncaparargrav"), true);
+    chkNuncaPararGrava->setChecked(settings_.NuncaPararGrava);
     // From here on every add path refuses what a list already holds.
     lists().setEvitaRepetidos(true);
-    MonitorarPastas = ini.ReadBool(Secao, QStringLiteral("monitorarpastas"), true);
-    chkMonitorarPastas->setChecked(MonitorarPastas);
+    settings_.MonitorarPastas = ini.ReadBool(Secao, QStringLiteral("monitorarpastas"), true);
+    chkMonitorarPastas->setChecked(settings_.MonitorarPastas);
     DefineIntervaloBusca(ini.ReadInteger(Secao, QStringLiteral("tempobusca"), 300));
-    ModoJanela = ini.ReadInteger(Secao, QStringLiteral("modo"), 0);
-    ValorEq1 = ini.ReadInteger(Secao, QStringLiteral("eq1"), 15);
-    ValorEq2 = ini.ReadInteger(Secao, QStringLiteral("eq2"), 15);
-    ValorEq3 = ini.ReadInteger(Secao, QStringLiteral("eq3"), 15);
-    ValorEq4 = ini.ReadInteger(Secao, QStringLiteral("eq4"), 20);
+    settings_.ModoJanela = ini.ReadInteger(Secao, QStringLiteral("modo"), 0);
+    settings_.ValorEq1 = ini.ReadInteger(Secao, QStringLiteral("eq1"), 15);
+    settings_.ValorEq2 = ini.ReadInteger(Secao, QStringLiteral("eq2"), 15);
+    settings_.ValorEq3 = ini.ReadInteger(Secao, QStringLiteral("eq3"), 15);
+    settings_.ValorEq4 = ini.ReadInteger(Secao, QStringLiteral("eq4"), 20);
     if (ini.ReadBool(Secao, QStringLiteral("tanotopo"), false))
         DefineSempreNoTopo(true);
-    ArquivoSkin = ini.ReadString(Secao, QStringLiteral("tema"), PastaDoPrograma() + QStringLiteral("default.ssk"));
+    look_->DefineArquivoSkin(ini.ReadString(Secao, QStringLiteral("tema"), PastaDoPrograma() + QStringLiteral("default.ssk")));
 
     MostraConfigNosBotoes();
 
@@ -130,15 +118,15 @@ void Tfrorv3::CarregaConfig()
     for (platform::ListBox* box : {lista, listaFavoritos})
         if (!lists().learnFileKinds(box))
             break;
-    if (platform::fileExists(lists().ArquivoPastas()) && MonitorarPastas) {
+    if (platform::fileExists(lists().ArquivoPastas()) && settings_.MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);
     }
 
     if (Ingles)
         CarregaLinguagemX();
-    if (ModoJanela == 1)
-        TrocaModo(1);
+    if (settings_.ModoJanela == 1)
+        look_->TrocaModo(1);
 
     const QStringList& naoLidas = lists().ListasNaoLidas();
     if (!naoLidas.isEmpty()) {
@@ -154,12 +142,12 @@ void Tfrorv3::CarregaConfig()
 
 void Tfrorv3::MostraConfigNosBotoes()
 {
-    MarcaMenu(menununcamudarmusica, NuncaMudarDeMusica);
-    MarcaMenu(sairnoxmenu, SairAoFechar);
-    MarcaMenu(menuigurl, IgnorarURLs);
-    DefineNegrito(btRepetir, RepetirSelecionada);
-    DefineNegrito(btAleatorio, Aleatorio);
-    DefineNegrito(btRepetirTudo, RepetirTudo);
+    MarcaMenu(menununcamudarmusica, settings_.NuncaMudarDeMusica);
+    MarcaMenu(sairnoxmenu, settings_.SairAoFechar);
+    MarcaMenu(menuigurl, settings_.IgnorarURLs);
+    DefineNegrito(btRepetir, settings_.RepetirSelecionada);
+    DefineNegrito(btAleatorio, settings_.Aleatorio);
+    DefineNegrito(btRepetirTudo, settings_.RepetirTudo);
     DefineNegrito(btSmpNoTopo, SempreNoTopo());
 }
 
@@ -168,31 +156,31 @@ bool Tfrorv3::SalvaConfig()
     platform::ProfileFile ini(GetConfigFile());
     ini.WriteInteger(Secao, QStringLiteral("musica"), playback_->MusicaQTaTocando() >= 0 ? playback_->MusicaQTaTocando() : lista->ItemIndex());
     ini.WriteInteger(Secao, QStringLiteral("radio"), listaRadios->ItemIndex());
-    ini.WriteInteger(Secao, QStringLiteral("transparencia"), AlphaBlendValue);
+    ini.WriteInteger(Secao, QStringLiteral("transparencia"), look_->AlphaBlendValue());
     ini.WriteInteger(Secao, QStringLiteral("volume"), PosicaoVolume());
     ini.WriteInteger(Secao, QStringLiteral("largura"), width());
     ini.WriteInteger(Secao, QStringLiteral("altura"), height());
     ini.WriteInteger(Secao, QStringLiteral("top"), y());
     ini.WriteInteger(Secao, QStringLiteral("left"), x());
-    ini.WriteInteger(Secao, QStringLiteral("eq1"), ValorEq1);
-    ini.WriteInteger(Secao, QStringLiteral("eq2"), ValorEq2);
-    ini.WriteInteger(Secao, QStringLiteral("eq3"), ValorEq3);
-    ini.WriteInteger(Secao, QStringLiteral("eq4"), ValorEq4);
-    ini.WriteString(Secao, QStringLiteral("tema"), ArquivoSkin);
+    ini.WriteInteger(Secao, QStringLiteral("eq1"), settings_.ValorEq1);
+    ini.WriteInteger(Secao, QStringLiteral("eq2"), settings_.ValorEq2);
+    ini.WriteInteger(Secao, QStringLiteral("eq3"), settings_.ValorEq3);
+    ini.WriteInteger(Secao, QStringLiteral("eq4"), settings_.ValorEq4);
+    ini.WriteString(Secao, QStringLiteral("tema"), look_->ArquivoSkin());
     ini.WriteInteger(Secao, QStringLiteral("tempobusca"), IntervaloBusca());
-    ini.WriteInteger(Secao, QStringLiteral("modo"), ModoJanela);
+    ini.WriteInteger(Secao, QStringLiteral("modo"), settings_.ModoJanela);
     ini.WriteBool(Secao, QStringLiteral("en"), Ingles);
     ini.WriteInteger(Secao, QStringLiteral("aba"), AbaMostrada());
-    ini.WriteBool(Secao, QStringLiteral("sairaofechar"), SairAoFechar);
-    ini.WriteBool(Secao, QStringLiteral("nuncamudarmusica"), NuncaMudarDeMusica);
-    ini.WriteBool(Secao, QStringLiteral("aleatorio"), Aleatorio);
-    ini.WriteBool(Secao, QStringLiteral("repetirtudo"), RepetirTudo);
+    ini.WriteBool(Secao, QStringLiteral("sairaofechar"), settings_.SairAoFechar);
+    ini.WriteBool(Secao, QStringLiteral("nuncamudarmusica"), settings_.NuncaMudarDeMusica);
+    ini.WriteBool(Secao, QStringLiteral("aleatorio"), settings_.Aleatorio);
+    ini.WriteBool(Secao, QStringLiteral("repetirtudo"), settings_.RepetirTudo);
     ini.WriteBool(Secao, QStringLiteral("tanotopo"), SempreNoTopo());
-    ini.WriteBool(Secao, QStringLiteral("repeteselecionada"), RepetirSelecionada);
-    ini.WriteBool(Secao, QStringLiteral("ignorarurls"), IgnorarURLs);
-    ini.WriteBool(Secao, QStringLiteral("segundoatual"), SegundoAtual);
-    ini.WriteBool(Secao, QStringLiteral("nuncaparargrav"), NuncaPararGrava);
-    ini.WriteBool(Secao, QStringLiteral("monitorarpastas"), MonitorarPastas);
+    ini.WriteBool(Secao, QStringLiteral("repeteselecionada"), settings_.RepetirSelecionada);
+    ini.WriteBool(Secao, QStringLiteral("ignorarurls"), settings_.IgnorarURLs);
+    ini.WriteBool(Secao, QStringLiteral("segundoatual"), settings_.SegundoAtual);
+    ini.WriteBool(Secao, QStringLiteral("nuncaparargrav"), settings_.NuncaPararGrava);
+    ini.WriteBool(Secao, QStringLiteral("monitorarpastas"), settings_.MonitorarPastas);
     return ini.UpdateFile();
 }
 
@@ -206,7 +194,7 @@ void Tfrorv3::AvisaArquivosNaoGravados(const QStringList& arquivos)
     if (novos.isEmpty())
         return;
     const QString lista = novos.join(QLatin1Char('\n'));
-    if (SessaoTerminando) {
+    if (sessaoTerminando_) {
         // Nobody is left to answer a window while the desktop session ends.
         std::fprintf(stderr, "tavrino: could not save %s\n", novos.join(QStringLiteral(", ")).toUtf8().constData());
         return;
@@ -216,14 +204,6 @@ void Tfrorv3::AvisaArquivosNaoGravados(const QStringList& arquivos)
                                                   "execução se perdeu:\n\n%1");
     platform::Dialogs::instance().messageBox(nullptr, texto.arg(lista), QStringLiteral("Orv Tavrino"),
                                              platform::MB_ICONERROR);
-}
-
-void Tfrorv3::DefineTransparencia(int value)
-{
-    // Only the low 8 bits count, as the saved value is a byte.
-    AlphaBlendValue = value & 0xFF;
-    AlphaBlend = AlphaBlendValue < 255;
-    setWindowOpacity(AlphaBlend ? AlphaBlendValue / 255.0 : 1.0);
 }
 
 int Tfrorv3::PosicaoVolume() const { return barraVolume->value(); }

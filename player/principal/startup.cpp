@@ -1,6 +1,8 @@
 // Start-up and shutdown of the main window.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -8,6 +10,7 @@
 #include "platform/HandOverChannel.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
+#include "player/ProcessState.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/lists/FolderScans.h"
@@ -26,13 +29,6 @@
 #include <QLabel>
 #include <QSystemTrayIcon>
 
-int AlturaNormal = 0;
-int LarguraNormal = 0;
-bool SairAoFechar = false;
-QWidget* HandlePrincipal = nullptr;
-
-uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
-
 namespace {
 
 QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
@@ -41,11 +37,13 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin
 
 Tfrorv3::Tfrorv3()
 {
+    windowOpened();
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
     createPlayback();
     CriaRadio();
+    createLook();
     LigaListas();
     LigaBusca();
     InstalaTeclado();
@@ -66,15 +64,13 @@ Tfrorv3::~Tfrorv3()
     webRadio_->FechaRadio();
     handOver_->close();
     FormDestroy();
-    HandlePrincipal = nullptr;
+    windowClosed();
 }
 
 void Tfrorv3::FormCreate()
 {
-    AlturaNormal = height();
-    LarguraNormal = width();
+    look_->takeNormalSize();
     folderScans().setSaindoDoPrograma(false);
-    HandlePrincipal = this;
     setWindowTitle(NomeDoPrograma);
     setAcceptDrops(true);
 
@@ -94,7 +90,7 @@ void Tfrorv3::FormCreate()
 
     CarregaPluginsDoBass();
 
-    if ((ObtemVersaoDoAudio() >> 16) != 0x0204) {
+    if ((StartupHooks::ObtemVersaoDoAudio() >> 16) != 0x0204) {
         platform::Dialogs::instance().messageBox(nullptr, QStringLiteral("An incorrect version of BASS.DLL was loaded"),
                                                  QString(), platform::MB_ICONERROR);
         paradoNoTesteDeVersao_ = true;
@@ -106,26 +102,14 @@ void Tfrorv3::FormCreate()
 
     CarregaConfig();
 
-    MotorSkin = new platform::SkinEngine(this);
-    MotorSkin->setObjectName(QStringLiteral("MotorSkin"));
-    MotorSkin->setActive(false);
-    MotorSkin->ResSysMenuMin = TxtMenuMinimizar;
-    MotorSkin->ResSysMenuMax = TxtMenuMaximizar;
-    MotorSkin->ResSysMenuClose = TxtMenuFechar;
-    // The error panel carries this tag and keeps its own look under every skin.
-    MotorSkin->setDisabledTag(9999);
-    MotorSkin->setDrawScrollBar(true);
-    MotorSkin->setSkinDialogs(true);
-    MotorSkin->setSkinAllForms(true);
-    MotorSkin->setNoChangeButtonsFontColor(false);
-    MotorSkin->setNoChangeLabelFontColor(false);
+    look_->createSkinEngine();
 
     move(112, 96);
 
     frmEqualizador = new TfrmEqualizador(this, webRadio_->efeitos());
     connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
-    CarregaSkin(ArquivoSkin);
+    look_->CarregaSkin(look_->ArquivoSkin());
 
     ProcessaLinhaDeComando(ArgumentosDoPrograma ? *ArgumentosDoPrograma : QCoreApplication::arguments().mid(1));
 }
@@ -137,7 +121,7 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
         if (Lists::EhPlaylist(argument))
             lists().AddPlaylist(argument, 1);
         else if (QFileInfo(argument).suffix().toUpper() == QStringLiteral("SSK"))
-            CarregaSkin(argument);
+            look_->CarregaSkin(argument);
         else
             lists().AddMusica(argument, 1);
         return;
@@ -177,12 +161,12 @@ void Tfrorv3::FormDestroy()
 
 void Tfrorv3::FormCloseQuery(bool& CanClose)
 {
-    if (SairAoFechar) {
+    if (settings_.SairAoFechar) {
         CanClose = true;
         folderScans().setSaindoDoPrograma(true);
         return;
     }
-    TrocaModo(2);
+    look_->TrocaModo(2);
     CanClose = false;
 }
 
@@ -211,7 +195,7 @@ void Tfrorv3::Sair1Click()
 
 bool Tfrorv3::WMQueryEndSession()
 {
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     Sair1Click();
     return true;
 }
@@ -220,19 +204,19 @@ void Tfrorv3::FechaPorSinal()
 {
     if (Destruindo())
         return;  // already closing
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     Sair1Click();
 }
 
 void Tfrorv3::FechaNaPartida()
 {
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     folderScans().setSaindoDoPrograma(true);
 }
 
 void Tfrorv3::sairnoxmenuClick()
 {
-    SairAoFechar = !SairAoFechar;
+    settings_.SairAoFechar = !settings_.SairAoFechar;
     if (sairnoxmenu)
-        sairnoxmenu->setChecked(SairAoFechar);
+        sairnoxmenu->setChecked(settings_.SairAoFechar);
 }

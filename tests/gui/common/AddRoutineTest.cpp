@@ -50,10 +50,10 @@ protected:
         data.setUrls(urls);
         // As the desktop does it: the drag enters the window, is accepted, then is dropped.
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &enter);
+        QCoreApplication::sendEvent(window, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &event);
+        QCoreApplication::sendEvent(window, &event);
     }
 
     QTemporaryDir files;
@@ -262,7 +262,7 @@ TEST_F(AddRoutine, FavouritesCommandsActOnlyWhereTheyHaveSomethingToTake)
     window->Adicionaraosfavoritos2Click();
     EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/b.mp3"});
 
-    window->playback().DefineMusicaQTaTocando(1);  // already a favourite: neither added nor selected
+    harness.setPlayingRow(1);  // already a favourite: neither added nor selected
     window->listaFavoritos->SetItemIndex(-1);
     window->Adicionaraqueesttocando1Click();
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), -1);

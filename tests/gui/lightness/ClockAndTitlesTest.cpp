@@ -60,22 +60,22 @@ TEST_F(ClockAndTitles, TheTitlesFollowThePlayingEntryWhenTheListChanges)
     window->playback().VaiTocar(track);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->playback().temporiza().isActive(); }, 5000));
     const QString name = GetDisplayName(track);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + " - (1) " + name);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + " - (1) " + name);
 
     // A row above the playing one: the playing entry is now the second.
     window->lista->Items().setItems({other, track});
-    window->playback().DefineMusicaQTaTocando(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == NomeDoPrograma + " - (2) " + name; }, 2000))
-        << window->windowTitle().toStdString();
+    harness.setPlayingRow(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + name; }, 2000))
+        << harness.caption().toStdString();
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
 
     // The playing row's text replaced: the titles show the new entry's name.
     window->lista->Items().setItems({other, other});
     const QString otherName = GetDisplayName(other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == NomeDoPrograma + " - (2) " + otherName; }, 2000))
-        << window->windowTitle().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + otherName; }, 2000))
+        << harness.caption().toStdString();
     window->playback().ParaMusica(true);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma);
 }
 
 // The clock draws each character from glyphs laid out once; what it shows must be what drawing the

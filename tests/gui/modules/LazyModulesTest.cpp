@@ -60,7 +60,7 @@ TEST_F(LazyModules, TheWindowIdlesWithoutFfmpegAndLibcurlAndTheFirstFileBringsIn
     window->lista->Items().setItems({tone});
     window->lista->SetItemIndex(0);
     window->playback().VaiTocar(tone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->playback().MusicaQTaTocando() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.playingRow() == 0; }, 5000));
     const std::set<std::string> ffmpeg = mappedAmong(kFfmpeg);
     EXPECT_EQ(ffmpeg.size(), 5u) << "the FFmpeg module and its four libraries";
     EXPECT_EQ(mappedAmong(kCurl), std::set<std::string>{});

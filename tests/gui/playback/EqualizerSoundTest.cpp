@@ -1,7 +1,7 @@
 // The equalizer acts on the sound of the stream that plays, measured in the WAV output.
 #include "AudioTestSupport.h"
 #include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/EffectChain.h"
@@ -30,11 +30,11 @@ using EqualizerSound = FreshConfigFolder;
 
 TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStartsWithIt)
 {
-    ScriptedDialogs::install();
+    WindowHarness harness;
     const QString tone = QString::fromStdString(audiotest::makeTone("k1.mp3", 1000, 3.0, "-c:a libmp3lame -b:a 192k"));
     const std::string wav = qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString();
     {
-        Tfrorv3 window;
+        Tfrorv3& window = harness.open();
         window.lista->Items().setItems({tone});
         window.lista->SetItemIndex(0);
         window.playback().VaiTocar(tone);
@@ -52,8 +52,8 @@ TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStart
         EXPECT_FLOAT_EQ(band.fCenter, 1000.0f);
         EXPECT_FLOAT_EQ(band.fBandwidth, 18.0f);
         window.playback().ParaMusica(true);
-    }  // the output is freed with the window, which completes the WAV file
-    ScriptedDialogs::uninstall();
+        harness.close();  // the output is freed with the window, which completes the WAV file
+    }
 
     const audiotest::Samples out = audiotest::readWav(wav);
     double start = -1;

@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
 #include "player/playback/Playback.h"
+#include "player/look/WindowLook.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
 
@@ -38,7 +39,7 @@ TEST_F(LayoutTest, AreasAtStartAndTheResultListTakingItsRoomFromThePages)
     EXPECT_EQ(pages.bottom() + 1, status.top());  // hidden components take no room
     EXPECT_FALSE(window->separadorbusca->isVisible());
     EXPECT_FALSE(window->resultadoBusca->isVisible());
-    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_FALSE(harness.errorListShown());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
 
     window->separadorbusca->show();
@@ -162,7 +163,7 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
 
         window->DefinePopupMenu(nullptr);
         for (const ShortcutCase& c : shortcutCases) {
-            QSignalSpy triggered(window.get()->*c.item, &QAction::triggered);
+            QSignalSpy triggered(window->*c.item, &QAction::triggered);
             QTest::keyClick(QApplication::focusWidget(), c.keys.key(), c.keys.keyboardModifiers());
             EXPECT_EQ(triggered.count(), 0) << QKeySequence(c.keys).toString().toStdString();
         }
@@ -170,19 +171,19 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
         for (const ShortcutCase& c : shortcutCases) {
             if (c.item == &Tfrorv3::Sair2 && focus == window->lista)
                 continue;  // the window must stay for the second round
-            QSignalSpy triggered(window.get()->*c.item, &QAction::triggered);
+            QSignalSpy triggered(window->*c.item, &QAction::triggered);
             QTest::keyClick(QApplication::focusWidget(), c.keys.key(), c.keys.keyboardModifiers());
             EXPECT_EQ(triggered.count(), 1) << QKeySequence(c.keys).toString().toStdString();
             EXPECT_TRUE(boundTo(c.item, c.handler)) << QKeySequence(c.keys).toString().toStdString();
             EXPECT_FALSE(window->menuzinpop->isVisible());
             // Compact mode and the tray take the focused control away, and a changed window frame
             // the activation: all back for the next key.
-            if (Tfrorv3::ModoCompacto)
-                window->TrocaModo(0);
+            if (window->look().ModoCompacto())
+                window->look().TrocaModo(0);
             if (!window->isVisible() || window->isMinimized())
                 window->bandejaClick();
-            QApplication::setActiveWindow(window.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             focus->setFocus();
             ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == focus; }))
                 << QKeySequence(c.keys).toString().toStdString();
@@ -250,7 +251,7 @@ TEST_F(LayoutTest, EveryMenuItemRunsAHandler)
                 continue;
             bool found = false;
             for (const Tfrorv3::LigacaoDeMenu& binding : Tfrorv3::LigacoesDosMenus())
-                found |= window.get()->*binding.item == action;
+                found |= window->*binding.item == action;
             if (!found)
                 unbound.push_back(action);
         }

@@ -170,7 +170,7 @@ TEST_F(FolderScanning, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
 {
     const Library& lib = library();
     // The program is closed as soon as the first paths are in the list.
-    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window.get(),
+    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window,
                      [this] {
                          if (!window->folderScans().SaindoDoPrograma())
                              window->Sair1Click();
@@ -243,7 +243,7 @@ TEST_F(FolderScanning, CommandsScanTheFolderTheyName)
         dialogs->asked.clear();
         for (const QString& folder : c.browsed)
             dialogs->folderAnswers.push_back(at(folder));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         ASSERT_TRUE(scansEnd());
         EXPECT_EQ(music(), at(c.added));
         if (c.command == &Tfrorv3::Adicionarpastacomsubpastas1Click) {
@@ -284,7 +284,7 @@ TEST_F(FolderScanning, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
             dialogs->inputAnswers.push_back(c.typed ? std::optional(at(*c.typed)) : std::nullopt);
         else if (!c.browsed.isEmpty())
             dialogs->folderAnswers.push_back(at(c.browsed));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         EXPECT_EQ(window->listaPastas->Items().items(), at(c.folders));
         EXPECT_EQ(dialogs->count(Kind::MessageBox), c.errorBox ? 1u : 0u);
         if (c.errorBox) {

@@ -260,7 +260,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         const QString target = make("saved.txt", "old text that is longer than the new one\r\n");
         dialogs->asked.clear();
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.written);
@@ -271,7 +271,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         // A file that cannot be replaced keeps its text, and the user is told.
         QFile::setPermissions(target, QFileDevice::ReadOwner);
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         ASSERT_EQ(dialogs->asked.size(), 3u);
         EXPECT_EQ(dialogs->asked[2].text, TxtAlgoErrado);
         EXPECT_EQ(dialogs->asked[2].flags, unsigned(platform::MB_ICONERROR));
@@ -347,10 +347,10 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
         lines += "/m/track" + QByteArray::number(i) + ".mp3\r\n";
     const QString big = make("big.orv3", lines);
     // The close request arrives while the loading lets the window handle its events.
-    QTimer::singleShot(1, window.get(), [this] { window->Sair1Click(); });
+    QTimer::singleShot(1, window, [this] { window->Sair1Click(); });
     window->lists().AddPlaylist(big, 1);
     const int loaded = window->lista->Count();
     EXPECT_LT(loaded, total);
-    window.reset();  // closes: the music list saved is what was loaded
+    harness.close();  // closes: the music list saved is what was loaded
     EXPECT_EQ(readFile("playlist.orv3").count('\n'), loaded);
 }

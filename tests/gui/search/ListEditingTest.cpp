@@ -33,19 +33,12 @@ protected:
     {
         auto recording = std::make_unique<RecordingShell>();
         shell = recording.get();
-        platform::Shell::install(std::move(recording));
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        window->playback().DefineMusicaQTaTocando(-1);
+        harness.setShell(std::move(recording));
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
         window->listaRadios->Items().setItems({"http://one.example/", "http://two.example/"});
         showPage(window->abamusica);
     }
-    ~ListEditing() override
-    {
-        NuncaMudarDeMusica = false;
-        platform::Shell::install(nullptr);
-    }
-
     void showPage(QWidget* page) { window->MostraAba(window->abas->indexOf(page)); }
     QStringList music() const { return window->lista->Items().items(); }
 
@@ -59,9 +52,9 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     // The playing row of the page shown: the music stops, the row above is selected.
     window->lista->SetItemIndex(3);
     window->playback().VaiTocar("/m/d.mp3");
-    ASSERT_EQ(window->playback().MusicaQTaTocando(), 3);
+    ASSERT_EQ(harness.playingRow(), 3);
     window->Removerdalista1Click();
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(window->lista->ItemIndex(), 2);
     // Row 0 selects the new row 0.
     window->lista->SetItemIndex(0);
@@ -70,17 +63,17 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     EXPECT_EQ(window->lista->ItemIndex(), 0);
     // Another row goes: the playing number stays and now marks the next entry.
     window->playback().VaiTocar("/m/f.mp3");
-    ASSERT_EQ(window->playback().MusicaQTaTocando(), 3);
+    ASSERT_EQ(harness.playingRow(), 3);
     window->lista->SetItemIndex(1);
     window->Removerdalista1Click();
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 3);
+    EXPECT_EQ(harness.playingRow(), 3);
     // A favourite that is the playing file goes without stopping anything.
     window->listaFavoritos->Items().setItems({"/m/f.mp3"});
     showPage(window->abaFavoritos);
     window->listaFavoritos->SetItemIndex(0);
     window->DeletaSelecionado(window->listaFavoritos);
     EXPECT_EQ(window->listaFavoritos->Count(), 0);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 3);
+    EXPECT_EQ(harness.playingRow(), 3);
     // Without a selection nothing changes.
     window->lista->SetItemIndex(-1);
     const QStringList before = music();
@@ -103,11 +96,11 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
         entries << dir.filePath(QStringLiteral("missing %1.mp3").arg(i));
     window->lista->Items().setItems(entries);
     window->lista->SetItemIndex(4);
-    window->playback().DefineMusicaQTaTocando(2);
+    harness.setPlayingRow(2);
     window->Removerarquivosinvlidos1Click();
     EXPECT_EQ(music(), (QStringList{kept1, kept2})) << "stream addresses and folders go too";
     EXPECT_EQ(window->lista->ItemIndex(), 1) << "the selection follows its entry";
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 2) << "nothing stops and the number stays";
+    EXPECT_EQ(harness.playingRow(), 2) << "nothing stops and the number stays";
 
     window->lista->Items().setItems({kept1, dir.filePath("gone.mp3")});
     window->lista->SetItemIndex(1);
@@ -119,11 +112,11 @@ TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNu
 {
     window->lista->Items().setItems({"x.mp3", "X.MP3", "a.mp3"});
     window->lista->SetItemIndex(1);
-    window->playback().DefineMusicaQTaTocando(2);
+    harness.setPlayingRow(2);
     window->Removeritensduplicados1Click();
     EXPECT_EQ(music(), (QStringList{"a.mp3", "x.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), -1);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 2);
+    EXPECT_EQ(harness.playingRow(), 2);
 
     window->listaRadios->Items().setItems({"http://B.example/", "http://a.example/", "http://b.example/"});
     window->webRadio().setRadioQTaTocando(1);
@@ -136,11 +129,11 @@ TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
 {
     window->lista->Items().setItems({"Bossa.mp3", "axe.mp3", "Choro.mp3"});
     window->lista->SetItemIndex(2);
-    window->playback().DefineMusicaQTaTocando(0);
+    harness.setPlayingRow(0);
     window->Reordenarlista1Click();
     EXPECT_EQ(music(), (QStringList{"axe.mp3", "Bossa.mp3", "Choro.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 2);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 0) << "now marking whatever entry the sort put there";
+    EXPECT_EQ(harness.playingRow(), 0) << "now marking whatever entry the sort put there";
     window->lista->Items().add("aaa.mp3");
     EXPECT_EQ(music().last(), "aaa.mp3") << "later adds go to the end";
 
@@ -158,13 +151,13 @@ TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
         entries << QStringLiteral("/m/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
     window->lista->Items().setItems(entries);
     window->lista->SetItemIndex(10);
-    window->playback().DefineMusicaQTaTocando(20);
+    harness.setPlayingRow(20);
     showPage(window->abaradio);
     window->menuShuffleClick();
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
     EXPECT_NE(music(), entries);
     EXPECT_EQ(music().at(window->lista->ItemIndex()), "/m/010.mp3");
-    EXPECT_EQ(music().at(window->playback().MusicaQTaTocando()), "/m/020.mp3");
+    EXPECT_EQ(music().at(harness.playingRow()), "/m/020.mp3");
     EXPECT_FALSE(window->lists().Embaralhando());
     EXPECT_TRUE(window->menuShuffle->isEnabled());
     EXPECT_FALSE(window->panelWait->isVisible());
@@ -173,11 +166,11 @@ TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
     // Nothing selected or playing stays so; one entry stays as it was.
     window->lista->Items().setItems({"/m/only.mp3"});
     window->lista->SetItemIndex(-1);
-    window->playback().DefineMusicaQTaTocando(-1);
+    harness.setPlayingRow(-1);
     window->menuShuffleClick();
     EXPECT_EQ(music(), QStringList{"/m/only.mp3"});
     EXPECT_EQ(window->lista->ItemIndex(), -1);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
+    EXPECT_EQ(harness.playingRow(), -1);
 }
 
 TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
@@ -196,7 +189,7 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
         EXPECT_EQ(asked.text, TxtNumeroMusica);
         EXPECT_TRUE(asked.value.isEmpty());
         const QString label = c.typed.value_or("(cancel)");
-        EXPECT_EQ(window->playback().MusicaQTaTocando(), c.played) << label.toStdString();
+        EXPECT_EQ(harness.playingRow(), c.played) << label.toStdString();
         EXPECT_EQ(window->lista->ItemIndex(), c.played < 0 ? 5 : c.played) << label.toStdString();
     }
 }
@@ -215,13 +208,13 @@ TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
     EXPECT_EQ(dialogs.asked.back().caption, NomeDoPrograma);
     EXPECT_EQ(dialogs.asked.back().flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
     EXPECT_EQ(window->lista->Count(), 6);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 1);
+    EXPECT_EQ(harness.playingRow(), 1);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 
     dialogs.messageAnswers.push_back(platform::IDYES);
     window->Limparlista1Click();
     EXPECT_EQ(window->lista->Count(), 0);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
     EXPECT_TRUE(window->procura->currentText().isEmpty());
     EXPECT_EQ(window->resultadoBusca->Count(), 0);
@@ -256,7 +249,7 @@ TEST_F(ListEditing, CopyingAndShowingUseTheMusicSelectionAndChangeNothing)
     EXPECT_TRUE(shell->shownItems.isEmpty());
 
     window->lista->SetItemIndex(2);
-    window->playback().DefineMusicaQTaTocando(4);
+    harness.setPlayingRow(4);
     window->Copiarnomedamsica1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), "c.mp3");
     window->Copiarcaminhocompleto1Click();
@@ -267,7 +260,7 @@ TEST_F(ListEditing, CopyingAndShowingUseTheMusicSelectionAndChangeNothing)
     window->Abrirpastapai1Click();
     EXPECT_EQ(shell->shownItems, QStringList{"/m/c.mp3"});
     EXPECT_EQ(window->lista->ItemIndex(), 2);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 4);
+    EXPECT_EQ(harness.playingRow(), 4);
 
     // A stream address has no folder to show.
     window->lista->Items().set(2, "http://radio.example/");

@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
+#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
@@ -28,15 +29,13 @@ class SearchBox : public MainWindowFixture {
 protected:
     SearchBox()
     {
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        window->playback().DefineMusicaQTaTocando(-1);
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
         window->listaRadios->Items().setItems({"http://samba.example/live", "http://rock.example/"});
         window->MostraAba(0);
     }
-    ~SearchBox() override { NuncaMudarDeMusica = false; }
 
     // Types as the user does and waits for the pass that follows the pause.
     void search(const QString& text)
@@ -156,15 +155,15 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     window->resultadoBusca->SetItemIndex(1);
     window->search().resultadoBuscaClick();
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     // Acting on the second of two rows that differ in case plays nothing.
     window->search().resultadoBuscaDblClick();
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     // Enter in the result list acts on the first.
     window->resultadoBusca->SetItemIndex(0);
     window->resultadoBusca->setFocus();
     pressEnterIn(window->resultadoBusca);
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 2);
+    EXPECT_EQ(harness.playingRow(), 2);
     EXPECT_TRUE(window->resultadoBusca->hasFocus());
 
     // On the radio page the station is asked to start.
@@ -239,7 +238,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     ASSERT_EQ(window->procura->count(), 2) << "duplicates included";
     EXPECT_EQ(window->procura->itemText(0), "samba");
     EXPECT_EQ(window->procura->itemText(1), "samba");
-    EXPECT_EQ(window->playback().MusicaQTaTocando(), 1);
+    EXPECT_EQ(harness.playingRow(), 1);
     EXPECT_EQ(box->text(), "samba");
     EXPECT_FALSE(window->search().timerBusca()->isActive()) << "a suggestion added from code is no typing";
 
@@ -256,14 +255,15 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
-    Tfrorv3::ModoCompacto = true;
+    window->look().TrocaModo(1);
+    window->paneltopo->show();  // the box within reach, so the keys below do reach it
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setText("samba");
     ASSERT_TRUE(waitFor([&] { return !window->search().timerBusca()->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
     pressEnterIn(window->procura->lineEdit());
     EXPECT_EQ(window->procura->count(), 0);
-    Tfrorv3::ModoCompacto = false;
+    window->look().TrocaModo(0);
 }
 
 TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
@@ -284,14 +284,17 @@ TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
 namespace {
 
 // The window opened on a configuration folder that holds saved suggestions.
-class SavedSuggestions : public FreshConfigFolder {};
+class SavedSuggestions : public FreshConfigFolder {
+protected:
+    WindowHarness harness;
+};
 
 }  // namespace
 
 TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
 {
     writeFile("procura.txt", "samba\r\nchoro\r\n");
-    Tfrorv3 window;
+    Tfrorv3& window = harness.open();
     ASSERT_EQ(window.procura->count(), 2);
     EXPECT_EQ(window.procura->itemText(1), "choro");
     EXPECT_TRUE(window.procura->currentText().isEmpty());
