@@ -106,13 +106,16 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
         } else if (c.then == Then::ListGoes)
             list.reset();
 
-        if (window)
+        if (window) {
             ASSERT_TRUE(waitFor([&] { return window->answers >= c.answers; })) << c.why;
+        }
         QCoreApplication::processEvents();
-        if (window)
+        if (window) {
             EXPECT_EQ(window->answers, c.answers) << c.why;
-        if (list)
+        }
+        if (list) {
             EXPECT_EQ(notes(*list), c.notes) << c.why;
+        }
     }
 }
 
