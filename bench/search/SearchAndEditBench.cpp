@@ -10,11 +10,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
-#include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/SearchMatch.h"
 #include "player/playback/Playback.h"
-#include "player/principal/ArquivosDaListaCarregada.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/search/Search.h"
 
@@ -101,7 +99,7 @@ struct Fixture {
     // learnt in the background.
     void learn()
     {
-        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->folderScans().handOver());
+        window->lists().learnFileKinds(window->lista);
         const platform::TextRows& rows = window->lista->Items().rows();
         QDeadlineTimer limit(120000);
         while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())
@@ -210,7 +208,7 @@ void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
         f.reload();
-        AprendeArquivosDaLista(*f.window, &Tfrorv3::lista, f.window->folderScans().handOver());
+        f.window->lists().learnFileKinds(f.window->lista);
     });
 }
 

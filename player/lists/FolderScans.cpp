@@ -2,7 +2,7 @@
 
 #include "player/Texts.h"
 #include "player/lists/TTheadAddPastasComTodasMusicas.h"
-#include "player/principal/ScanHandOver.h"
+#include "player/lists/ScanHandOver.h"
 
 #include "platform/Dialogs.h"
 #include "platform/UiThread.h"

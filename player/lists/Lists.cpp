@@ -3,6 +3,7 @@
 #include "player/ListFile.h"
 #include "player/SearchMatch.h"
 #include "player/lists/FolderScans.h"
+#include "player/lists/LoadedListKinds.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/FileKind.h"
@@ -10,6 +11,9 @@
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
+
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -95,6 +99,44 @@ void Lists::AddFavoritos(const QString& entry)
     favoritos->Items().add(entry);
     window_.MostraMsg(QStringLiteral("Favoritos do Tavrino"),
                       QStringLiteral("Adicionada aos favoritos:\r\n") + GetDisplayName(entry), 1);
+}
+
+void Lists::addPlayed(const QString& entry)
+{
+    if (!JaTemNaLista(boxes_.listaTocadas, entry))
+        boxes_.listaTocadas->Items().add(entry);
+}
+
+void Lists::moveRow(platform::ListBox* list, int from, int to)
+{
+    const QString entry = list->Items().at(from);
+    list->Items().remove(from);
+    if (to < 0)
+        list->Items().add(entry);
+    else
+        list->Items().insert(to, entry);
+}
+
+void Lists::removeRow(platform::ListBox* list, int row) { list->Items().remove(row); }
+
+int Lists::rowOrAppended(platform::ListBox* list, const QString& entry)
+{
+    const int row = list->Items().indexOfCaseless(entry);
+    return row >= 0 ? row : list->Items().add(entry);
+}
+
+void Lists::replaceEntries(platform::ListBox* list, const QStringList& entries) { list->Items().setItems(entries); }
+
+bool Lists::learnFileKinds(platform::ListBox* list, int first)
+{
+    try {
+        learnLoadedListKinds(list->Items(), scans_.handOver(), first);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void Lists::AddArquivosDaVarredura(const QStringList& paths)

@@ -29,6 +29,7 @@ public:
         platform::ListBox* listaRadios;
         platform::ListBox* listaFavoritos;
         platform::ListBox* listaPastas;  // monitored folders
+        platform::ListBox* listaTocadas;  // played
     };
     // What the add routine asks of the window and the other features.
     struct Window {
@@ -36,9 +37,6 @@ public:
         std::function<void(const QString& file)> CarregaSkin;
         std::function<void()> ParaMusica;  // a list about to be replaced stops what plays
         std::function<void(const QString& title, const QString& text, int flags)> MostraMsg;
-        // The music list's rows from `first` on came from a playlist, their kinds unknown: the
-        // search learns them ahead.
-        std::function<void(int first)> AprendeArquivosDaLista;
     };
 
     Lists(Boxes boxes, FolderScans& scans, Window window);
@@ -63,6 +61,25 @@ public:
     void AddArquivosDaVarredura(const QStringList& paths);
     // What a path names. While playlists are read, from folder listings kept for the reading.
     FolderListings::Kind TipoDoCaminho(const QString& path);
+
+    // The played list: an entry played again keeps its first place.
+    void addPlayed(const QString& entry);
+
+    // ---- single edits the window's commands make ----
+    // Moves the entry of row `from` to row `to`, or to the end when `to` is -1.
+    void moveRow(platform::ListBox* list, int from, int to);
+    void removeRow(platform::ListBox* list, int row);
+    // The first row holding `entry` without regard to letter case; the entry is appended when
+    // no row holds it. The duplicate rule plays no part: the entry is to be played from there.
+    int rowOrAppended(platform::ListBox* list, const QString& entry);
+    // The list becomes `entries` as they stand: no routing, no duplicate test.
+    void replaceEntries(platform::ListBox* list, const QStringList& entries);
+
+    // ---- what the search learns ahead ----
+    // Learns in the background which entries of `list` from row `first` on name files, so the
+    // search need not ask about them. False when no thread could be started: the search then
+    // asks as it goes.
+    bool learnFileKinds(platform::ListBox* list, int first = 0);
 
     // ---- playlists ----
     static bool EhPlaylist(const QString& path);

@@ -211,8 +211,7 @@ bool Lists::AddPlaylist(const QString& path, int mode)
         return true;
     entrega();
     // Unlike an added file, the entries' kinds are not known yet.
-    if (window_.AprendeArquivosDaLista)
-        window_.AprendeArquivosDaLista(antes);
+    learnFileKinds(lista, antes);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/OrvUtil3.h"
 #include "player/lists/FolderScans.h"
-#include "player/principal/ScanHandOver.h"
+#include "player/lists/ScanHandOver.h"
 
 #include <thread>
 

@@ -6,9 +6,8 @@
 #include "player/Texts.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
+#include "player/lists/ScanHandOver.h"
 #include "player/look/WindowLook.h"
-#include "player/principal/ArquivosDaListaCarregada.h"
-#include "player/principal/ScanHandOver.h"
 #include "player/playback/Playback.h"
 
 #include "common/OrvUtil3.h"
@@ -22,8 +21,6 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
-
-#include <system_error>
 
 namespace {
 
@@ -49,15 +46,8 @@ void Tfrorv3::CriaListas()
     toWindow.CarregaSkin = [this](const QString& file) { look_->CarregaSkin(file); };
     toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
     toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) { MostraMsg(title, text, flags); };
-    toWindow.AprendeArquivosDaLista = [this](int first) {
-        try {
-            AprendeArquivosDaLista(*this, &Tfrorv3::lista, folderScans().handOver(), first);
-        } catch (const std::system_error&) {
-            // No thread: the search asks as it goes.
-        }
-    };
-    lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas}, *folderScans_,
-                                     std::move(toWindow));
+    lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas, listaTocadas},
+                                     *folderScans_, std::move(toWindow));
 }
 
 void Tfrorv3::btAddMusicClick()

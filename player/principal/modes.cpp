@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "player/look/WindowLook.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,13 +26,7 @@ void Tfrorv3::createLook()
             .trayIcon = bandeja,
             .trayAvailable = [this] { return BandejaDisponivel(); },
             .recording = [this] { return webRadio_->recording().Gravando(); },
-            .clearSearch =
-                [this] {
-                    procura->setEditText(QString());
-                    resultadoBusca->hide();
-                    resultadoBusca->Items().clear();
-                    separadorbusca->hide();
-                },
+            .clearSearch = [this] { search_->LimpaBusca(); },
             .colourWidgets = [this](bool skin) { colourWidgets(skin); },
             .programFolder = [] { return PastaDoPrograma(); },
         },

@@ -40,10 +40,7 @@ void Tfrorv3::createPlayback()
     hooks.AnexaEfeitos = [this](uint32_t stream) { webRadio_->AnexaEfeitos(stream); };
     hooks.Loga = [this](const QString& text) { Loga(text); };
     hooks.DefineTituloDaAplicacao = [this](const QString& title) { DefineTituloDaAplicacao(title); };
-    hooks.addToPlayed = [this](const QString& entry) {
-        if (!lists().JaTemNaLista(listaTocadas, entry))
-            listaTocadas->Items().add(entry);
-    };
+    hooks.addToPlayed = [this](const QString& entry) { lists().addPlayed(entry); };
     playback_ = std::make_unique<Playback>(widgets, std::move(hooks));
 }
 

@@ -65,7 +65,7 @@ void Tfrorv3::Carregarlistadefavoritos1Click()
         !existe(file))
         return;
     if (const std::optional<QByteArray> bytes = platform::TextFile::readAll(file))
-        listaFavoritos->Items().setItems(PlaylistText::lines(*bytes, QByteArray()));
+        lists().replaceEntries(listaFavoritos, PlaylistText::lines(*bytes, QByteArray()));
 }
 
 void Tfrorv3::SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt)

@@ -8,6 +8,7 @@
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
 #include "player/principal/RowText.h"
 
@@ -96,14 +97,8 @@ void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
     const int target = list->ItemAtPos(point);
     if (source < 0)
         return;
-    if (source != target) {
-        const QString entry = list->Items().at(source);
-        list->Items().remove(source);
-        if (target < 0)
-            list->Items().add(entry);
-        else
-            list->Items().insert(target, entry);
-    }
+    if (source != target)
+        lists().moveRow(list, source, target);
     // A drop below the last row leaves the moved entry, now the last row, selected.
     list->SetItemIndex(target < 0 ? list->Count() - 1 : target);
     if (draggedThePlayingRow && list == lista)
@@ -130,15 +125,13 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
         playOnRadio(entry);
         return;
     }
-    const int musicRow = lista->Items().indexOfCaseless(entry);
-    lista->SetItemIndex(musicRow >= 0 ? musicRow : lista->Items().add(entry));
+    lista->SetItemIndex(lists().rowOrAppended(lista, entry));
     playback_->VaiTocar(lista->Items().at(lista->ItemIndex()));
 }
 
 void Tfrorv3::playOnRadio(const QString& address)
 {
-    const int radioRow = listaRadios->Items().indexOfCaseless(address);
-    listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(address));
+    listaRadios->SetItemIndex(lists().rowOrAppended(listaRadios, address));
     webRadio_->TocaRadioSelecionada();
 }
 
@@ -155,7 +148,7 @@ void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
         playback_->ParaMusica(true);
     if (abas->currentWidget() == abaradio && row == webRadio_->RadioQTaTocando())
         webRadio_->ParaRadio();
-    list->Items().remove(row);
+    lists().removeRow(list, row);
     list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
 

@@ -4,7 +4,6 @@
 
 #include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
-#include "player/principal/ArquivosDaListaCarregada.h"
 
 #include "player/Texts.h"
 
@@ -18,7 +17,6 @@
 #include "platform/TextFile.h"
 #include "player/DefaultRadios.h"
 #include "player/UnitEQ.h"
-#include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/search/Search.h"
 
@@ -70,7 +68,7 @@ void Tfrorv3::CarregaConfig()
         search().setSuggestions(*sugestoes);
 
     if (listaRadios->Count() == 0)
-        listaRadios->Items().setItems(DefaultRadios());
+        lists().replaceEntries(listaRadios, DefaultRadios());
     lists().CarregaListaSalva(listaRadios, lists().ArquivoRadios());
 
     lists().CarregaListaSalva(listaFavoritos, lists().ArquivoFavoritos());
@@ -117,13 +115,9 @@ void Tfrorv3::CarregaConfig()
 
     lists().CarregaListaSalva(listaPastas, lists().ArquivoPastas());
     // The first search then finds the files known and asks only about the rest.
-    for (platform::ListBox* Tfrorv3::*box : {&Tfrorv3::lista, &Tfrorv3::listaFavoritos}) {
-        try {
-            AprendeArquivosDaLista(*this, box, folderScans().handOver());
-        } catch (...) {
-            break;  // no thread could be started: the search asks as it goes
-        }
-    }
+    for (platform::ListBox* box : {lista, listaFavoritos})
+        if (!lists().learnFileKinds(box))
+            break;
     if (platform::fileExists(lists().ArquivoPastas()) && settings_.MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);
         TimerVaiCarregarPastas->start(1000);

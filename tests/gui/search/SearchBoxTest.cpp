@@ -266,6 +266,18 @@ TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
     window->look().TrocaModo(0);
 }
 
+TEST_F(SearchBox, CompactModeEmptiesTheBoxAsCodeDoesStartingNoPause)
+{
+    search("o");
+    ASSERT_FALSE(window->search().timerBusca()->isActive());
+    window->look().TrocaModo(1);
+    EXPECT_TRUE(window->procura->currentText().isEmpty());
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_FALSE(window->resultadoBusca->isVisible());
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "the box emptied by compact mode starts no pause";
+    window->look().TrocaModo(0);
+}
+
 TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
 {
     search("o");

@@ -1,7 +1,7 @@
 #pragma once
-// What the workers of the lists (folder scans, the check of a loaded list's entries) share with
-// the user-interface thread. A worker may outlive the window (closing does not wait for it), so
-// workers hold this and never the window or the scans themselves.
+// What the workers of the lists (folder scans, the learning of a loaded list's entries) share
+// with the user-interface thread. A worker may outlive the window (closing does not wait for it),
+// so workers hold this and never the window, the lists or the scans themselves.
 
 #include "platform/Guarded.h"
 
@@ -9,18 +9,19 @@
 #include <functional>
 
 class FolderScans;
-class Tfrorv3;
+class QObject;
 
 class ScanHandOver {
 public:
-    explicit ScanHandOver(Tfrorv3* window) : receivers_(Receivers{window, nullptr}) {}
+    // `window`: whatever bounds the life of the lists' components; work posted to it goes with it.
+    explicit ScanHandOver(QObject* window) : receivers_(Receivers{window, nullptr}) {}
 
     // The closing flag: set by the user-interface thread, read by the workers.
     std::atomic<bool> closing{false};
 
     // Run `work` on the user-interface thread, after everything the same thread handed over
     // before it; they do nothing once their receiver is gone. Any thread.
-    void post(std::function<void(Tfrorv3&)> work);
+    void post(std::function<void()> work);
     void postToScans(std::function<void(FolderScans&)> work);
 
     // User-interface thread: the scans take their batches from now on / no longer.
@@ -30,7 +31,7 @@ public:
 
 private:
     struct Receivers {
-        Tfrorv3* window;
+        QObject* window;
         FolderScans* scans;
     };
     // Posting happens under the lock, so a receiver cannot start going between the test and the
