@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "player/principal/WindowComponents.h"
 #include "player/settings/Settings.h"
 
 #include <deque>
@@ -14,28 +15,11 @@
 #include <cstdint>
 #include <vector>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSlider;
-class QMenu;
-class QAction;
-class QSystemTrayIcon;
-class QTabWidget;
-class QComboBox;
-class QPlainTextEdit;
-class QStatusBar;
-class QFrame;
-class QAbstractButton;
 class QPainter;
-class QTimer;
 class QUrl;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class TkivTracker;
-class TfrmEqualizador;
 class FolderScans;
 class Lists;
 class Playback;
@@ -44,11 +28,10 @@ class WebRadio;
 class WindowLook;
 
 namespace platform {
-class ListBox;
 class HandOverServer;
 }
 
-class Tfrorv3 : public QMainWindow {
+class Tfrorv3 : public QMainWindow, public WindowComponents {
     Q_OBJECT
 public:
     Tfrorv3();
@@ -106,82 +89,7 @@ public:
     void DefineIntervaloBusca(int milliseconds);
     bool SempreNoTopo() const;
 
-    // ---- components ----
-    // Top panel.
-    QFrame* paneltopo = nullptr;
-    QWidget* btMenuImg = nullptr;  // a clickable picture
-    QComboBox* procura = nullptr;
-    QCheckBox* difmaiuscnabuscas = nullptr;
-    QSlider* barraVolume = nullptr;
-    // Pages.
-    QTabWidget* abas = nullptr;
-    QWidget *abamusica = nullptr, *abaradio = nullptr, *abaFavoritos = nullptr, *abaPastas = nullptr,
-            *abaTocadas = nullptr;
-    // Music page.
-    QFrame* panelMusicas = nullptr;
-    QAbstractButton *btPlay = nullptr, *btPause = nullptr, *btRepetirTudo = nullptr, *btRepetir = nullptr,
-                    *btAleatorio = nullptr, *btEq = nullptr, *btModo = nullptr, *btSmpNoTopo = nullptr;
-    QLabel *segcur = nullptr, *secmax = nullptr, *panelWait = nullptr;
-    TkivTracker* kivTracker1 = nullptr;  // the seek bar
-    // Radio page.
-    QAbstractButton *btRadioPlay = nullptr, *btPararRadio = nullptr, *btRadioNext = nullptr,
-                    *btGravarRadio = nullptr;
-    QLabel* labelGravando = nullptr;
-    QCheckBox* chkNuncaPararGrava = nullptr;
-    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
-    QFrame* painelRadio = nullptr;
-    QLineEdit* ed_ProxyServer = nullptr;
-    QCheckBox* cbDirectConnection = nullptr;
-    // Monitored-folders page.
-    QFrame* panelPastas = nullptr;
-    QCheckBox* chkMonitorarPastas = nullptr;
-    QPushButton* btCarregarPastaAgora = nullptr;
-    // Lists.
-    platform::ListBox *lista = nullptr, *listaRadios = nullptr, *listaFavoritos = nullptr, *listaPastas = nullptr,
-                      *listaTocadas = nullptr, *resultadoBusca = nullptr;
-    // Bottom stack.
-    QWidget* separadorbusca = nullptr;
-    QPlainTextEdit* memolog = nullptr;
-    QStatusBar* status = nullptr;
-    // Timers (all disabled at creation).
-    QTimer *TimerLimpaBandeja = nullptr, *TimerVaiCarregarPastas = nullptr;
-    QSystemTrayIcon* bandeja = nullptr;
-    TfrmEqualizador* frmEqualizador = nullptr;
-
-    // ---- menus and their items ----
-    // Main menu and its submenus.
-    QMenu *menuzinpop = nullptr, *Msicaatual1 = nullptr, *PlaylistdeRdios1 = nullptr, *Language1 = nullptr,
-          *SkinMenu = nullptr;
-    QAction *Adicionarmsicas1 = nullptr, *Abrirplaylist1 = nullptr, *sepmusatual = nullptr, *Limparlista1 = nullptr,
-            *Sobre1 = nullptr, *VdeosExperimenteoTavrinoMP1 = nullptr, *Suggestabettertranslation1 = nullptr,
-            *Fecharquadrodeerros1 = nullptr, *Sair2 = nullptr;
-    QAction *Abrirpastapai1 = nullptr, *Copiarnomedamsica1 = nullptr;
-    QAction *Salvarplaylist1 = nullptr, *Carregarmsicasdaplaylist1 = nullptr, *Irparaposio1 = nullptr,
-            *menuShuffle = nullptr, *menuigurl = nullptr, *Pesquisarnaplaylistprincipal1 = nullptr;
-    QAction *Salvarplaylist2 = nullptr;
-    QAction* Adicionaraosfavoritos2 = nullptr;
-    QAction *Configuraesdoprograma1 = nullptr, *menununcamudarmusica = nullptr,
-            *Limparlistadesugestesdebusca1 = nullptr, *Alternarsemprenotopo1 = nullptr;
-    QAction *Selecionarskin1 = nullptr, *Desativarskin1 = nullptr, *Padro2 = nullptr;
-    QAction *Modocompacto1 = nullptr, *Minimizarnabandeja1 = nullptr;
-    QAction *Padro1 = nullptr, *Muita1 = nullptr, *Mdia1 = nullptr, *Pouca1 = nullptr, *Personalizar1 = nullptr,
-            *Semtrasparncia1 = nullptr;
-    // Tray menu.
-    QMenu* menupop = nullptr;
-    QAction *Mostrarjanela1 = nullptr, *Desativartransparncia1 = nullptr, *sepTransparencia = nullptr,
-            *Tocar1 = nullptr, *IrparaabaRdios1 = nullptr;
-    // Menus of single components.
-    QMenu* popFavoritos = nullptr;
-    QAction *ocar1 = nullptr, *Salvarlistadefavoritos2 = nullptr;
-    QMenu* menuTocadas = nullptr;
-    QAction *Tocarselecionada1 = nullptr, *Adicionaraosfavoritos3 = nullptr, *Salvarcomoplaylist1 = nullptr;
-    QMenu* menuPastas = nullptr;
-    QAction *Carregarmsicasdessapasta1 = nullptr, *AbrirnoWindowsExplorer1 = nullptr,
-            *Adicionarpastaporcaminho1 = nullptr, *Adicionarpasta1 = nullptr;
-    QMenu* menuResultadoBusca = nullptr;
-    QAction* j = nullptr;
-    QMenu* poppainelerro = nullptr;
-    QAction *Copiarmensagemdeerro1 = nullptr, *Fecharpaineldeerros1 = nullptr;
+    // ---- menus ----
     // The window's own pop-up menu: the right button and the main menu's shortcuts act through
     // it; null takes it away (the menu image still opens the main menu).
     void DefinePopupMenu(QMenu* menu);
@@ -362,35 +270,6 @@ private:
     bool SessaoTerminando() const { return sessaoTerminando_; }
     void DefineSempreNoTopo(bool on);
     void MostraConfigNosBotoes();
-
-    // ---- components only the window's own files reach ----
-    QAbstractButton *btStop = nullptr, *btPrev = nullptr, *btNext = nullptr, *btAdd = nullptr;
-    QFrame* painelRadioTopo = nullptr;
-    QAbstractButton *btRadioPrev = nullptr, *btRadioAdd = nullptr;
-    QLabel *labelservproxy = nullptr, *Label6 = nullptr;
-    QPushButton *btAddPastaPorCaminho = nullptr, *btProcuraPastaMonitorada = nullptr;
-    // Tray balloons stay this long (ms).
-    static constexpr int TempoDoBalaoDaBandeja = 5000;
-    QMenu *Playlistdemsicas1 = nullptr, *Favoritos1 = nullptr, *Maisopes1 = nullptr, *Modo1 = nullptr,
-          *ransparncia1 = nullptr;
-    QAction *Adicionarpastacomsubpastas1 = nullptr, *N11 = nullptr, *N2 = nullptr;
-    QAction *Adicionaraosfavoritos1 = nullptr, *Removerdalista1 = nullptr, *N12 = nullptr,
-            *Adicionartodasasmsicasdapastadele1 = nullptr,
-            *Adicionartodasasmsicasdapastadeleincluindosubpastas1 = nullptr,
-            *Adicionarocaminhodelenalistadepastas1 = nullptr, *N10 = nullptr, *Copiarcaminhocompleto1 = nullptr;
-    QAction *Removeritensduplicados1 = nullptr, *ExportarplaylistemHTMLcomcaminhos1 = nullptr,
-            *Removerarquivosinvlidos1 = nullptr, *Reordenarlista1 = nullptr;
-    QAction *AdicionarUR1 = nullptr, *Reordenarlistaderdiosordemalfabtica1 = nullptr,
-            *Removeritensduplicadosdalistaderdios1 = nullptr;
-    QAction *Adicionaraqueesttocando1 = nullptr, *Salvarlistadefavoritos1 = nullptr,
-            *Carregarlistadefavoritos1 = nullptr, *Adicionartodososfavoritosnaplaylist1 = nullptr;
-    QAction *N9 = nullptr, *sairnoxmenu = nullptr;
-    QAction *English1 = nullptr, *Portugus1 = nullptr;
-    QAction *N8 = nullptr, *N6 = nullptr;
-    QAction *N5 = nullptr, *PausarContinuar1 = nullptr, *Parar1 = nullptr, *Msicaanterior1 = nullptr,
-            *Prximamsica1 = nullptr, *N3 = nullptr, *N4 = nullptr, *Sair1 = nullptr;
-    QAction* N7 = nullptr;
-    QAction* Copiarresultadosdabusca1 = nullptr;
 
     // ---- handlers wired only inside the window ----
     void dragEnterEvent(QDragEnterEvent* event) override;
