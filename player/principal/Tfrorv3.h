@@ -6,10 +6,10 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "player/principal/TrayBalloon.h"
 #include "player/principal/WindowComponents.h"
 #include "player/settings/Settings.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <cstdint>
@@ -24,6 +24,7 @@ class FolderScans;
 class Lists;
 class Playback;
 class Search;
+class SecondStarts;
 class WebRadio;
 class WindowLook;
 
@@ -69,13 +70,8 @@ public:
     void FechaNaPartida();
     bool Destruindo() const;
 
-    // ---- hand-over from a second start ----
-    // Takes the texts a second start handed over and answers at once (1, or 0 for a wrong tag);
-    // they are added afterwards by AdicionaEntregas, so the second start never waits for a
-    // question the adding may ask.
+    // ---- hand-over from a second start (player/principal/SecondStarts.h) ----
     uint32_t WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block);
-    // Adds what second starts handed over, one start after the other in the order they came; while
-    // one start's question is open, the later ones wait.
     void AdicionaEntregas();
     void RestauraETrazParaFrente();
 
@@ -195,14 +191,8 @@ public:
     void Minimizarnabandeja1Click();
     void Personalizar1Click();
     void bandejaClick();
-    // The tray balloon on show, empty once cleared; flags 0 none, 1 information, 2 warning,
-    // 3 error.
-    struct Balao {
-        QString titulo;
-        QString texto;
-        int flags = 0;
-    };
-    Balao BalaoAtual;
+    // The tray balloon on show, empty once cleared.
+    const TrayBalloon::Balao& BalaoAtual() const { return balloon_->BalaoAtual(); }
     void TimerLimpaBandejaTimer();
 
     // ---- language ----
@@ -338,9 +328,6 @@ private:
     // Shows again every item with a shortcut, and the submenus holding one; true when any is there.
     bool MostraItensComAtalho(QMenu* menu);
     void DefineTexto(QObject* component, Propriedade property, const QString& text);
-    // Shows a balloon from the tray icon (flags as in Balao). The balloon is cleared 10 seconds
-    // after the last one. Without a system tray nothing shows.
-    void MostraMsg(const QString& title, const QString& text, int flags);
     static QString TextoSobre();
     static QUrl PaginaDoPlayerDeVideo();
 
@@ -360,9 +347,6 @@ private:
     bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
-    // The texts of each start handed over and not added yet, oldest first.
-    std::deque<QStringList> entregasPendentes_;
-    qsizetype textosPendentes_ = 0;
-    static constexpr qsizetype MaxTextosPendentes = 100000;
-    bool adicionandoEntregas_ = false;
+    std::unique_ptr<SecondStarts> secondStarts_;
+    std::unique_ptr<TrayBalloon> balloon_;  // made with the tray icon
 };

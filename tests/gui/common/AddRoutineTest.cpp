@@ -231,9 +231,9 @@ TEST_F(AddRoutine, OpenUrlAddsWhatIsTypedAndSelectsTheFirstMatch)
 TEST_F(AddRoutine, FavouritesAreAnnouncedOnceAndTheBalloonClearsTenSecondsAfterTheLast)
 {
     window->lists().AddFavoritos("/m/Song.mp3");
-    EXPECT_EQ(window->BalaoAtual.titulo, QStringLiteral("Favoritos do Tavrino"));
-    EXPECT_EQ(window->BalaoAtual.texto, QStringLiteral("Adicionada aos favoritos:\r\nSong.mp3"));
-    EXPECT_EQ(window->BalaoAtual.flags, 1);
+    EXPECT_EQ(window->BalaoAtual().titulo, QStringLiteral("Favoritos do Tavrino"));
+    EXPECT_EQ(window->BalaoAtual().texto, QStringLiteral("Adicionada aos favoritos:\r\nSong.mp3"));
+    EXPECT_EQ(window->BalaoAtual().flags, 1);
     ASSERT_TRUE(window->TimerLimpaBandeja->isActive());
     EXPECT_EQ(window->TimerLimpaBandeja->interval(), 10000);
 
@@ -242,7 +242,7 @@ TEST_F(AddRoutine, FavouritesAreAnnouncedOnceAndTheBalloonClearsTenSecondsAfterT
     window->lists().AddFavoritos("/M/SONG.MP3");  // there already: selected, no balloon
     EXPECT_EQ(window->listaFavoritos->Count(), 2);
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), 0);
-    EXPECT_TRUE(window->BalaoAtual.titulo.isEmpty());
+    EXPECT_TRUE(window->BalaoAtual().titulo.isEmpty());
     EXPECT_FALSE(window->TimerLimpaBandeja->isActive());
 }
 
