@@ -1,7 +1,8 @@
 #pragma once
-// The main window: its components, its handlers and operations. One class; its methods live in
-// files by concern (startup, layout, menus, settings, lists, playback, ...). The public part is
-// what other rooms and the tests call; whatever only the window's own files reach is private.
+// The main window: its handlers and operations over its components (WindowComponents.h). One
+// class; its methods live in files by concern (startup, layout, menus, settings, lists, playback,
+// ...). The public part is what other rooms call; whatever only the window's own files reach is
+// private. State of a concern of its own lives in an object the window owns (player/README.md).
 
 #include <QMainWindow>
 #include <QStringList>
@@ -41,7 +42,6 @@ public:
     // ---- the objects that keep each concern's state ----
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
-    // The music stream, its row, the clock (player/playback/); the buttons call it.
     Playback& playback() { return *playback_; }
     WebRadio& webRadio() { return *webRadio_; }
     Lists& lists() { return *lists_; }
@@ -60,8 +60,6 @@ public:
     // nothing may be saved.
     bool ParouNoTesteDeVersao() const { return paradoNoTesteDeVersao_; }
     void FormCloseQuery(bool& CanClose);
-    void Sair1Click();
-    void sairnoxmenuClick();
     bool WMQueryEndSession();
     // SIGTERM, SIGHUP or SIGINT: closes as "Sair" does.
     void FechaPorSinal();
@@ -85,13 +83,49 @@ public:
     void DefineIntervaloBusca(int milliseconds);
     bool SempreNoTopo() const;
 
-    // ---- menus ----
-    // The window's own pop-up menu: the right button and the main menu's shortcuts act through
-    // it; null takes it away (the menu image still opens the main menu).
+    // ---- what the desktop delivers ----
+    void WMDropFiles(const QStringList& paths);
+    // Media keys, numbered as the desktop's application commands; answers 1 when handled.
+    static constexpr int APPCOMMAND_MEDIA_NEXTTRACK = 11;
+    static constexpr int APPCOMMAND_MEDIA_PREVIOUSTRACK = 12;
+    static constexpr int APPCOMMAND_MEDIA_STOP = 13;
+    static constexpr int APPCOMMAND_MEDIA_PLAY_PAUSE = 14;
+    int WMAppCommand(int command);
+
+    // ---- the program's surroundings ----
+    // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
+    // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
+    static QString PastaDoPrograma();
+    static inline QString PastaDoProgramaDeTeste;
+    // Whether the desktop has a notification area to hide in; tests stand in for it.
+    static inline bool (*TemBandejaDoSistema)() = nullptr;
+
+    // ---- the window's pop-up menu, the error list, the tray balloon ----
+    // The right button and the main menu's shortcuts act through it; null takes it away (the
+    // menu image still opens the main menu).
     void DefinePopupMenu(QMenu* menu);
     QMenu* PopupMenu() const { return popupMenu_; }
     // Where the main menu opens for a click on the menu image: just under the image.
     QPoint PosicaoDoMenuPrincipal() const;
+    void Loga(const QString& text);
+    // The tray balloon on show, empty once cleared.
+    const TrayBalloon::Balao& BalaoAtual() const { return balloon_->BalaoAtual(); }
+
+    // ---- language ----
+    // The English text of each component: its caption or its hint.
+    enum class Propriedade { Caption, Hint };
+    struct TextoDeComponente {
+        QObject* componente;
+        Propriedade propriedade;
+        QString ingles;
+    };
+    std::vector<TextoDeComponente> TextosEmIngles() const;
+    QString TextoDe(QObject* component, Propriedade property) const;
+
+    // ---- still reached by tests; private once they act as the user does ----
+    // Start-up, shutdown, menus.
+    void Sair1Click();
+    void sairnoxmenuClick();
     void btMenuClick();
     void menuzinpopPopup();
     // Which handler each menu item runs.
@@ -100,18 +134,15 @@ public:
         void (Tfrorv3::*handler)();
     };
     static const std::vector<LigacaoDeMenu>& LigacoesDosMenus();
-
-    // ---- lists and the add routine ----
+    // Lists and the add routine.
     void btAddMusicClick();
     void AdicionarUR1Click();
     void btUrlClick();
-    void WMDropFiles(const QStringList& paths);
     void dropEvent(QDropEvent* event) override;
     void Adicionaraosfavoritos2Click();
     void Adicionaraqueesttocando1Click();
     void Adicionartodososfavoritosnaplaylist1Click();
-
-    // ---- folder scans and monitored folders ----
+    // Folder scans and monitored folders.
     void Adicionarpastacomsubpastas1Click();
     void Adicionartodasasmsicasdapastadele1Click();
     void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
@@ -121,8 +152,7 @@ public:
     void btProcuraPastaMonitoradaClick();
     void listaPastasDblClick();
     void Carregarmsicasdessapasta1Click();
-
-    // ---- list editing and presentation ----
+    // List editing and presentation.
     void Limparlista1Click();
     void Abrirpastapai1Click();
     void Copiarnomedamsica1Click();
@@ -139,21 +169,13 @@ public:
     void DeletaSelecionado(platform::ListBox* list);
     QPoint PontoInicioArraste;
     void SoltaNaLista(platform::ListBox* list, const QPoint& point);
-
-    // ---- playback ----
+    // Playback.
     void kivTracker1ChangedValue(TkivTracker* sender, int value);
     void btStopClick();
     void btRepetirTudoClick();
     void btRepetirClick();
     void btAleatorioClick();
-    // Media keys, numbered as the desktop's application commands; answers 1 when handled.
-    static constexpr int APPCOMMAND_MEDIA_NEXTTRACK = 11;
-    static constexpr int APPCOMMAND_MEDIA_PREVIOUSTRACK = 12;
-    static constexpr int APPCOMMAND_MEDIA_STOP = 13;
-    static constexpr int APPCOMMAND_MEDIA_PLAY_PAUSE = 14;
-    int WMAppCommand(int command);
-
-    // ---- web radio, its recording, and the effects ----
+    // Web radio and the effects.
     void btEqClick();
     void listaRadiosDblClick();
     void btPararRadioClick();
@@ -161,14 +183,12 @@ public:
     void btRadioNextClick();
     void cbDirectConnectionClick();
     void chkNuncaPararGravaClick();
-
-    // ---- search ----
+    // Search.
     void Pesquisarnaplaylistprincipal1Click();
     void Limparlistadesugestesdebusca1Click();
     void Copiarresultadosdabusca1Click();
     void jClick();
-
-    // ---- playlists ----
+    // Playlists.
     void Abrirplaylist1Click();
     void Salvarplaylist1Click();
     void Carregarmsicasdaplaylist1Click();
@@ -177,41 +197,18 @@ public:
     void Salvarlistadefavoritos1Click();
     void Carregarlistadefavoritos1Click();
     void Salvarcomoplaylist1Click();
-
-    // ---- skins, window modes, tray and transparency ----
-    // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
-    // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
-    static QString PastaDoPrograma();
-    static inline QString PastaDoProgramaDeTeste;
-    // Whether the desktop has a notification area to hide in; tests stand in for it.
-    static inline bool (*TemBandejaDoSistema)() = nullptr;
+    // Window modes, tray, language, options.
     bool BandejaDisponivel() const;
     void btSmpNoTopoClick();
     void Modocompacto1Click();
     void Minimizarnabandeja1Click();
     void Personalizar1Click();
     void bandejaClick();
-    // The tray balloon on show, empty once cleared.
-    const TrayBalloon::Balao& BalaoAtual() const { return balloon_->BalaoAtual(); }
     void TimerLimpaBandejaTimer();
-
-    // ---- language ----
     // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
     void CarregaLinguagemX();
-    // The English text of each component: its caption or its hint.
-    enum class Propriedade { Caption, Hint };
-    struct TextoDeComponente {
-        QObject* componente;
-        Propriedade propriedade;
-        QString ingles;
-    };
-    std::vector<TextoDeComponente> TextosEmIngles() const;
-    QString TextoDe(QObject* component, Propriedade property) const;
     void English1Click();
     void Portugus1Click();
-
-    // ---- error list, about and options ----
-    void Loga(const QString& text);
     void Configuraesdoprograma1Click();
 
 signals:
@@ -247,6 +244,7 @@ private:
     void createLook();
     // The window's own widgets in the skin's colours (true) or the built-in ones (false).
     void colourWidgets(bool skin);
+    void ApplicationEvents1Exception();
 
     // ---- settings ----
     void CarregaConfig();
@@ -255,24 +253,52 @@ private:
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
-    // Nobody may be there to answer a window at closing: the session manager's end-of-session
-    // request, or a signal to end, came.
+    // Nobody may be there to answer at closing: the desktop session ends, or a signal to end came.
     bool SessaoTerminando() const { return sessaoTerminando_; }
     void DefineSempreNoTopo(bool on);
     void MostraConfigNosBotoes();
 
-    // ---- handlers wired only inside the window ----
+    // ---- lists: adding, presentation, the pointer ----
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void Adicionaraosfavoritos3Click();
+    void LigaListas();
+    void DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, const QRect& rect);
+    void ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y);
+    void TeclaNaLista(platform::ListBox* list, int key);
+    void TocaEntradaDe(platform::ListBox* source);
+    // An address played from a list: it is selected in the radio list (added when missing) and
+    // the radio plays it.
+    void playOnRadio(const QString& address);
+    void listaDblClick();
+    void listaFavoritosDblClick();
+    void listaTocadasDblClick();
+    // Writes a list to a playlist chosen in the save dialog; a failed write says so.
+    void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
     void chkMonitorarPastasClick();
     void TimerVaiCarregarPastasTimer();
+
+    // ---- playback, radio recording, keys ----
     void btPlayClick();
     void btPauseClick();
     void btPrevClick();
     void btNextClick();
     void barraVolumeChange();
     void btGravarRadioClick();
+    // Repaints a list before returning, so a moved playing mark shows at once.
+    void RepintaAgora(platform::ListBox* list);
+    void DefineTituloDaAplicacao(const QString& title);
+    // A toggle button shows its on state with a bold caption.
+    static void DefineNegrito(QAbstractButton* button, bool on);
+    void FormKeyDown(int key);
+    static int ComandoDeMidia(int qtKey);
+    void InstalaTeclado();
+
+    // ---- menus, skins, modes, tray and transparency ----
+    void menupopPopup();
+    void menuTocadasPopup();
+    // Shows again every item with a shortcut, and the submenus holding one; true when any is there.
+    bool MostraItensComAtalho(QMenu* menu);
     void Selecionarskin1Click();
     void Desativarskin1Click();
     void Padro2Click();
@@ -289,45 +315,15 @@ private:
     void Mostrarjanela1Click();
     void Desativartransparncia1Click();
     void IrparaabaRdios1Click();
+
+    // ---- language, error list, about ----
+    void DefineTexto(QObject* component, Propriedade property, const QString& text);
     void Suggestabettertranslation1Click();
     void Copiarmensagemdeerro1Click();
     void Fecharpaineldeerros1Click();
     void Fecharquadrodeerros1Click();
-    void ApplicationEvents1Exception();
     void btHelpClick();
     void VdeosExperimenteoTavrinoMP1Click();
-
-    // ---- keys ----
-    void FormKeyDown(int key);
-    static int ComandoDeMidia(int qtKey);
-    void InstalaTeclado();
-    // Repaints a list before returning, so a moved playing mark shows at once.
-    void RepintaAgora(platform::ListBox* list);
-    void DefineTituloDaAplicacao(const QString& title);
-
-    // ---- list presentation ----
-    void LigaListas();
-    void DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, const QRect& rect);
-    void ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y);
-    void TeclaNaLista(platform::ListBox* list, int key);
-    void TocaEntradaDe(platform::ListBox* source);
-    // An address played from a list: it is selected in the radio list (added when missing) and
-    // the radio plays it.
-    void playOnRadio(const QString& address);
-    void listaDblClick();
-    void listaFavoritosDblClick();
-    void listaTocadasDblClick();
-    void menupopPopup();
-    void menuTocadasPopup();
-    // A toggle button shows its on state with a bold caption.
-    static void DefineNegrito(QAbstractButton* button, bool on);
-    // Writes a list to a playlist chosen in the save dialog; a failed write says so.
-    void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
-
-    // ---- menus, language, tray, about ----
-    // Shows again every item with a shortcut, and the submenus holding one; true when any is there.
-    bool MostraItensComAtalho(QMenu* menu);
-    void DefineTexto(QObject* component, Propriedade property, const QString& text);
     static QString TextoSobre();
     static QUrl PaginaDoPlayerDeVideo();
 
@@ -339,6 +335,9 @@ private:
     std::unique_ptr<Lists> lists_;
     std::unique_ptr<Search> search_;
     std::unique_ptr<WindowLook> look_;
+    std::unique_ptr<SecondStarts> secondStarts_;
+    std::unique_ptr<TrayBalloon> balloon_;  // made with the tray icon
+    platform::HandOverServer* handOver_ = nullptr;
     QMenu* popupMenu_ = nullptr;  // set through DefinePopupMenu
     // The configuration folder that could not be created, reported once at start-up.
     QString PastaDeConfigQueFalhou;
@@ -346,7 +345,4 @@ private:
     QString TextoCompletoDoLog;
     bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer
     bool paradoNoTesteDeVersao_ = false;
-    platform::HandOverServer* handOver_ = nullptr;
-    std::unique_ptr<SecondStarts> secondStarts_;
-    std::unique_ptr<TrayBalloon> balloon_;  // made with the tray icon
 };
