@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -56,21 +59,27 @@ private:
 bool trayThere = false;
 uint32_t reportedAudioVersion = 0;
 
-const char* ListName(WindowHarness::Page page)
+// A page's list and its sheet in the tabs, by component name.
+struct PageComponents {
+    const char* list;
+    const char* sheet;
+};
+
+PageComponents ComponentsOf(WindowHarness::Page page)
 {
     switch (page) {
     case WindowHarness::Page::Music:
-        return "lista";
+        return {"lista", "abamusica"};
     case WindowHarness::Page::Radios:
-        return "listaRadios";
+        return {"listaRadios", "abaradio"};
     case WindowHarness::Page::Favourites:
-        return "listaFavoritos";
+        return {"listaFavoritos", "abaFavoritos"};
     case WindowHarness::Page::Folders:
-        return "listaPastas";
+        return {"listaPastas", "abaPastas"};
     case WindowHarness::Page::Played:
-        return "listaTocadas";
+        return {"listaTocadas", "abaTocadas"};
     }
-    return "";
+    return {"", ""};
 }
 
 }  // namespace
@@ -161,7 +170,7 @@ void WindowHarness::close()
 
 platform::ListBox& WindowHarness::list(Page page) const
 {
-    auto* box = component<platform::ListBox>(ListName(page));
+    auto* box = component<platform::ListBox>(ComponentsOf(page).list);
     if (!box)
         throw std::logic_error("the window has no such list");
     return *box;
@@ -170,6 +179,12 @@ platform::ListBox& WindowHarness::list(Page page) const
 QStringList WindowHarness::rows(Page page) const { return list(page).Items().items(); }
 
 void WindowHarness::setRows(Page page, const QStringList& rows) const { list(page).Items().setItems(rows); }
+
+bool WindowHarness::pageShown(Page page) const
+{
+    auto* tabs = component<QTabWidget>("abas");
+    return tabs && tabs->currentWidget() && tabs->currentWidget() == component<QWidget>(ComponentsOf(page).sheet);
+}
 
 int WindowHarness::playingRow() const { return window_ ? window_->playback().MusicaQTaTocando() : -1; }
 
@@ -242,6 +257,19 @@ void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
     clickThroughTheWindow(box.viewport(), box.visualRect(box.model()->index(row, 0)).center(), button);
 }
 
+void WindowHarness::showPage(Page page) const
+{
+    auto* tabs = component<QTabWidget>("abas");
+    auto* sheet = component<QWidget>(ComponentsOf(page).sheet);
+    ASSERT_TRUE(tabs && sheet);
+    QTabBar* bar = tabs->tabBar();
+    const QPoint point = bar->tabRect(tabs->indexOf(sheet)).center();
+    if (window_->isVisible() && bar->isVisible())
+        clickThroughTheWindow(bar, point, Qt::LeftButton);
+    else
+        QTest::mouseClick(bar, Qt::LeftButton, {}, point);
+}
+
 void WindowHarness::clickComponent(const char* name) const
 {
     auto* target = component<QWidget>(name);
@@ -254,6 +282,13 @@ void WindowHarness::clickButton(const char* name) const
     auto* button = component<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowHarness::clickTrayIcon() const
+{
+    auto* icon = component<QSystemTrayIcon>("bandeja");
+    ASSERT_NE(icon, nullptr);
+    emit icon->activated(QSystemTrayIcon::Trigger);
 }
 
 void WindowHarness::chooseMenuItem(const char* name) const
