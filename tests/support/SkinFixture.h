@@ -59,13 +59,15 @@ protected:
 
     // An item of the main menu's "Skin" submenu, reached as a user does: the menu image, then the
     // submenu, then the item.
-    void pickFromSkinMenu(QAction* item)
+    void pickFromSkinMenu(const char* name)
     {
-        QTest::mouseClick(window->btMenuImg, Qt::LeftButton, {}, QPoint(16, 16));
-        QMenu* menu = window->menuzinpop;
+        QTest::mouseClick(harness.component<QWidget>("btMenuImg"), Qt::LeftButton, {}, QPoint(16, 16));
+        QMenu* menu = harness.component<QMenu>("menuzinpop");
+        QMenu* skins = harness.component<QMenu>("SkinMenu");
+        QAction* item = harness.component<QAction>(name);
+        ASSERT_TRUE(menu && skins && item) << name;
         ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(window->SkinMenu->menuAction()).center());
-        QMenu* skins = window->SkinMenu;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(skins->menuAction()).center());
         ASSERT_TRUE(waitFor([skins] { return skins->isVisible(); }));
         QTest::mouseClick(skins, Qt::LeftButton, {}, skins->actionGeometry(item).center());
         ASSERT_TRUE(waitFor([menu] { return !menu->isVisible(); }));

@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 #include "player/playback/Playback.h"
 #include "player/ProcessState.h"
+#include "player/kivTracker.h"
 #include "player/principal/StartupHooks.h"
 
 #include <QAbstractButton>
@@ -192,6 +193,14 @@ void WindowHarness::setPlayingRow(int row) const
 {
     if (window_)
         window_->playback().DefineMusicaQTaTocando(row);
+}
+
+TkivTracker& WindowHarness::seekBar() const
+{
+    auto* bar = window_ ? window_->findChild<TkivTracker*>() : nullptr;
+    if (!bar)
+        throw std::logic_error("the window has no seek bar");
+    return *bar;
 }
 
 QString WindowHarness::statusText() const

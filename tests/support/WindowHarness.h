@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+class TkivTracker;
+
 namespace platform {
 class ListBox;
 class Shell;
@@ -71,6 +73,8 @@ public:
     int playingRow() const;
     // Marks a row as the loaded track's without starting it (to set a scene quickly).
     void setPlayingRow(int row) const;
+    // The seek bar of the music page (the window's one track bar; it has no component name).
+    TkivTracker& seekBar() const;
     QString statusText() const;
     QString caption() const;
     // The error panel below the lists: its text as shown, and whether it shows.
