@@ -61,12 +61,11 @@ protected:
     // submenu, then the item.
     void pickFromSkinMenu(const char* name)
     {
-        QTest::mouseClick(harness.component<QWidget>("btMenuImg"), Qt::LeftButton, {}, QPoint(16, 16));
-        QMenu* menu = harness.component<QMenu>("menuzinpop");
         QMenu* skins = harness.component<QMenu>("SkinMenu");
         QAction* item = harness.component<QAction>(name);
-        ASSERT_TRUE(menu && skins && item) << name;
-        ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
+        ASSERT_TRUE(skins && item) << name;
+        QMenu* menu = harness.openMainMenu();
+        ASSERT_NE(menu, nullptr);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(skins->menuAction()).center());
         ASSERT_TRUE(waitFor([skins] { return skins->isVisible(); }));
         QTest::mouseClick(skins, Qt::LeftButton, {}, skins->actionGeometry(item).center());

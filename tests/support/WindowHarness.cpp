@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -291,6 +292,37 @@ void WindowHarness::clickButton(const char* name) const
     auto* button = component<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowHarness::dragRow(Page page, int from, int to) const
+{
+    platform::ListBox& box = list(page);
+    const auto pointOf = [&box](int row) {
+        return row >= 0 ? box.visualRect(box.model()->index(row, 0)).center()
+                        : QPoint(5, box.viewport()->height() - 2);
+    };
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    emit box.ownDragDropped(pointOf(to));
+}
+
+void WindowHarness::seekTo(int value) const
+{
+    TkivTracker& bar = seekBar();
+    ASSERT_LT(bar.Minimum(), bar.Maximum()) << "the bar has no range to seek in";
+    const double fraction = double(value - bar.Minimum()) / double(bar.Maximum() - bar.Minimum());
+    const int x = bar.TrackStart() + qRound(fraction * (bar.TrackEnd() - bar.TrackStart()));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(x, bar.height() / 2));
+}
+
+QMenu* WindowHarness::openMainMenu() const
+{
+    auto* image = component<QWidget>("btMenuImg");
+    auto* menu = component<QMenu>("menuzinpop");
+    if (!image || !menu)
+        return nullptr;
+    QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+    return waitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
 }
 
 void WindowHarness::clickTrayIcon() const

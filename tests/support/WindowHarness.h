@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QMenu;
 class TkivTracker;
 
 namespace platform {
@@ -98,6 +99,14 @@ public:
     void clickComponent(const char* name) const;
     // Clicks a button by its component name.
     void clickButton(const char* name) const;
+    // Drags row `from` of a page's list onto row `to` (-1: below the last row), or from below the
+    // last row when `from` is -1: the press and release on the starting point, then the drop the
+    // list reports for a drag of its own rows (the offscreen platform runs no drag session).
+    void dragRow(Page page, int from, int to) const;
+    // Moves the seek bar to `value` as the user does: a click on the bar where that value lies.
+    void seekTo(int value) const;
+    // Opens the main menu as a click on the menu image does; null when it did not show.
+    QMenu* openMainMenu() const;
     // A click on the notification-area icon, as the desktop reports it.
     void clickTrayIcon() const;
     // Runs a menu item by its component name, as choosing it does.
