@@ -224,12 +224,14 @@ bool WindowHarness::errorListShown() const
 
 QString WindowHarness::caption() const { return window_ ? window_->windowTitle() : QString(); }
 
-void WindowHarness::playRow(int row) const
+void WindowHarness::playRow(int row) const { doubleClickRow(Page::Music, row); }
+
+void WindowHarness::doubleClickRow(Page page, int row) const
 {
-    platform::ListBox& music = list(Page::Music);
-    const QPoint point = music.visualRect(music.model()->index(row, 0)).center();
-    QTest::mouseClick(music.viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(music.viewport(), Qt::LeftButton, {}, point);
+    platform::ListBox& box = list(page);
+    const QPoint point = box.visualRect(box.model()->index(row, 0)).center();
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, point);
 }
 
 void WindowHarness::pressKey(int key, Qt::KeyboardModifiers modifiers) const

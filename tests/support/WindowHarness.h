@@ -85,6 +85,8 @@ public:
     // ---- what the user does ----
     // Plays row `row` of the music list as a user does: a click, then a double click.
     void playRow(int row) const;
+    // A click, then a double click, on a row of a page's list.
+    void doubleClickRow(Page page, int row) const;
     // A key as the desktop delivers it: to the window's native window, from where it takes Qt's
     // own road to the focused control (shortcuts, focus proxies, the window's key preview).
     void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;

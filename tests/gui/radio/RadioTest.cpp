@@ -94,11 +94,8 @@ protected:
 
     void doubleClick(int row)
     {
-        platform::ListBox& list = radioList();
         harness.showPage(WindowHarness::Page::Radios);
-        const QPoint point = list.visualRect(list.model()->index(row, 0)).center();
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, point);
+        harness.doubleClickRow(WindowHarness::Page::Radios, row);
     }
 
     int count(int code) const
