@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -208,6 +209,15 @@ QString WindowHarness::statusText() const
 {
     auto* bar = component<QStatusBar>("status");
     return bar ? bar->currentMessage() : QString();
+}
+
+WindowHarness::RadioLines WindowHarness::radioLines() const
+{
+    const auto text = [this](const char* name) {
+        auto* label = component<QLabel>(name);
+        return label ? label->text() : QString();
+    };
+    return {text("Label3"), text("Label4"), text("Label5")};
 }
 
 QString WindowHarness::errorListText() const

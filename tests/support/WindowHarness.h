@@ -77,6 +77,12 @@ public:
     // The seek bar of the music page (the window's one track bar; it has no component name).
     TkivTracker& seekBar() const;
     QString statusText() const;
+    // The radio page's three lines: the title playing; the state, then the station's name; the bit
+    // rate or the server's status line.
+    struct RadioLines {
+        QString title, name, rate;
+    };
+    RadioLines radioLines() const;
     QString caption() const;
     // The error panel below the lists: its text as shown, and whether it shows.
     QString errorListText() const;

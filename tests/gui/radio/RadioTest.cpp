@@ -109,10 +109,6 @@ protected:
     audio::HSTREAM radioStream() const { return window->webRadio().chanorv3(); }
     bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
 
-    // The radio page's lines: the title; the state, then the station's name; the bit rate.
-    QString titleLine() const { return harness.component<QLabel>("Label3")->text(); }
-    QString nameLine() const { return harness.component<QLabel>("Label4")->text(); }
-    QString rateLine() const { return harness.component<QLabel>("Label5")->text(); }
     bool recordingLabelShown() const { return harness.component<QLabel>("labelGravando")->isVisible(); }
     QCheckBox* neverInterrupt() const { return harness.component<QCheckBox>("chkNuncaPararGrava"); }
 
@@ -153,25 +149,25 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     const auto buffer = std::find_if(statuses.begin(), statuses.end(), [](auto& s) { return s.first == WebRadio::RS_BUFFER; });
     EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
     EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
-    EXPECT_EQ(nameLine(), QStringLiteral("Loopback FM"));
+    EXPECT_EQ(harness.radioLines().name, QStringLiteral("Loopback FM"));
     EXPECT_EQ(harness.caption(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback FM - ") + NomeDoPrograma);
-    EXPECT_EQ(rateLine(), QStringLiteral("bitrate: 128"));
+    EXPECT_EQ(harness.radioLines().rate, QStringLiteral("bitrate: 128"));
     EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: MPEG layer 3"));
     EXPECT_TRUE(harness.pageShown(WindowHarness::Page::Radios));
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
     EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".mp3"));
     // The title in Latin-1 shows in the right letters; later a title holding ";" is not cut.
-    EXPECT_TRUE(waitFor([&] { return titleLine() == QStringLiteral("Canção única"); }, 10000))
-        << titleLine().toStdString();
-    EXPECT_TRUE(waitFor([&] { return titleLine() == QStringLiteral("Rock; Roll"); }, 15000))
-        << titleLine().toStdString();
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("Canção única"); }, 10000))
+        << harness.radioLines().title.toStdString();
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("Rock; Roll"); }, 15000))
+        << harness.radioLines().title.toStdString();
 
     harness.clickButton("btPararRadio");
     EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
-    EXPECT_EQ(nameLine(), TxtParado);
-    EXPECT_TRUE(titleLine().isEmpty());
+    EXPECT_EQ(harness.radioLines().name, TxtParado);
+    EXPECT_TRUE(harness.radioLines().title.isEmpty());
     EXPECT_EQ(harness.caption(), NomeDoPrograma);
 }
 
@@ -185,8 +181,8 @@ TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
         statuses.clear();
         doubleClick(0);
         ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << line;
-        EXPECT_TRUE(nameLine().startsWith(QStringLiteral("armazenando em buffer... "))) << line;
-        EXPECT_EQ(rateLine(), QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
+        EXPECT_TRUE(harness.radioLines().name.startsWith(QStringLiteral("armazenando em buffer... "))) << line;
+        EXPECT_EQ(harness.radioLines().rate, QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
         window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }
@@ -217,7 +213,7 @@ TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
     stations({QStringLiteral("http://127.0.0.1:%1/live").arg(closed)});
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_FALHOU) >= 2; }, 20000)) << "failed, retried, failed again";
-    EXPECT_EQ(nameLine(), TxtParado);
+    EXPECT_EQ(harness.radioLines().name, TxtParado);
     EXPECT_GE(count(WebRadio::RS_CONECTANDO), 2);
 
     ASSERT_TRUE(waitFor([&] { return window->webRadio().retentaTocarTimer()->isActive(); }));
@@ -315,7 +311,7 @@ TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(2500);
     EXPECT_EQ(radioStream(), 0u);
-    EXPECT_EQ(nameLine(), TxtParado) << "nothing is reported after the stop";
+    EXPECT_EQ(harness.radioLines().name, TxtParado) << "nothing is reported after the stop";
     EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive());
 }
 
