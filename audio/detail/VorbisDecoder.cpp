@@ -1,49 +1,43 @@
 #include "audio/detail/VorbisDecoder.h"
 
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/detail/vorbis/VorbisCodec.h"
+
 namespace audio::detail {
+
+using vorbis::VorbisCodec;
 
 namespace {
 // A network stream's reads take from the download buffer, whose fill tells the player when to
 // start; small reads let opening take only the first pages.
 constexpr int64_t kStreamReadLimit = 4 * 1024;
+constexpr long kReadSize = 8 * 1024;
 // How much the decoder may read past damage without finding sound before the stream is taken to
-// end: libvorbisfile itself would search a live stream of noise for ever.
+// end: a live stream of noise would otherwise be searched for ever.
 constexpr int64_t kResyncLimit = 1024 * 1024;
 // Damaged pages passed over in a row before the stream is taken to end.
 constexpr int kMaxHoles = 1000;
 constexpr int kOutputChannels = 2;
+constexpr int kHeaderPackets = 3;
+// A seek searches the file by halves down to this much, then reads on.
+constexpr int64_t kBisectWindow = 32 * 1024;
+// The end of the file looked at for the last page, doubled until one is found.
+constexpr int64_t kTailScan = 64 * 1024;
 
-SourceCursor& cursorOf(void* datasource) { return *static_cast<SourceCursor*>(datasource); }
-
-size_t readBytes(void* buffer, size_t size, size_t count, void* datasource) {
-    if (size == 0) return 0;
-    const int64_t wanted = int64_t(std::min<size_t>(count, INT64_MAX / size) * size);
-    const int64_t got = cursorOf(datasource).read(static_cast<uint8_t*>(buffer), wanted);
-    // libvorbisfile tells a failure from the end by errno; both end the stream the same way here.
-    return got > 0 ? size_t(got) / size : 0;
-}
-
-int seekBytes(void* datasource, ogg_int64_t offset, int whence) {
-    return cursorOf(datasource).seek(offset, whence) < 0 ? -1 : 0;
-}
-
-long tellBytes(void* datasource) { return long(cursorOf(datasource).position); }
-
-// The source is not ours to close.
-int keepOpen(void*) { return 0; }
+bool isHeaderPacket(const ogg_packet& packet) { return packet.bytes > 0 && (packet.packet[0] & 1); }
 }  // namespace
 
 VorbisDecoder::VorbisDecoder(InputSource& source)
-    : cursor_{&source, 0, source.seekable() ? 0 : kStreamReadLimit}, file_(std::make_unique<OggVorbis_File>()) {}
+    : cursor_{&source, 0, source.seekable() ? 0 : kStreamReadLimit}, codec_(std::make_unique<VorbisCodec>()) {
+    ogg_sync_init(&sync_);
+    ogg_stream_init(&stream_, 0);
+}
 
 VorbisDecoder::~VorbisDecoder() {
-    if (opened_) ov_clear(file_.get());
+    ogg_stream_clear(&stream_);
+    ogg_sync_clear(&sync_);
 }
 
 std::unique_ptr<VorbisDecoder> VorbisDecoder::open(InputSource& source, int outputRate, int& error) {
@@ -54,51 +48,250 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(InputSource& source, int outp
 }
 
 int VorbisDecoder::openStream(int outputRate) {
-    // Without a seek callback libvorbisfile reads the source as a stream: from the first page on,
-    // the length unknown.
     const bool seekable = cursor_.source->seekable();
-    const ov_callbacks callbacks = {readBytes, seekable ? seekBytes : nullptr, keepOpen, seekable ? tellBytes : nullptr};
-    // Not Vorbis, or not Ogg at all; a failed opening has freed what it took.
-    if (ov_open_callbacks(&cursor_, file_.get(), nullptr, 0, callbacks) != 0) return ERROR_FILEFORM;
-    opened_ = true;
-    const vorbis_info* info = ov_info(file_.get(), -1);
-    if (!info || info->rate != outputRate || info->channels < 1 || info->channels > kOutputChannels)
-        return ERROR_FILEFORM;
-    format_.rate = int(info->rate);
-    format_.channels = info->channels;
+    // A file's headers end where the file does; a stream's are searched for only so far.
+    if (!seekable) cursor_.endsAt = kResyncLimit;
+    ogg_page page;
+    do {
+        if (!nextPage(page)) return ERROR_FILEFORM;
+    } while (!ogg_page_bos(&page));
+    serial_ = firstSerial_ = ogg_page_serialno(&page);
+    linkStart_ = pageOffset_;
+    ogg_stream_reset_serialno(&stream_, serial_);
+    if (seekable) {
+        measureLength();
+        positionAt(linkStart_);
+    } else {
+        ogg_stream_pagein(&stream_, &page);
+    }
+    // Not Vorbis, or Vorbis this decoder leaves to FFmpeg.
+    if (!readHeaders(*codec_) || codec_->rate() != outputRate) return ERROR_FILEFORM;
+    format_.rate = codec_->rate();
+    format_.channels = codec_->channels();
     // As told when FFmpeg decoded these: its Vorbis decoder gives floats.
     format_.bits = 32;
     format_.ctype = CTYPE_STREAM_OGG;
     format_.plugin = 0;
-    const ogg_int64_t total = seekable ? ov_pcm_total(file_.get(), -1) : -1;
-    format_.lengthFrames = total >= 0 ? int64_t(total) : -1;
     // Comments can hold a picture of megabytes; from here on sound must follow closely.
     cursor_.endsAt = cursor_.position + kResyncLimit;
-    if (!nextBlock()) return ERROR_FILEFORM;  // nothing in it decodes
+    int64_t start = 0;
+    if (!startFromFirstGranule(start)) return ERROR_FILEFORM;
+    origin_ = std::max<int64_t>(start, 0);
+    if (seekable && firstLinkEnd_ >= origin_) format_.lengthFrames = firstLinkEnd_ - origin_ + chainFrames_;
+    if (!decodePacket()) return ERROR_FILEFORM;  // nothing in it decodes
     return ERROR_OK;
 }
 
-bool VorbisDecoder::nextBlock() {
-    for (int holes = 0; holes < kMaxHoles;) {
-        int link = 0;
-        float** samples = nullptr;
-        const long got = ov_read_float(file_.get(), &samples, 4096, &link);
-        if (got == OV_HOLE) {
-            ++holes;  // damage or a gap in the pages: what follows plays on
+bool VorbisDecoder::nextPage(ogg_page& page) {
+    for (;;) {
+        const long got = ogg_sync_pageseek(&sync_, &page);
+        if (got > 0) {
+            pageOffset_ = offset_;
+            offset_ += got;
+            return true;
+        }
+        if (got < 0) {
+            offset_ -= got;  // bytes that are no page, passed over
             continue;
         }
-        if (got <= 0) return false;  // the end, or a stream that no longer decodes
-        const vorbis_info* info = ov_info(file_.get(), link);
-        // A chained stream may change its format: another rate would play at the wrong speed, more
-        // channels have no place, so the stream ends there.
-        if (!info || info->rate != format_.rate || info->channels < 1 || info->channels > kOutputChannels)
-            return false;
+        char* buffer = ogg_sync_buffer(&sync_, kReadSize);
+        if (!buffer) return false;
+        const int64_t read = cursor_.read(reinterpret_cast<uint8_t*>(buffer), kReadSize);
+        if (read <= 0) return false;  // the end, or a failed source: either ends the stream
+        ogg_sync_wrote(&sync_, long(read));
+    }
+}
+
+VorbisDecoder::Next VorbisDecoder::streamPacket(ogg_packet& packet) {
+    for (;;) {
+        if (pendingLink_) return Next::newLink;
+        const int got = ogg_stream_packetout(&stream_, &packet);
+        if (got > 0) return Next::packet;
+        if (got < 0) return Next::hole;
+        ogg_page page;
+        if (!nextPage(page)) return Next::end;
+        if (ogg_page_bos(&page) && !(inFirstLink_ && pageOffset_ == linkStart_)) {
+            // The next link of a chain; its pages may even carry the same serial number.
+            pendingPage_ = page;
+            pendingLink_ = true;
+        } else if (ogg_page_serialno(&page) == serial_) {
+            ogg_stream_pagein(&stream_, &page);
+        }
+        // Other logical streams' pages are not ours.
+    }
+}
+
+VorbisDecoder::Next VorbisDecoder::nextPacket(ogg_packet& packet) {
+    if (held_.empty()) return streamPacket(packet);
+    served_ = std::move(held_.front());
+    held_.pop_front();
+    packet = ogg_packet{};
+    packet.packet = served_.bytes.data();
+    packet.bytes = long(served_.bytes.size());
+    packet.granulepos = served_.granule;
+    packet.e_o_s = served_.last;
+    return Next::packet;
+}
+
+void VorbisDecoder::hold(const ogg_packet& packet, bool first) {
+    HeldPacket held{{packet.packet, packet.packet + packet.bytes}, packet.granulepos, packet.e_o_s != 0};
+    if (first) held_.push_front(std::move(held));
+    else held_.push_back(std::move(held));
+}
+
+void VorbisDecoder::positionAt(int64_t offset) {
+    cursor_.seek(offset, SEEK_SET);
+    ogg_sync_reset(&sync_);
+    offset_ = offset;
+    ogg_stream_reset(&stream_);
+    held_.clear();
+    pendingLink_ = false;
+}
+
+bool VorbisDecoder::readHeaders(VorbisCodec& codec) {
+    for (int count = 0; count < kHeaderPackets;) {
+        ogg_packet packet;
+        const int got = ogg_stream_packetout(&stream_, &packet);
+        if (got < 0) return false;
+        if (got == 0) {
+            ogg_page page;
+            if (!nextPage(page)) return false;
+            if (ogg_page_serialno(&page) == serial_) {
+                ogg_stream_pagein(&stream_, &page);
+                cursor_.endsAt = std::max(cursor_.endsAt, cursor_.position + kResyncLimit);
+            }
+            continue;
+        }
+        const auto* bytes = packet.packet;
+        const auto size = size_t(packet.bytes);
+        const bool read = count == 0   ? codec.readIdentification(bytes, size)
+                          : count == 1 ? VorbisCodec::isComment(bytes, size)
+                                       : codec.readSetup(bytes, size);
+        if (!read) return false;
+        ++count;
+    }
+    return true;
+}
+
+bool VorbisDecoder::startFromFirstGranule(int64_t& startGranule) {
+    // The first page that tells a granule tells where its last block ends: the blocks before it
+    // on that page say where the stream starts. Earlier than 0 means samples to drop; later, a
+    // stream taken up in its middle.
+    held_.clear();
+    int64_t total = 0;
+    int previous = 0;
+    startGranule = 0;
+    for (int holes = 0; holes < kMaxHoles;) {
+        ogg_packet packet;
+        const Next next = streamPacket(packet);
+        if (next == Next::hole) {
+            ++holes;
+            continue;
+        }
+        if (next != Next::packet) break;  // no granule told: it starts at 0
+        if (isHeaderPacket(packet)) continue;
+        const int block = codec_->blockSizeOf(packet.packet, size_t(packet.bytes));
+        if (block == 0) continue;
+        if (previous) total += previous / 4 + block / 4;
+        previous = block;
+        hold(packet);
+        if (packet.granulepos >= 0) {
+            // On a stream's only page the granule cuts its end instead.
+            if (!packet.e_o_s) startGranule = packet.granulepos - total;
+            break;
+        }
+    }
+    codec_->reset();
+    clock_ = startGranule;
+    skip_ = std::max<int64_t>(-startGranule, 0);
+    previousBlock_ = 0;
+    pendingAt_ = pendingFrames_ = 0;
+    return true;
+}
+
+bool VorbisDecoder::beginLink() {
+    pendingLink_ = false;
+    auto codec = std::make_unique<VorbisCodec>();
+    serial_ = ogg_page_serialno(&pendingPage_);
+    ogg_stream_reset_serialno(&stream_, serial_);
+    ogg_stream_pagein(&stream_, &pendingPage_);
+    // Another rate would play at the wrong speed, more channels have no place: the stream ends.
+    if (!readHeaders(*codec) || codec->rate() != format_.rate) return false;
+    codec_ = std::move(codec);
+    inFirstLink_ = false;
+    int64_t start = 0;
+    return startFromFirstGranule(start);
+}
+
+void VorbisDecoder::measureLength() {
+    const int64_t size = cursor_.source->size();
+    if (size < 0) return;
+    int64_t last = -1;
+    int lastSerial = serial_;
+    ogg_page page;
+    for (int64_t span = kTailScan;; span *= 2) {
+        const int64_t from = std::max<int64_t>(size - span, 0);
+        positionAt(from);
+        while (nextPage(page)) {
+            if (ogg_page_granulepos(&page) < 0) continue;
+            last = ogg_page_granulepos(&page);
+            lastSerial = ogg_page_serialno(&page);
+        }
+        if (last >= 0 || from == 0) break;
+    }
+    if (last < 0) return;
+    if (lastSerial == serial_) {
+        firstLinkEnd_ = last;
+        return;
+    }
+    // A chain: each link's last granule, from its pages.
+    positionAt(linkStart_);
+    int serial = serial_;
+    bool first = true;
+    int64_t linkEnd = 0;
+    while (nextPage(page)) {
+        if (ogg_page_bos(&page) && pageOffset_ != linkStart_) {
+            if (first) firstLinkEnd_ = linkEnd;
+            else chainFrames_ += linkEnd;
+            first = false;
+            serial = ogg_page_serialno(&page);
+            linkEnd = 0;
+        }
+        if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) >= 0) linkEnd = ogg_page_granulepos(&page);
+    }
+    if (first) firstLinkEnd_ = linkEnd;
+    else chainFrames_ += linkEnd;
+}
+
+bool VorbisDecoder::decodePacket() {
+    pendingAt_ = pendingFrames_ = 0;
+    for (int holes = 0; holes < kMaxHoles;) {
+        ogg_packet packet;
+        switch (nextPacket(packet)) {
+        case Next::end: return false;
+        case Next::hole: ++holes; continue;  // damage or a gap in the pages: what follows plays on
+        case Next::newLink:
+            if (!beginLink()) return false;
+            continue;
+        case Next::packet: break;
+        }
+        if (isHeaderPacket(packet)) continue;
+        int frames = codec_->decode(packet.packet, size_t(packet.bytes));
         cursor_.endsAt = cursor_.position + kResyncLimit;
-        blockSamples_ = samples;
-        blockChannels_ = info->channels;
-        blockFrames_ = got;
-        blockReady_ = true;
-        return true;
+        clock_ += frames;
+        if (packet.granulepos >= 0) {
+            if (!packet.e_o_s) clock_ = packet.granulepos;
+            else if (clock_ > packet.granulepos) {
+                // The last page ends the stream inside its last block.
+                frames -= int(std::min<int64_t>(frames, clock_ - packet.granulepos));
+                clock_ = packet.granulepos;
+            }
+        }
+        const int dropped = int(std::min<int64_t>(skip_, frames));
+        skip_ -= dropped;
+        pendingAt_ = dropped;
+        pendingFrames_ = frames;
+        if (pendingAt_ < pendingFrames_) return true;
     }
     return false;
 }
@@ -106,32 +299,144 @@ bool VorbisDecoder::nextBlock() {
 bool VorbisDecoder::decode(std::vector<float>& out, size_t wanted) {
     const size_t goal = out.size() + wanted * kOutputChannels;
     while (out.size() < goal) {
-        if (!blockReady_ && !nextBlock()) return false;
-        blockReady_ = false;
-        const float* left = blockSamples_[0];
-        const float* right = blockSamples_[blockChannels_ > 1 ? 1 : 0];
+        if (pendingAt_ >= pendingFrames_ && !decodePacket()) return false;
+        const int frames = pendingFrames_ - pendingAt_;
+        const float* left = codec_->output(0) + pendingAt_;
+        const float* right = codec_->output(codec_->channels() > 1 ? 1 : 0) + pendingAt_;
         const size_t before = out.size();
-        out.resize(before + size_t(blockFrames_) * kOutputChannels);
+        out.resize(before + size_t(frames) * kOutputChannels);
         float* to = out.data() + before;
-        for (long i = 0; i < blockFrames_; ++i) {
+        for (int i = 0; i < frames; ++i) {
             *to++ = left[i];
             *to++ = right[i];
         }
-        nextSourceFrame_ += blockFrames_;
+        pendingAt_ = pendingFrames_;
+        nextSourceFrame_ += frames;
     }
     return true;
 }
 
 bool VorbisDecoder::seek(int64_t frame) {
-    if (frame < 0 || !cursor_.source->seekable()) return false;
+    if (frame < 0 || !cursor_.source->seekable() || format_.lengthFrames < 0 || frame > firstLinkEnd_ - origin_)
+        return false;
     cursor_.endsAt = INT64_MAX;  // finding the page reads wherever it must
-    // Exact: libvorbisfile finds the page and decodes up to the very sample.
-    const bool landed = ov_pcm_seek(file_.get(), ogg_int64_t(frame)) == 0;
+    const int64_t target = origin_ + frame;
+    bool landed = false;
+    if (inFirstLink_) {
+        // Far enough before the target that the block before the one holding it is read whole.
+        const int64_t start = findSeekStart(target - 2 * int64_t(codec_->longestBlock()));
+        landed = start >= 0 && clockFromPacketsAt(start) && clock_ <= target && fastForward(target);
+    }
+    if (!landed) landed = restartFirstLink() && fastForward(target);
     cursor_.endsAt = cursor_.position + kResyncLimit;
-    blockReady_ = false;
+    pendingAt_ = pendingFrames_ = 0;
     if (!landed) return false;
     nextSourceFrame_ = frame;
     return true;
+}
+
+int64_t VorbisDecoder::findSeekStart(int64_t limit) {
+    // The end of the last page, as far as it can be found, whose granule is no later than `limit`.
+    if (limit < 0) return -1;
+    int64_t low = linkStart_, high = cursor_.source->size(), best = -1;
+    ogg_page page;
+    while (high - low > kBisectWindow) {
+        const int64_t middle = low + (high - low) / 2;
+        positionAt(middle);
+        bool before = false;
+        while (nextPage(page) && pageOffset_ < high) {
+            // Another stream's page, in a chain, lies beyond this link.
+            if (ogg_page_serialno(&page) != serial_ || ogg_page_bos(&page)) break;
+            const int64_t granule = ogg_page_granulepos(&page);
+            if (granule < 0) continue;
+            before = granule <= limit;
+            break;
+        }
+        if (before) best = low = offset_;
+        else high = middle;
+    }
+    positionAt(low);
+    while (nextPage(page)) {
+        if (ogg_page_serialno(&page) != serial_ || (ogg_page_bos(&page) && pageOffset_ != linkStart_)) break;
+        const int64_t granule = ogg_page_granulepos(&page);
+        if (granule < 0) continue;
+        if (granule > limit) break;
+        best = offset_;
+    }
+    return best;
+}
+
+bool VorbisDecoder::clockFromPacketsAt(int64_t offset) {
+    // The packets from a page boundary up to the first that tells its granule: counting back from
+    // it gives where each of them ends. The first only primes the next.
+    positionAt(offset);
+    codec_->reset();
+    std::vector<int> blocks;
+    int64_t granule = -1;
+    while (granule < 0) {
+        ogg_packet packet;
+        const Next next = streamPacket(packet);
+        if (next == Next::hole) continue;
+        if (next != Next::packet) return false;
+        if (isHeaderPacket(packet)) continue;
+        const int block = codec_->blockSizeOf(packet.packet, size_t(packet.bytes));
+        if (block == 0) continue;
+        // The last page's granule may cut its end: no count starts from it.
+        if (packet.granulepos >= 0 && packet.e_o_s) return false;
+        hold(packet);
+        blocks.push_back(block);
+        granule = packet.granulepos;
+    }
+    int64_t clock = granule;
+    for (size_t i = blocks.size() - 1; i > 0; --i) clock -= blocks[i - 1] / 4 + blocks[i] / 4;
+    primer_ = std::move(held_.front());
+    held_.pop_front();
+    clock_ = clock;
+    previousBlock_ = blocks.front();
+    return true;
+}
+
+bool VorbisDecoder::restartFirstLink() {
+    positionAt(linkStart_);
+    if (!inFirstLink_) {
+        serial_ = firstSerial_;
+        ogg_stream_reset_serialno(&stream_, serial_);
+        auto codec = std::make_unique<VorbisCodec>();
+        if (!readHeaders(*codec)) return false;
+        codec_ = std::move(codec);
+        inFirstLink_ = true;
+    }
+    // The headers go by as packets that are no audio.
+    int64_t start = 0;
+    startFromFirstGranule(start);
+    primer_.bytes.clear();
+    return true;
+}
+
+bool VorbisDecoder::fastForward(int64_t target) {
+    // Passes over whole blocks, reading only their sizes, up to the one whose output holds the
+    // target; decodes the block before it, whose second half that one overlaps.
+    for (;;) {
+        ogg_packet packet;
+        const Next next = nextPacket(packet);
+        if (next == Next::hole) continue;
+        if (next != Next::packet) return clock_ == target;  // the very end
+        if (isHeaderPacket(packet)) continue;
+        const int block = codec_->blockSizeOf(packet.packet, size_t(packet.bytes));
+        if (block == 0) continue;
+        int64_t end = clock_ + (previousBlock_ ? previousBlock_ / 4 + block / 4 : 0);
+        if (packet.granulepos >= 0 && packet.e_o_s) end = std::max(std::min(end, int64_t(packet.granulepos)), clock_);
+        if (end > target) {
+            codec_->reset();
+            if (previousBlock_) codec_->decode(primer_.bytes.data(), primer_.bytes.size());
+            hold(packet, true);
+            skip_ = target - clock_;
+            return true;
+        }
+        clock_ = end;
+        previousBlock_ = block;
+        primer_.bytes.assign(packet.packet, packet.packet + packet.bytes);
+    }
 }
 
 }  // namespace audio::detail

@@ -1,19 +1,30 @@
 #pragma once
-// Decodes Ogg Vorbis files and streams with libvorbisfile, without FFmpeg. Only mono and stereo
-// at the output rate are taken; other rates and more channels are left to the FFmpeg decoder,
-// whose resampler and down-mix the player already relies on. Ogg holding anything but Vorbis
-// (Opus, FLAC) is refused too.
+// Decodes Ogg Vorbis files and streams with our own Vorbis decoder over libogg's pages, without
+// FFmpeg. Only mono and stereo at the output rate are taken; other rates and more channels are
+// left to the FFmpeg decoder, whose resampler and down-mix the player already relies on, and so is
+// Ogg holding anything but Vorbis (Opus, FLAC) and the rare Vorbis this decoder does not take
+// (floor type 0, very large codebooks).
+//
+// Positions follow the pages' granule positions: a stream whose first page says it starts late
+// begins at 0 all the same, samples the first page says to drop are dropped, and the last page
+// cuts the last block short. A chain of streams plays through while each link keeps the first's
+// rate and channels; in a chained file only the first link can be sought in.
+
+#include <ogg/ogg.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "audio/detail/Decoder.h"
 #include "audio/detail/SourceCursor.h"
 
-struct OggVorbis_File;
-
 namespace audio::detail {
+
+namespace vorbis {
+class VorbisCodec;
+}
 
 class VorbisDecoder final : public Decoder {
 public:
@@ -30,19 +41,58 @@ public:
     int64_t nextSourceFrame() const override { return nextSourceFrame_; }
 
 private:
+    // A packet kept past the page it came in.
+    struct HeldPacket {
+        std::vector<uint8_t> bytes;
+        int64_t granule = -1;
+        bool last = false;
+    };
+    enum class Next { packet, hole, end, newLink };
+
     explicit VorbisDecoder(InputSource& source);
     int openStream(int outputRate);
-    bool nextBlock();
+    bool nextPage(ogg_page& page);
+    Next nextPacket(ogg_packet& packet);
+    Next streamPacket(ogg_packet& packet);
+    void hold(const ogg_packet& packet, bool first = false);
+    void positionAt(int64_t offset);
+    bool readHeaders(vorbis::VorbisCodec& codec);
+    bool beginLink();
+    bool startFromFirstGranule(int64_t& startGranule);
+    bool restartFirstLink();
+    void measureLength();
+    int64_t findSeekStart(int64_t limit);
+    bool clockFromPacketsAt(int64_t offset);
+    bool fastForward(int64_t target);
+    bool decodePacket();
 
     SourceCursor cursor_;
     StreamFormat format_;
-    std::unique_ptr<OggVorbis_File> file_;
-    bool opened_ = false;  // file_ holds what ov_clear must free
-    // The last decoded block, in libvorbisfile's own buffers, while not yet handed out.
-    float** blockSamples_ = nullptr;
-    int blockChannels_ = 0;
-    long blockFrames_ = 0;
-    bool blockReady_ = false;
+    ogg_sync_state sync_{};
+    ogg_stream_state stream_{};
+    std::unique_ptr<vorbis::VorbisCodec> codec_;
+    int64_t offset_ = 0;      // in the source, of the next byte the page reader takes
+    int64_t pageOffset_ = 0;  // where the last page it gave began
+    int serial_ = 0;
+    int firstSerial_ = 0;
+    bool pendingLink_ = false;  // a new link's first page is in pendingPage_
+    ogg_page pendingPage_{};
+    std::deque<HeldPacket> held_;  // served before the stream's next packets
+    HeldPacket served_;            // the held packet last served, while the codec reads it
+
+    // The first link, where seeks go.
+    bool inFirstLink_ = true;
+    int64_t linkStart_ = 0;
+    int64_t firstLinkEnd_ = -1;  // granule of its last page, -1 when not known
+    int64_t origin_ = 0;         // granule of frame 0
+    int64_t chainFrames_ = 0;    // what the links after it hold
+
+    // Granule at the end of what the last decoded block gave, before any was dropped.
+    int64_t clock_ = 0;
+    int previousBlock_ = 0;  // size of the block before, 0 after a reset
+    HeldPacket primer_;      // a seek's block before the one it lands in
+    int64_t skip_ = 0;       // frames still to drop before playing
+    int pendingAt_ = 0, pendingFrames_ = 0;  // what of the codec's output is not yet handed out
     int64_t nextSourceFrame_ = 0;
 };
 
