@@ -9,6 +9,9 @@ namespace {
 constexpr uint32_t kSync = 0x564342;
 constexpr unsigned kLongestCode = 32;
 constexpr uint32_t kNoNode = (1u << 26) - 1;
+// Far above any spectral value an encoder writes, far enough below the largest float that eight
+// passes, coupling and the IMDCT's sums stay finite.
+constexpr float kLargestValue = 1e9f;
 
 float unpackFloat(uint32_t packed) {
     const double mantissa = double(packed & 0x1fffff);
@@ -95,6 +98,8 @@ bool Codebook::readValues(BitReader& bits, const std::vector<uint8_t>& lengths) 
         for (int i = 0; i < dimensions_; ++i) {
             const uint64_t at = lookup == 1 ? (uint64_t(entry) / divisor) % count : uint64_t(entry) * dimensions_ + i;
             const float value = multiplicands[size_t(at)] * delta + minimum + last;
+            // Damage can make values no sound has, even infinite ones: such a book is refused.
+            if (!(std::abs(value) <= kLargestValue)) return false;
             to[i] = value;
             if (sequence) last = value;
             if (lookup == 1) divisor = std::min<uint64_t>(divisor * count, uint64_t(1) << 40);
