@@ -7,7 +7,7 @@
 // loses its blocks; the recording goes on and the next block tries again. Each such file is told
 // once.
 //
-// Not locked on its own: every call is made under TravaRadio (player/EffectChain.h).
+// Not locked on its own: every call is made under the radio's lock (player/radio/RadioShared.h).
 
 #include <QString>
 #include <QStringList>

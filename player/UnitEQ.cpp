@@ -22,8 +22,9 @@ const QString SecaoEq = QStringLiteral("eq");
 
 }  // namespace
 
-TfrmEqualizador::TfrmEqualizador(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+TfrmEqualizador::TfrmEqualizador(QWidget* owner, EffectChain& effects)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+      effects_(effects)
 {
     setObjectName(QStringLiteral("frmEqualizador"));
     setWindowTitle(QStringLiteral("Equalizador"));
@@ -104,12 +105,12 @@ void TfrmEqualizador::FormDestroy()
     file.UpdateFile();
 }
 
-void TfrmEqualizador::ScrollBarChange(int band) { AjustaBanda(band, ScrollBars[band]->value()); }
+void TfrmEqualizador::ScrollBarChange(int band) { effects_.AjustaBanda(band, ScrollBars[band]->value()); }
 
 void TfrmEqualizador::TrackBar4Change()
 {
     const int position = TrackBar4->value();
-    AjustaReverb(position);
+    effects_.AjustaReverb(position);
     Label5->setText(QString::number(20 - position));
 }
 

@@ -10,11 +10,13 @@ class QLabel;
 class QScrollBar;
 class QSlider;
 class QFrame;
+class EffectChain;
 
 class TfrmEqualizador : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmEqualizador(QWidget* owner);
+    // The window moves the bands and the reverb of `effects`.
+    TfrmEqualizador(QWidget* owner, EffectChain& effects);
     ~TfrmEqualizador() override;
 
     void FormCreate();
@@ -47,4 +49,5 @@ protected:
 
 private:
     QString ArquivoEq() const;
+    EffectChain& effects_;
 };

@@ -8,9 +8,8 @@
 #include "IcecastStation.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/EffectChain.h"
-#include "player/principal/RadioState.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,13 +72,13 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     Round round;
-    QObject::connect(&window, &Tfrorv3::radioStatusHandled, &window, [&](int code, const QString& text) {
+    QObject::connect(&window.webRadio(), &WebRadio::radioStatusHandled, &window, [&](int code, const QString& text) {
         const double now = clock.nsecsElapsed() / 1e6;
-        if (code == Tfrorv3::RS_CONECTANDO)
+        if (code == WebRadio::RS_CONECTANDO)
             round.connecting = now;
-        if (code == Tfrorv3::RS_STATUS && round.headers < 0)
+        if (code == WebRadio::RS_STATUS && round.headers < 0)
             round.headers = now;
-        if (code == Tfrorv3::RS_BUFFER) {
+        if (code == WebRadio::RS_BUFFER) {
             const int percent = text.section(QLatin1Char(' '), -1).remove(QLatin1Char('%')).toInt();
             if (round.firstBuffer < 0) {
                 round.firstBuffer = now;
@@ -104,10 +103,7 @@ int main(int argc, char** argv)
         std::thread watcher([&] {
             while (!stop) {
                 audio::DWORD stream = 0;
-                {
-                    std::lock_guard<std::mutex> lock(TravaRadio);
-                    stream = chanorv3;
-                }
+                stream = window.webRadio().chanorv3();
                 if (stream && audio::ChannelGetPosition(stream, audio::POS_BYTE) > 0 &&
                     audio::ChannelGetPosition(stream, audio::POS_BYTE) != audio::QWORD(-1)) {
                     first = clock.nsecsElapsed() / 1e6;
@@ -129,8 +125,8 @@ int main(int argc, char** argv)
                     r + 1, round.firstSample, round.connecting, round.headers, round.firstBuffer, round.firstPercent,
                     round.buffered, round.lastPercent);
         std::fflush(stdout);
-        window.ParaRadio();
-        while (Radio().ThreadConexao)
+        window.webRadio().ParaRadio();
+        while (window.webRadio().ThreadConexao())
             QTest::qWait(10);
         QTest::qWait(700);
     }

@@ -35,6 +35,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class WebRadio;
 
 namespace platform {
 class ListBox;
@@ -49,14 +50,12 @@ extern int LarguraNormal;
 extern bool SairAoFechar;
 extern QWidget* HandlePrincipal;
 extern uint32_t ChannelMP3;  // the music stream
-extern uint32_t chanorv3;    // the radio stream
 extern QString ArquivoSkin;  // the skin file worn, or "vazio" for none
 extern QColor CorFundoTocando;  // background of the playing row
 extern QColor CorTextoTocando;  // text of the playing row
 
 // Settings (see settings.cpp)
 extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
-extern int RadioQTaTocando;   // row of the playing station in the radio list, -1 when none
 extern QString ArquivoPlaylist;   // the saved music list
 extern QString ArquivoRadios;     // the saved radio list
 extern QString ArquivoFavoritos;  // the saved favourites
@@ -183,8 +182,6 @@ public:
     // Timers (all disabled at creation).
     class QTimer* temporiza = nullptr;
     class QTimer* TimerTrocaMusica = nullptr;
-    class QTimer* TimerTaGravando = nullptr;
-    class QTimer* retentaTocarTimer = nullptr;
     class QTimer* TimerLimpaBandeja = nullptr;
     class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
@@ -379,34 +376,18 @@ public:
     bool iniciandoFaixa_ = false;
     std::optional<QString> pedidoDuranteInicio_;
 
-    // ---- equalizer and effects ----
-    void AnexaEfeitos(uint32_t stream);
-    void AplicaEqualizador();
+    // ---- web radio, its recording, and the effects ----
+    WebRadio& webRadio() { return *webRadio_; }
+    // The window is being destroyed.
+    bool Destruindo() const;
     void btEqClick();
-    // Set while the window is being destroyed: workers then hand nothing over.
-    std::atomic<bool> Destruindo{false};
-
-    // ---- web radio ----
-    void TocaRadio();
-    void ParaRadio();
-    void TocaRadioSelecionada();
     void listaRadiosDblClick();
-    void RetentaTocarRadio();
-    // The radio workers' status report, handled on the user-interface thread: `numero` for codes
-    // 1 and 2, `texto` for the others.
-    enum StatusDoRadio { RS_CONECTANDO = 0, RS_FALHOU = 1, RS_BUFFER = 2, RS_NOME = 3, RS_BITRATE = 4,
-                         RS_TITULO = 7, RS_STATUS = 8 };
-    void WMRadioStatus(int codigo, qint64 numero, const QString& texto);
-    static QString GetCTypeString(uint32_t ctype, uint32_t plugin);
-    QString UrlRadio;     // the station started last
-    QString BufferProxy;  // the proxy text handed to the audio library at each start
-    // Lets every radio worker go and hands nothing over from now on (the window is going away).
-    void FechaRadio();
-
-    // ---- radio recording ----
-    void PararGravacao();
-    void AtivaOuDesativaAoGravar();
-    bool Gravando = false;  // a radio recording runs (the workers read the recorder's own state)
+    void btPararRadioClick();
+    void btRadioPrevClick();
+    void btRadioNextClick();
+    void cbDirectConnectionClick();
+    void btGravarRadioClick();
+    void chkNuncaPararGravaClick();
 
     // ---- list presentation ----
     QPoint PontoInicioArraste;
@@ -583,15 +564,6 @@ public:
     void ApplicationEvents1Exception();
 
     // ---- handlers completed by their own features ----
-    // web radio and recording
-    void btPararRadioClick();
-    void btRadioPrevClick();
-    void btRadioNextClick();
-    void cbDirectConnectionClick();
-    void retentaTocarTimerTimer();
-    void btGravarRadioClick();
-    void chkNuncaPararGravaClick();
-    void TimerTaGravandoTimer();
     // playlist files
     void Abrirplaylist1Click();
     void Salvarplaylist1Click();
@@ -670,17 +642,13 @@ public:
 signals:
     // Every path handed to the add routine, before it is routed (observers such as tests).
     void addMusicaRequested(const QString& path, int mode);
-    // The selected station was asked to play.
-    void radioRequested(int row);
-    // A station start was refused with a beep: a connection was still being made.
-    void radioBeeped();
-    // A radio worker's status report was handled (observers such as tests).
-    void radioStatusHandled(int codigo, const QString& texto);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CriaRadio();
+    std::unique_ptr<WebRadio> webRadio_;
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.

@@ -2,6 +2,7 @@
 // de-duplicate, sort, shuffle, go to a number, clear, copy, show in the file manager. Whole-list
 // edits act on the list's data in one step, so a long list is redrawn once.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -129,7 +130,7 @@ void Tfrorv3::Limparlista1Click()
     if (answer != platform::IDYES)
         return;
     ParaMusica(true);
-    ParaRadio();
+    webRadio_->ParaRadio();
     QWidget* pagina = abas->currentWidget();
     if (pagina == abamusica) {
         lista->Items().clear();

@@ -1,31 +1,10 @@
-// The effect chain of each new stream and the equalizer window's button.
+// The equalizer window's button.
 #include "player/principal/Tfrorv3.h"
 
 #include "platform/SkinEngine.h"
-#include "player/EffectChain.h"
 #include "player/UnitEQ.h"
 
 #include <QAbstractButton>
-#include <QThread>
-
-void Tfrorv3::AnexaEfeitos(uint32_t stream)
-{
-    AnexaEfeitosSemAplicar(stream);
-    // The positions live in the equalizer window, which only the interface thread reads; a
-    // worker waits here until they are applied, unless the window is going away.
-    if (QThread::currentThread() == thread()) {
-        AplicaEqualizador();
-    } else if (!Destruindo.load()) {
-        QMetaObject::invokeMethod(
-            this, [this] { AplicaEqualizador(); }, Qt::BlockingQueuedConnection);
-    }
-}
-
-void Tfrorv3::AplicaEqualizador()
-{
-    if (frmEqualizador)
-        frmEqualizador->AplicaPosicoes();
-}
 
 void Tfrorv3::btEqClick()
 {

@@ -58,7 +58,7 @@ void Tfrorv3::AdicionaEntregas()
     // Many starts at once: the window and the channel still get their turns.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    while (!entregasPendentes_.empty() && !SaindoDoPrograma && !Destruindo) {
+    while (!entregasPendentes_.empty() && !SaindoDoPrograma && !Destruindo()) {
         const QStringList texts = std::move(entregasPendentes_.front());
         entregasPendentes_.pop_front();
         textosPendentes_ -= texts.size();

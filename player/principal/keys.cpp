@@ -1,5 +1,6 @@
 // Keys the window sees before the focused control, and the keyboard's media keys.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
@@ -62,7 +63,7 @@ int Tfrorv3::ComandoDeMidia(int qtKey)
 
 void Tfrorv3::FormKeyDown(int key)
 {
-    if (Gravando)
+    if (webRadio_->recording().Gravando())
         return;
     QWidget* focus = focusWidget();
     const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
@@ -76,7 +77,7 @@ void Tfrorv3::FormKeyDown(int key)
         btPause->click();
     if (key == Qt::Key_Escape) {
         ParaMusica(true);
-        ParaRadio();
+        webRadio_->ParaRadio();
     }
     if (ModoCompacto)
         return;
@@ -86,7 +87,7 @@ void Tfrorv3::FormKeyDown(int key)
         if (abas->currentWidget() == abamusica)
             lista->SetItemIndex(MusicaQTaTocando);
         else if (abas->currentWidget() == abaradio)
-            listaRadios->SetItemIndex(RadioQTaTocando);
+            listaRadios->SetItemIndex(webRadio_->RadioQTaTocando());
     }
 }
 

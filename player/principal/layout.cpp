@@ -332,8 +332,6 @@ void Tfrorv3::CriaTemporizadores()
     static const Temporizador timers[] = {
         {&Tfrorv3::temporiza, "temporiza", 250, &Tfrorv3::temporizaTimer},
         {&Tfrorv3::TimerTrocaMusica, "TimerTrocaMusica", 100, &Tfrorv3::TimerTrocaMusicaTimer},
-        {&Tfrorv3::TimerTaGravando, "TimerTaGravando", 800, &Tfrorv3::TimerTaGravandoTimer},
-        {&Tfrorv3::retentaTocarTimer, "retentaTocarTimer", 1500, &Tfrorv3::retentaTocarTimerTimer},
         {&Tfrorv3::TimerLimpaBandeja, "TimerLimpaBandeja", 10000, &Tfrorv3::TimerLimpaBandejaTimer},
         {&Tfrorv3::timerBusca, "timerBusca", 200, &Tfrorv3::timerBuscaTimer},
         {&Tfrorv3::TimerVaiCarregarPastas, "TimerVaiCarregarPastas", 1000, &Tfrorv3::TimerVaiCarregarPastasTimer},

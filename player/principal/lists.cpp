@@ -1,5 +1,6 @@
 // The lists and the add routine: the one duplicate rule and every way an entry arrives.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "player/BrowseFunc.h"
 #include "player/SearchMatch.h"
@@ -187,7 +188,7 @@ void Tfrorv3::Adicionaraqueesttocando1Click()
     if (pagina == abas->indexOf(abamusica))
         origem = lista, row = MusicaQTaTocando;
     else if (pagina == abas->indexOf(abaradio))
-        origem = listaRadios, row = RadioQTaTocando;
+        origem = listaRadios, row = webRadio_->RadioQTaTocando();
     if (!origem || row < 0 || row >= origem->Count())
         return;
     const QString entry = origem->Items().at(row);

@@ -1,6 +1,7 @@
 // Window modes (normal, compact, hidden in the tray), always on top and the three switches of the
 // main menu and the clock.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "platform/ListBox.h"
 
@@ -40,7 +41,7 @@ void Tfrorv3::TrocaModo(int mode)
         }
         return;
     }
-    if (Gravando)
+    if (webRadio_->recording().Gravando())
         return;
 
     const std::initializer_list<QWidget*> partesDoModoNormal = {

@@ -1,6 +1,7 @@
 // Music playback: starting and stopping tracks, the clock, the next track, transport buttons,
 // volume and seeking. Everything here runs on the user-interface thread.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
@@ -112,7 +113,7 @@ void Tfrorv3::VaiTocar(const QString& arquivo)
 Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
 {
     ParaMusica(false);
-    ParaRadio();
+    webRadio_->ParaRadio();
     QCoreApplication::processEvents();
     if (pedidoDuranteInicio_)
         return ResultadoDoInicio::Terminou;
@@ -127,7 +128,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     if (!IgnorarURLs && IsURL(entry)) {
         const int radioRow = listaRadios->Items().indexOfCaseless(entry);
         listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        TocaRadioSelecionada();
+        webRadio_->TocaRadioSelecionada();
         return ResultadoDoInicio::Terminou;
     }
 
@@ -154,7 +155,7 @@ Tfrorv3::ResultadoDoInicio Tfrorv3::IniciaFaixa(const QString& arquivo)
     secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3)));
     RepintaAgora(lista);
     audio::SetVolume(float(barraVolume ? barraVolume->value() : 100) / 100.0f);
-    AnexaEfeitos(ChannelMP3);
+    webRadio_->AnexaEfeitos(ChannelMP3);
 
     if (!audio::ChannelPlay(ChannelMP3, false) && !NuncaMudarDeMusica) {
         if (MandouParar) {

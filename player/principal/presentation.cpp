@@ -1,6 +1,7 @@
 // How the lists draw their rows and answer presses, keys, drags and the pointer; which items the
 // pop-up menus show when they open.
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
@@ -53,7 +54,7 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
 {
     const QString entry = list->Items().at(row);
     const bool radio = list == listaRadios;
-    const bool playing = (list == lista && row == MusicaQTaTocando) || (radio && row == RadioQTaTocando);
+    const bool playing = (list == lista && row == MusicaQTaTocando) || (radio && row == webRadio_->RadioQTaTocando());
     DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
                          CorDaLinha{CorFundoTocando, CorTextoTocando});
 }
@@ -77,7 +78,7 @@ void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
             Removerdalista1Click();
         }
     } else if (list == listaRadios) {
-        enter ? TocaRadioSelecionada() : DeletaSelecionado(listaRadios);
+        enter ? webRadio_->TocaRadioSelecionada() : DeletaSelecionado(listaRadios);
     } else if (list == listaFavoritos) {
         enter ? listaFavoritosDblClick() : DeletaSelecionado(listaFavoritos);
     } else if (list == listaPastas) {
@@ -89,8 +90,8 @@ void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
 
 void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
 {
-    int* playing = list == lista ? &MusicaQTaTocando : list == listaRadios ? &RadioQTaTocando : nullptr;
-    const bool draggedThePlayingRow = playing && list->ItemIndex() == *playing;
+    const int playing = list == lista ? MusicaQTaTocando : list == listaRadios ? webRadio_->RadioQTaTocando() : -1;
+    const bool draggedThePlayingRow = playing >= 0 && list->ItemIndex() == playing;
     const int source = list->ItemAtPos(PontoInicioArraste);
     const int target = list->ItemAtPos(point);
     if (source < 0)
@@ -105,8 +106,10 @@ void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
     }
     // A drop below the last row leaves the moved entry, now the last row, selected.
     list->SetItemIndex(target < 0 ? list->Count() - 1 : target);
-    if (draggedThePlayingRow)
-        *playing = list->ItemIndex();
+    if (draggedThePlayingRow && list == lista)
+        MusicaQTaTocando = list->ItemIndex();
+    else if (draggedThePlayingRow)
+        webRadio_->setRadioQTaTocando(list->ItemIndex());
     RepintaAgora(list);
 }
 
@@ -126,7 +129,7 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
     if (IsURL(entry)) {
         const int radioRow = listaRadios->Items().indexOfCaseless(entry);
         listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        TocaRadioSelecionada();
+        webRadio_->TocaRadioSelecionada();
         return;
     }
     const int musicRow = lista->Items().indexOfCaseless(entry);
@@ -145,8 +148,8 @@ void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
         return;
     if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
         ParaMusica(true);
-    if (abas->currentWidget() == abaradio && row == RadioQTaTocando)
-        ParaRadio();
+    if (abas->currentWidget() == abaradio && row == webRadio_->RadioQTaTocando())
+        webRadio_->ParaRadio();
     list->Items().remove(row);
     list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
@@ -170,7 +173,7 @@ void Tfrorv3::menuzinpopPopup()
     fonte.setBold(itemPadrao);
     Msicaatual1->menuAction()->setFont(fonte);
     Fecharquadrodeerros1->setVisible(memolog->isVisible());
-    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || RadioQTaTocando != -1));
+    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || webRadio_->RadioQTaTocando() != -1));
     Adicionaraosfavoritos2->setVisible(musicPage || radioPage);
     English1->setChecked(Ingles);
     Portugus1->setChecked(!Ingles);

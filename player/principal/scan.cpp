@@ -66,7 +66,7 @@ void Tfrorv3::AddPastaComTodasMusicas(const QString& folder, bool withSubfolders
 void Tfrorv3::RecebeLoteDaVarredura(const QStringList& paths)
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    if (SaindoDoPrograma || Destruindo)
+    if (SaindoDoPrograma || Destruindo())
         return;
     // A scan hands over regular files only, so the search need not ask about them.
     lista->Items().addAll(paths, EvitaRepetidos, EhArquivo);

@@ -32,7 +32,6 @@
 
 QString ArquivoSkin;
 int MusicaQTaTocando = -1;
-int RadioQTaTocando = -1;
 QString ArquivoPlaylist;
 QString ArquivoRadios;
 QString ArquivoFavoritos;

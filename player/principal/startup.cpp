@@ -12,6 +12,7 @@
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
 #include "player/principal/StartupHooks.h"
+#include "player/radio/WebRadio.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,6 +42,7 @@ Tfrorv3::Tfrorv3()
     frorv3 = this;
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    CriaRadio();
     LigaListas();
     LigaBusca();
     InstalaTeclado();
@@ -57,8 +59,7 @@ Tfrorv3::Tfrorv3()
 
 Tfrorv3::~Tfrorv3()
 {
-    Destruindo = true;
-    FechaRadio();
+    webRadio_->FechaRadio();
     scanHandOver_->windowGone();
     handOver_->close();
     FormDestroy();
@@ -142,7 +143,7 @@ void Tfrorv3::FormCreate()
 
     move(112, 96);
 
-    frmEqualizador = new TfrmEqualizador(this);
+    frmEqualizador = new TfrmEqualizador(this, webRadio_->efeitos());
     connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
     CarregaSkin(ArquivoSkin);
@@ -190,7 +191,7 @@ void Tfrorv3::FormDestroy()
     audio::Stop();
     audio::StreamFree(ChannelMP3);
     audio::MusicFree(ChannelMP3);
-    audio::StreamFree(chanorv3);
+    audio::StreamFree(webRadio_->chanorv3());
     audio::PluginFree(0);
     audio::Free();
     AvisaArquivosNaoGravados(naoGravados);
@@ -239,7 +240,7 @@ bool Tfrorv3::WMQueryEndSession()
 
 void Tfrorv3::FechaPorSinal()
 {
-    if (Destruindo)
+    if (Destruindo())
         return;  // already closing
     SessaoTerminando = true;
     Sair1Click();

@@ -5,11 +5,10 @@
 #include "MainWindowFixture.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/EffectChain.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
-#include "player/principal/RadioState.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +50,7 @@ protected:
         if (!nettest::IcecastStation::available())
             GTEST_SKIP() << "icecast2 or ffmpeg is not installed";
         ASSERT_TRUE(station_ && station_->running());
-        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
+        QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window.get(),
                          [this](int code, const QString&) { codes_.push_back(code); });
     }
 
@@ -68,13 +67,9 @@ protected:
         window->listaRadios->SetItemIndex(0);
         window->listaRadiosDblClick();
     }
-    static audio::HSTREAM radioStream()
-    {
-        std::lock_guard<std::mutex> lock(TravaRadio);
-        return chanorv3;
-    }
+    audio::HSTREAM radioStream() const { return window->webRadio().chanorv3(); }
     bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
-    bool connected() const { return playing() && !Radio().ThreadConexao; }
+    bool connected() const { return playing() && !window->webRadio().ThreadConexao(); }
 
     static inline nettest::IcecastStation* station_ = nullptr;
     static inline bool mp3Up_ = false, aacUp_ = false;
@@ -91,9 +86,9 @@ TEST_F(IcecastRadio, Mp3StationShowsItselfFollowsItsTitlesAndIsHeardThroughTheEq
     ASSERT_TRUE(waitFor([&] { return connected(); }, 20000));
 
     ASSERT_GE(codes_.size(), 3u);
-    EXPECT_EQ(codes_.front(), Tfrorv3::RS_CONECTANDO);
-    const auto firstBuffer = std::find(codes_.begin(), codes_.end(), int(Tfrorv3::RS_BUFFER));
-    const auto name = std::find(codes_.begin(), codes_.end(), int(Tfrorv3::RS_NOME));
+    EXPECT_EQ(codes_.front(), WebRadio::RS_CONECTANDO);
+    const auto firstBuffer = std::find(codes_.begin(), codes_.end(), int(WebRadio::RS_BUFFER));
+    const auto name = std::find(codes_.begin(), codes_.end(), int(WebRadio::RS_NOME));
     EXPECT_LT(firstBuffer, name) << "connecting, then the buffer, then the name";
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback Ice"));
     EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback Ice"));
@@ -128,7 +123,7 @@ TEST_F(IcecastRadio, AacStationIsNamedByItsAddOnAndHeard)
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback AAC"));
     EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 96"));
     EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: Advanced Audio Coding"));
-    EXPECT_EQ(Radio().ExtensaoGravacao, QStringLiteral(".aac"));
+    EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".aac"));
     EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("AAC Song"); }, 20000));
     QTest::qWait(2000);
     const audiotest::Samples out = heard();

@@ -5,6 +5,7 @@
 #include "player/Texts.h"
 
 #include "platform/ListBox.h"
+#include "player/radio/WebRadio.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -264,7 +265,7 @@ TEST_F(AddRoutine, FavouritesCommandsActOnlyWhereTheyHaveSomethingToTake)
     window->Adicionaraqueesttocando1Click();
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), -1);
 
-    RadioQTaTocando = 0;
+    window->webRadio().setRadioQTaTocando(0);
     window->MostraAba(1);
     window->Adicionaraqueesttocando1Click();
     EXPECT_EQ(window->listaFavoritos->Items().items().last(), QStringLiteral("http://r.example/1"));

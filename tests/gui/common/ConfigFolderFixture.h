@@ -16,7 +16,6 @@ protected:
     {
         dialogs = &ScriptedDialogs::install();
         MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
     }
 
     void TearDown() override

@@ -5,6 +5,7 @@
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -85,7 +87,10 @@ TEST_F(Modes, NormalModeComesBackAtLeast432By600)
 TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 {
     Tfrorv3::TemBandejaDoSistema = [] { return true; };
-    window->Gravando = true;
+    QTemporaryDir folder;
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->webRadio().recording().Gravando());
     const QSize normal = window->size();
     window->btModo->click();
     window->Modocompacto1->trigger();
@@ -101,7 +106,7 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
     window->FormCloseQuery(canClose);  // the close button, with quitting on close off
     EXPECT_FALSE(canClose);
     EXPECT_FALSE(window->isVisible());
-    window->Gravando = false;
+    window->btGravarRadio->click();
 }
 
 TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)

@@ -7,6 +7,7 @@
 #include "player/EffectChain.h"
 #include "player/UnitEQ.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -44,7 +45,7 @@ TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStart
         // The next track gets the window's positions as soon as it starts.
         window.VaiTocar(tone);
         audio::DX8_PARAMEQ band{};
-        ASSERT_TRUE(audio::FXGetParameters(HandlesFX[4], &band));
+        ASSERT_TRUE(audio::FXGetParameters(window.webRadio().efeitos().HandlesFX()[4], &band));
         EXPECT_FLOAT_EQ(band.fGain, 15.0f);
         EXPECT_FLOAT_EQ(band.fCenter, 1000.0f);
         EXPECT_FLOAT_EQ(band.fBandwidth, 18.0f);

@@ -27,6 +27,7 @@ class EqualizerWindow : public ::testing::Test {
 protected:
     void SetUp() override { QFile::remove(EqFile()); }
     QWidget owner;
+    EffectChain effects;
 };
 
 }  // namespace
@@ -34,14 +35,14 @@ protected:
 TEST_F(EqualizerWindow, AMissingFileStartsNeutralAndOutOfRangeValuesAreClamped)
 {
     {
-        TfrmEqualizador eq(&owner);
+        TfrmEqualizador eq(&owner, effects);
         for (QScrollBar* bar : eq.ScrollBars)
             EXPECT_EQ(bar->value(), 15);
         EXPECT_EQ(eq.TrackBar4->value(), 20);
         EXPECT_EQ(eq.Label5->text(), "0");
     }
     WriteEqFile("[EQ]\r\neq3=40\r\nEQ4=-3\r\neq5=abc\r\nreverb=10\r\n");
-    TfrmEqualizador eq(&owner);
+    TfrmEqualizador eq(&owner, effects);
     EXPECT_EQ(eq.ScrollBars[2]->value(), 30);
     EXPECT_EQ(eq.ScrollBars[3]->value(), 0);
     EXPECT_EQ(eq.ScrollBars[4]->value(), 15);
@@ -52,7 +53,7 @@ TEST_F(EqualizerWindow, AMissingFileStartsNeutralAndOutOfRangeValuesAreClamped)
 TEST_F(EqualizerWindow, PositionsSurviveBetweenRuns)
 {
     {
-        TfrmEqualizador eq(&owner);
+        TfrmEqualizador eq(&owner, effects);
         eq.ScrollBars[0]->setValue(0);
         eq.ScrollBars[9]->setValue(30);
         eq.TrackBar4->setValue(0);
@@ -64,7 +65,7 @@ TEST_F(EqualizerWindow, PositionsSurviveBetweenRuns)
     EXPECT_TRUE(text.contains("eq10=30\r\n")) << text.constData();
     EXPECT_TRUE(text.contains("reverb=0\r\n")) << text.constData();
 
-    TfrmEqualizador again(&owner);
+    TfrmEqualizador again(&owner, effects);
     EXPECT_EQ(again.ScrollBars[0]->value(), 0);
     EXPECT_EQ(again.ScrollBars[9]->value(), 30);
     EXPECT_EQ(again.TrackBar4->value(), 0);
@@ -73,7 +74,7 @@ TEST_F(EqualizerWindow, PositionsSurviveBetweenRuns)
 
 TEST_F(EqualizerWindow, RestoringNeutralPositionsResetsEveryControl)
 {
-    TfrmEqualizador eq(&owner);
+    TfrmEqualizador eq(&owner, effects);
     eq.ScrollBars[4]->setValue(3);
     eq.TrackBar4->setValue(5);
     eq.linkRestauraClick();
@@ -85,7 +86,7 @@ TEST_F(EqualizerWindow, RestoringNeutralPositionsResetsEveryControl)
 
 TEST_F(EqualizerWindow, TheCloseButtonOnlyHides)
 {
-    TfrmEqualizador eq(&owner);
+    TfrmEqualizador eq(&owner, effects);
     bool hidden = false;
     QObject::connect(&eq, &TfrmEqualizador::hidden, [&] { hidden = true; });
     eq.show();

@@ -9,6 +9,7 @@
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,7 +46,6 @@ protected:
         RepetirTudo = true;
         IgnorarURLs = true;
         MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         window->lista->Items().clear();
         window->listaTocadas->Items().clear();
@@ -201,7 +201,7 @@ TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
 {
     const QString address = "http://radio.example/live";
     fill({address});
-    QSignalSpy radio(window.get(), &Tfrorv3::radioRequested);
+    QSignalSpy radio(&window->webRadio(), &WebRadio::radioRequested);
 
     window->VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());

@@ -44,7 +44,6 @@ protected:
         for (const TextoNomeado& text : TabelaDeTextos())
             *text.variavel = text.portugues;
         MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window = std::make_unique<Tfrorv3>();
         NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
         window->DefineIntervaloBusca(1);

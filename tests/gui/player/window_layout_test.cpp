@@ -4,6 +4,7 @@
 
 #include "player/kivTracker.h"
 #include "platform/ListBox.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -90,8 +91,8 @@ TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
 TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
 {
     const std::pair<QTimer*, int> timers[] = {
-        {window->temporiza, 250},         {window->TimerTrocaMusica, 100},   {window->TimerTaGravando, 800},
-        {window->retentaTocarTimer, 1500}, {window->TimerLimpaBandeja, 10000},
+        {window->temporiza, 250},         {window->TimerTrocaMusica, 100},   {window->webRadio().recording().TimerTaGravando(), 800},
+        {window->webRadio().retentaTocarTimer(), 1500}, {window->TimerLimpaBandeja, 10000},
         {window->TimerVaiCarregarPastas, 1000},
     };
     // The search timer's interval comes from the settings; it starts disabled all the same.

@@ -8,8 +8,9 @@
 #include "platform/ListBox.h"
 #include "player/EffectChain.h"
 #include "player/Texts.h"
-#include "player/principal/RadioState.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/radio/RadioShared.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -59,14 +60,8 @@ StationScript mp3Station(size_t from = 0, size_t bytes = std::string::npos)
     return s;
 }
 
-bool connectThreadRuns() { return Radio().ThreadConexao.load(); }
-
-// The radio stream, read as the workers write it: under the radio's lock.
-audio::HSTREAM radioStream()
-{
-    std::lock_guard<std::mutex> lock(TravaRadio);
-    return chanorv3;
-}
+// Connect threads of any window: they may outlive the window that started them.
+bool connectThreadRuns() { return WebRadio::connectThreadsRunning() > 0; }
 
 class Radio_ : public MainWindowFixture {
 protected:
@@ -75,13 +70,13 @@ protected:
         ASSERT_FALSE(mp3Bytes().empty());
         window->listaRadios->Items().clear();
         window->lista->Items().clear();
-        QObject::connect(window.get(), &Tfrorv3::radioStatusHandled, window.get(),
+        QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window.get(),
                          [this](int code, const QString& text) { statuses.push_back({code, text}); });
     }
     void TearDown() override
     {
         if (window)
-            window->ParaRadio();
+            window->webRadio().ParaRadio();
         window.reset();
         // The next test starts with no connect thread left over.
         EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
@@ -112,6 +107,8 @@ protected:
             n += s.first == code;
         return n;
     }
+    // The radio stream, read as the workers write it: under the radio's lock.
+    audio::HSTREAM radioStream() const { return window->webRadio().chanorv3(); }
     bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
 
     std::vector<std::pair<int, QString>> statuses;
@@ -146,9 +143,9 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
 
     ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.front().first, Tfrorv3::RS_CONECTANDO);
-    EXPECT_GE(count(Tfrorv3::RS_BUFFER), 1);
-    const auto buffer = std::find_if(statuses.begin(), statuses.end(), [](auto& s) { return s.first == Tfrorv3::RS_BUFFER; });
+    EXPECT_EQ(statuses.front().first, WebRadio::RS_CONECTANDO);
+    EXPECT_GE(count(WebRadio::RS_BUFFER), 1);
+    const auto buffer = std::find_if(statuses.begin(), statuses.end(), [](auto& s) { return s.first == WebRadio::RS_BUFFER; });
     EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
     EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback FM"));
@@ -157,8 +154,8 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
     EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
-    EXPECT_EQ(RadioQTaTocando, 1);
-    EXPECT_EQ(Radio().ExtensaoGravacao, QStringLiteral(".mp3"));
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
+    EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".mp3"));
     // The title in Latin-1 shows in the right letters; later a title holding ";" is not cut.
     EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Canção única"); }, 10000))
         << window->Label3->text().toStdString();
@@ -167,7 +164,7 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
 
     window->btPararRadioClick();
     EXPECT_EQ(radioStream(), 0u);
-    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
     EXPECT_EQ(window->Label4->text(), TxtParado);
     EXPECT_TRUE(window->Label3->text().isEmpty());
     EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
@@ -185,7 +182,7 @@ TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
         ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << line;
         EXPECT_TRUE(window->Label4->text().startsWith(QStringLiteral("armazenando em buffer... "))) << line;
         EXPECT_EQ(window->Label5->text(), QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
-        window->ParaRadio();
+        window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }
 }
@@ -203,10 +200,10 @@ TEST_F(Radio_, ADroppedStationComesBackAfterTheRetryAndPlaysAgain)
     });
     stations({QString::fromStdString(server.url("/live"))});
     doubleClick(0);
-    ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive(); }, 20000)) << "the drop arms the retry";
-    EXPECT_EQ(window->retentaTocarTimer->interval(), 1500);
+    ASSERT_TRUE(waitFor([&] { return window->webRadio().retentaTocarTimer()->isActive(); }, 20000)) << "the drop arms the retry";
+    EXPECT_EQ(window->webRadio().retentaTocarTimer()->interval(), 1500);
     ASSERT_TRUE(waitFor([&] { return connections == 2 && playing() && !connectThreadRuns(); }, 20000));
-    EXPECT_EQ(RadioQTaTocando, 0);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 0);
 }
 
 TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
@@ -214,17 +211,17 @@ TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
     const uint16_t closed = nettest::freePort();
     stations({QStringLiteral("http://127.0.0.1:%1/live").arg(closed)});
     doubleClick(0);
-    ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_FALHOU) >= 2; }, 20000)) << "failed, retried, failed again";
+    ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_FALHOU) >= 2; }, 20000)) << "failed, retried, failed again";
     EXPECT_EQ(window->Label4->text(), TxtParado);
-    EXPECT_GE(count(Tfrorv3::RS_CONECTANDO), 2);
+    EXPECT_GE(count(WebRadio::RS_CONECTANDO), 2);
 
-    ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive(); }));
+    ASSERT_TRUE(waitFor([&] { return window->webRadio().retentaTocarTimer()->isActive(); }));
     window->btPararRadioClick();
-    const int attempts = count(Tfrorv3::RS_CONECTANDO);
+    const int attempts = count(WebRadio::RS_CONECTANDO);
     QTest::qWait(2500);  // the armed retry fires meanwhile
-    EXPECT_FALSE(window->retentaTocarTimer->isActive());
-    EXPECT_EQ(count(Tfrorv3::RS_CONECTANDO), attempts);
-    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive());
+    EXPECT_EQ(count(WebRadio::RS_CONECTANDO), attempts);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
 }
 
 TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
@@ -235,12 +232,12 @@ TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
     });
     LoopbackServer other(nettest::station(mp3Station()));
     stations({QString::fromStdString(silent.url("/live")), QString::fromStdString(other.url("/live"))});
-    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    QSignalSpy beeps(&window->webRadio(), &WebRadio::radioBeeped);
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
     doubleClick(1);
     EXPECT_EQ(beeps.size(), 1);
-    EXPECT_EQ(RadioQTaTocando, 1) << "the new row is marked";
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1) << "the new row is marked";
     QTest::qWait(1000);
     EXPECT_TRUE(other.heads().empty());
     EXPECT_FALSE(playing());
@@ -280,19 +277,19 @@ TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
              QTest::mouseClick(window->btRadioNext, Qt::LeftButton);
          }},
     };
-    QSignalSpy beeps(window.get(), &Tfrorv3::radioBeeped);
+    QSignalSpy beeps(&window->webRadio(), &WebRadio::radioBeeped);
     for (const auto& w : ways) {
         doubleClick(0);
-        ASSERT_TRUE(waitFor([&] { return window->retentaTocarTimer->isActive() && !connectThreadRuns(); }, 10000))
+        ASSERT_TRUE(waitFor([&] { return window->webRadio().retentaTocarTimer()->isActive() && !connectThreadRuns(); }, 10000))
             << w.way << ": the first station failed and waits for its retry";
         const size_t heads = slow.heads().size();
         w.start();
-        EXPECT_FALSE(window->retentaTocarTimer->isActive()) << w.way;
+        EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive()) << w.way;
         EXPECT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << w.way;
-        EXPECT_EQ(RadioQTaTocando, 1) << w.way;
+        EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1) << w.way;
         EXPECT_EQ(slow.heads().size(), heads + 1) << w.way << ": connected once";
         EXPECT_EQ(beeps.size(), 0) << w.way;
-        window->ParaRadio();
+        window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }
 }
@@ -314,7 +311,7 @@ TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
     QTest::qWait(2500);
     EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(window->Label4->text(), TxtParado) << "nothing is reported after the stop";
-    EXPECT_FALSE(window->retentaTocarTimer->isActive());
+    EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive());
 }
 
 TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffects)
@@ -328,23 +325,16 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     const QString track = QString::fromStdString(audiotest::makeTone("music.mp3", 660, 5, "-c:a libmp3lame -b:a 128k"));
     window->lista->Items().setItems({track});
     doubleClick(0);
-    ASSERT_TRUE(waitFor([&] { return count(Tfrorv3::RS_BUFFER) >= 2; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_BUFFER) >= 2; }, 20000));
 
     window->lista->SetItemIndex(0);
     window->VaiTocar(track);  // stops the radio, then plays the track
     ASSERT_NE(ChannelMP3, 0u);
-    std::array<audio::HFX, NumeroDeBandas + 1> musicEffects;
-    {
-        std::lock_guard<std::mutex> lock(TravaRadio);
-        musicEffects = HandlesFX;
-    }
+    const EffectChain::Handles musicEffects = window->webRadio().efeitos().HandlesFX();
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(300);
     EXPECT_EQ(radioStream(), 0u);
-    {
-        std::lock_guard<std::mutex> lock(TravaRadio);
-        EXPECT_EQ(HandlesFX, musicEffects);
-    }
+    EXPECT_EQ(window->webRadio().efeitos().HandlesFX(), musicEffects);
     EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
     EXPECT_EQ(window->status->currentMessage().startsWith(QStringLiteral("Tipo do canal")), false);
     window->ParaMusica(true);
@@ -360,16 +350,16 @@ TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
         int plays;
     } cases[] = {{-1, true, 0}, {-1, false, 0}, {0, false, 2}, {2, true, 0}, {1, true, 2}, {1, false, 0}};
     for (const auto& c : cases) {
-        window->ParaRadio();
+        window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
         window->listaRadios->SetItemIndex(c.selected);
         c.next ? window->btRadioNextClick() : window->btRadioPrevClick();
-        EXPECT_EQ(RadioQTaTocando, c.plays) << c.selected << (c.next ? " next" : " previous");
+        EXPECT_EQ(window->webRadio().RadioQTaTocando(), c.plays) << c.selected << (c.next ? " next" : " previous");
     }
     window->listaRadios->Items().clear();
-    window->ParaRadio();
+    window->webRadio().ParaRadio();
     window->btRadioNextClick();
-    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
 }
 
 TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
@@ -436,18 +426,18 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
 
     // Recording before the station starts: the chosen file then gets the station's first byte.
     window->btGravarRadio->click();
-    ASSERT_TRUE(window->Gravando);
+    ASSERT_TRUE(window->webRadio().recording().Gravando());
     EXPECT_FALSE(QFile::exists(chosen)) << "nothing is created before the first call";
     window->listaRadios->SetItemIndex(0);
-    window->TocaRadio();
+    window->webRadio().TocaRadio();
 
     const QString part2 = folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"));
     const QString part3 = folder.filePath(QStringLiteral("3_Gravação do Tavrino.mp3"));
     ASSERT_TRUE(waitFor([&] { return fileBytes(part3).size() == qsizetype(pieces[2].size()); }, 30000))
         << station.connections() << " connections, part 3 holds " << fileBytes(part3).size();
-    EXPECT_TRUE(window->Gravando) << "never-interrupt keeps recording across the breaks";
+    EXPECT_TRUE(window->webRadio().recording().Gravando()) << "never-interrupt keeps recording across the breaks";
     window->btGravarRadio->click();
-    EXPECT_FALSE(window->Gravando);
+    EXPECT_FALSE(window->webRadio().recording().Gravando());
     EXPECT_FALSE(window->labelGravando->isVisible());
 
     EXPECT_EQ(fileBytes(chosen).toStdString(), pieces[0]);
@@ -476,7 +466,7 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
     const QString chosen = folder.filePath(QStringLiteral("x.mp3"));
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
     QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
-    ASSERT_TRUE(window->Gravando);
+    ASSERT_TRUE(window->webRadio().recording().Gravando());
     ASSERT_TRUE(NuncaPararGrava);
 
     const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files); };
@@ -492,7 +482,7 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
         << "the silent reconnections made no file and took no number";
     EXPECT_TRUE(fileBytes(RadioRecorder::partPath(chosen, 2)) == QByteArray::fromStdString(audio));
     QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
-    EXPECT_FALSE(window->Gravando);
+    EXPECT_FALSE(window->webRadio().recording().Gravando());
 }
 
 TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
@@ -507,12 +497,12 @@ TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGo
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
     window->btGravarRadio->click();
     window->listaRadios->SetItemIndex(0);
-    window->TocaRadio();
+    window->webRadio().TocaRadio();
 
-    ASSERT_TRUE(waitFor([&] { return !window->Gravando; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !window->webRadio().recording().Gravando(); }, 20000));
     EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
     EXPECT_FALSE(window->labelGravando->isVisible());
-    EXPECT_FALSE(window->TimerTaGravando->isActive());
+    EXPECT_FALSE(window->webRadio().recording().TimerTaGravando()->isActive());
     EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
     ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
         << "the station reconnects and plays, unrecorded";
@@ -529,7 +519,7 @@ TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
     const auto proposed = [&] {
         dialogs.asked.clear();
         window->btGravarRadio->click();  // cancelled: nothing is recorded or locked
-        EXPECT_FALSE(window->Gravando);
+        EXPECT_FALSE(window->webRadio().recording().Gravando());
         EXPECT_TRUE(window->listaRadios->isEnabled());
         return dialogs.asked.empty() ? platform::FileDialogRequest{} : dialogs.asked.back().file;
     };
@@ -559,7 +549,7 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
     window->btGravarRadio->click();
-    ASSERT_TRUE(window->Gravando);
+    ASSERT_TRUE(window->webRadio().recording().Gravando());
 
     const std::vector<QWidget*> lockedWidgets = {window->listaRadios, window->btRadioPlay, window->btPararRadio,
                                                  window->chkNuncaPararGrava, window->abamusica, window->ed_ProxyServer,
@@ -572,9 +562,9 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     EXPECT_EQ(window->PopupMenu(), nullptr) << "no menu while recording";
     EXPECT_EQ(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
     EXPECT_EQ(window->btGravarRadio->palette().color(QPalette::ButtonText), QColor(Qt::red));
-    EXPECT_TRUE(window->TimerTaGravando->isActive());
+    EXPECT_TRUE(window->webRadio().recording().TimerTaGravando()->isActive());
     const bool shown = window->labelGravando->isVisible();
-    window->TimerTaGravandoTimer();
+    window->webRadio().recording().TimerTaGravandoTimer();
     EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
 
     window->setFocus();
@@ -604,7 +594,7 @@ TEST_F(Radio_, TheProxyBoxActsOnTheNextStartUnlessConnectingDirectly)
         doubleClick(0);
         ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << c.direct;
         EXPECT_EQ(proxy.heads().size(), c.proxied) << (c.direct ? "direct" : "through the proxy");
-        window->ParaRadio();
+        window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }
     window->cbDirectConnection->setChecked(false);
@@ -621,9 +611,10 @@ TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
     stations({QString::fromStdString(silent.url("/live"))});
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
+    const std::shared_ptr<const RadioShared> shared = window->webRadio().shared();
     window.reset();
     EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
-    EXPECT_EQ(radioStream(), 0u);
+    EXPECT_EQ(shared->state.lock()->chanorv3, 0u);
 }
 
 TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
@@ -635,10 +626,10 @@ TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(unwritable));
     window->btGravarRadio->click();
     window->listaRadios->SetItemIndex(0);
-    window->TocaRadio();
+    window->webRadio().TocaRadio();
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
     QTest::qWait(500);  // more blocks arrive, each lost
     EXPECT_EQ(window->memolog->toPlainText().count(unwritable), 1) << window->memolog->toPlainText().toStdString();
-    EXPECT_TRUE(window->Gravando) << "the recording goes on trying";
+    EXPECT_TRUE(window->webRadio().recording().Gravando()) << "the recording goes on trying";
     window->btGravarRadio->click();
 }

@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
+#include "player/radio/WebRadio.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -33,7 +34,6 @@ protected:
         platform::Shell::install(std::move(recording));
         NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
         window->listaRadios->Items().setItems({"http://one.example/", "http://two.example/"});
         showPage(window->abamusica);
@@ -124,10 +124,10 @@ TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNu
     EXPECT_EQ(MusicaQTaTocando, 2);
 
     window->listaRadios->Items().setItems({"http://B.example/", "http://a.example/", "http://b.example/"});
-    RadioQTaTocando = 1;
+    window->webRadio().setRadioQTaTocando(1);
     window->Removeritensduplicadosdalistaderdios1Click();
     EXPECT_EQ(window->listaRadios->Items().items(), (QStringList{"http://a.example/", "http://B.example/"}));
-    EXPECT_EQ(RadioQTaTocando, 1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 }
 
 TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
@@ -202,7 +202,7 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
 TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
 {
     window->VaiTocar("/m/b.mp3");
-    RadioQTaTocando = 1;
+    window->webRadio().setRadioQTaTocando(1);
     window->procura->lineEdit()->setText("b");
     window->resultadoBusca->Items().setItems({"/m/b.mp3"});
 
@@ -214,13 +214,13 @@ TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
     EXPECT_EQ(dialogs.asked.back().flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
     EXPECT_EQ(window->lista->Count(), 6);
     EXPECT_EQ(MusicaQTaTocando, 1);
-    EXPECT_EQ(RadioQTaTocando, 1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 
     dialogs.messageAnswers.push_back(platform::IDYES);
     window->Limparlista1Click();
     EXPECT_EQ(window->lista->Count(), 0);
     EXPECT_EQ(MusicaQTaTocando, -1);
-    EXPECT_EQ(RadioQTaTocando, -1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
     EXPECT_TRUE(window->procura->currentText().isEmpty());
     EXPECT_EQ(window->resultadoBusca->Count(), 0);
     EXPECT_EQ(window->listaRadios->Count(), 2);

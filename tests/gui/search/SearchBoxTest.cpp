@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/radio/WebRadio.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,7 +22,6 @@ protected:
     {
         NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         MusicaQTaTocando = -1;
-        RadioQTaTocando = -1;
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
@@ -162,7 +162,7 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     // On the radio page the station is asked to start.
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
-    QSignalSpy stations(window.get(), &Tfrorv3::radioRequested);
+    QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     window->resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);

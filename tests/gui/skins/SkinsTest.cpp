@@ -8,6 +8,7 @@
 #include "platform/InputDialogWindow.h"
 #include "platform/ListBox.h"
 #include "player/kivTracker.h"
+#include "player/radio/WebRadio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QStyleOptionButton>
 
 #include <algorithm>
@@ -481,12 +483,15 @@ TEST_F(Skins, ASkinChangeKeepsTheCompactWindowUnlessARecordingRuns)
     EXPECT_EQ(window->size(), QSize(432, 85));
     EXPECT_TRUE(Tfrorv3::ModoCompacto);
 
-    window->Gravando = true;
+    QTemporaryDir folder;
+    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
+    window->btGravarRadio->click();
+    ASSERT_TRUE(window->webRadio().recording().Gravando());
     window->resize(500, 90);
     window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     EXPECT_EQ(window->size(), QSize(500, 90)) << "the compact layout is not applied again while recording";
     EXPECT_TRUE(engine().Active());
-    window->Gravando = false;
+    window->btGravarRadio->click();
 }
 
 TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)

@@ -1,0 +1,49 @@
+#pragma once
+// What the radio's workers (the connect thread, the stream's download and title callbacks) share
+// with the user-interface thread. WebRadio and every worker hold it by shared ownership, so a
+// worker that finishes after the window has gone still finds it, closed.
+
+#include "audio/Audio.h"
+#include "platform/Guarded.h"
+#include "player/EffectChain.h"
+#include "player/RadioRecorder.h"
+#include "player/UiHandOver.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class WebRadio;
+
+// One connect thread's attempt; a stop gives it up.
+struct RadioAttempt {
+    std::atomic<bool> givenUp{false};
+    audio::HOPENING opening = 0;  // lets a stop abandon the opening before it has a handle
+};
+
+struct RadioShared {
+    struct State {
+        audio::HSTREAM chanorv3 = 0;              // the radio stream
+        std::shared_ptr<UiHandOver> handOver;      // to the user-interface thread; null once closed
+        std::shared_ptr<RadioAttempt> attempt;  // the running connect thread's attempt
+        QString ExtensaoGravacao;                 // from the stream's format; read by the recording
+        RadioRecorder recorder;
+        // The setting as it was when the recording started: it cannot change during one.
+        bool NuncaPararGrava = true;
+    };
+
+    explicit RadioShared(WebRadio* owner) : owner(owner) {}
+
+    platform::Guarded<State> state;
+    // The effects of the stream set up last. Their lock is taken inside `state`'s where a worker
+    // needs both, never the other way round.
+    EffectChain effects;
+    // The connect thread runs: set before it starts, cleared as its last act.
+    std::atomic<bool> ThreadConexao{false};
+    // The window is going away: workers hand nothing over from now on.
+    std::atomic<bool> Destruindo{false};
+    // Reached only by work handed over through `handOver`: that runs on the user-interface thread,
+    // and never once FechaRadio has closed the hand-over, which the owner does before it goes.
+    WebRadio* const owner;
+};
