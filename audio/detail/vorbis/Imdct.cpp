@@ -35,78 +35,93 @@ Imdct::Imdct(int size) : size_(size), quarter_(size / 4) {
 }
 
 namespace {
-// One radix-2 pass over runs of `half` butterflies; kept apart so the loop vectorises.
+// One radix-2 pass over a run of `half` butterflies, from natural order towards bit-reversed;
+// kept apart so the loop vectorises.
 void butterflies(float* __restrict aRe, float* __restrict aIm, float* __restrict bRe, float* __restrict bIm,
                  const float* __restrict wRe, const float* __restrict wIm, int half) {
     for (int j = 0; j < half; ++j) {
-        const float tRe = bRe[j] * wRe[j] - bIm[j] * wIm[j];
-        const float tIm = bRe[j] * wIm[j] + bIm[j] * wRe[j];
-        bRe[j] = aRe[j] - tRe;
-        bIm[j] = aIm[j] - tIm;
-        aRe[j] += tRe;
-        aIm[j] += tIm;
+        const float dRe = aRe[j] - bRe[j];
+        const float dIm = aIm[j] - bIm[j];
+        aRe[j] += bRe[j];
+        aIm[j] += bIm[j];
+        bRe[j] = dRe * wRe[j] - dIm * wIm[j];
+        bIm[j] = dRe * wIm[j] + dIm * wRe[j];
+    }
+}
+// Coefficient k and coefficient M-1-k as one complex value, turned by the twiddle.
+void turnPairs(const float* __restrict x, int half, const float* __restrict c, const float* __restrict s,
+               float* __restrict re, float* __restrict im, int count) {
+    for (int k = 0; k < count; ++k) {
+        const float a = x[2 * k];
+        const float b = x[half - 1 - 2 * k];
+        re[k] = a * c[k] - b * s[k];
+        im[k] = a * s[k] + b * c[k];
     }
 }
 }  // namespace
 
 void Imdct::fft() {
+    // Decimation in frequency: the input in order, the output in bit-reversed order.
     const int n = quarter_;
     float* re = re_.data();
     float* im = im_.data();
-    // The first two passes together: their twiddles are 1 and -i, nothing to multiply.
-    for (int g = 0; g < n; g += 4) {
-        const float r0 = re[g] + re[g + 1], i0 = im[g] + im[g + 1];
-        const float r1 = re[g] - re[g + 1], i1 = im[g] - im[g + 1];
-        const float r2 = re[g + 2] + re[g + 3], i2 = im[g + 2] + im[g + 3];
-        const float r3 = re[g + 2] - re[g + 3], i3 = im[g + 2] - im[g + 3];
-        re[g] = r0 + r2, im[g] = i0 + i2;
-        re[g + 2] = r0 - r2, im[g + 2] = i0 - i2;
-        re[g + 1] = r1 + i3, im[g + 1] = i1 - r3;
-        re[g + 3] = r1 - i3, im[g + 3] = i1 + r3;
-    }
-    const float* stageRe = stageRe_.data() + 3;  // past the first two passes' twiddles
-    const float* stageIm = stageIm_.data() + 3;
-    for (int span = 8; span <= n; span *= 2) {
+    const float* stageRe = stageRe_.data() + stageRe_.size();
+    const float* stageIm = stageIm_.data() + stageIm_.size();
+    for (int span = n; span >= 8; span /= 2) {
         const int half = span / 2;
+        stageRe -= half;
+        stageIm -= half;
         for (int group = 0; group < n; group += span)
             butterflies(re + group, im + group, re + group + half, im + group + half, stageRe, stageIm, half);
-        stageRe += half;
-        stageIm += half;
+    }
+    // The last two passes together: their twiddles are 1 and -i, nothing to multiply.
+    for (int g = 0; g < n; g += 4) {
+        const float r0 = re[g] + re[g + 2], i0 = im[g] + im[g + 2];
+        const float r2 = re[g] - re[g + 2], i2 = im[g] - im[g + 2];
+        const float r1 = re[g + 1] + re[g + 3], i1 = im[g + 1] + im[g + 3];
+        // (x1 - x3) turned by -i
+        const float r3 = im[g + 1] - im[g + 3], i3 = re[g + 3] - re[g + 1];
+        re[g] = r0 + r1, im[g] = i0 + i1;
+        re[g + 1] = r0 - r1, im[g + 1] = i0 - i1;
+        re[g + 2] = r2 + r3, im[g + 2] = i2 + i3;
+        re[g + 3] = r2 - r3, im[g + 3] = i2 - i3;
     }
 }
 
 void Imdct::transform(const float* x, float* y) {
     const int half = size_ / 2;  // M, the coefficients
+    const int q = quarter_;
     // A DCT-IV of the M coefficients: pairs of them as complex values, turned, transformed and
     // turned again; even outputs are the real parts, odd ones (from the end) the imaginary.
-    for (int k = 0; k < quarter_; ++k) {
-        const float a = x[2 * k];
-        const float b = x[half - 1 - 2 * k];
-        const float c = twiddleRe_[size_t(k)];
-        const float s = twiddleIm_[size_t(k)];
-        const int to = reversed_[size_t(k)];
-        re_[size_t(to)] = a * c - b * s;
-        im_[size_t(to)] = a * s + b * c;
-    }
+    float* __restrict re = re_.data();
+    float* __restrict im = im_.data();
+    const float* __restrict c = twiddleRe_.data();
+    const float* __restrict s = twiddleIm_.data();
+    turnPairs(x, half, c, s, re, im, q);
     fft();
     // u[2m] is the real part of each result turned back, u[M-1-2m] minus its imaginary part; the
-    // block is u unfolded: y[i] = u[i+q] for i < q, -u[3q-1-i] up to 3q, -u[i-3q] after.
-    const int q = quarter_;
-    for (int m = 0; m < q; ++m) {
-        const float a = re_[size_t(m)];
-        const float b = im_[size_t(m)];
-        const float c = twiddleRe_[size_t(m)];
-        const float s = twiddleIm_[size_t(m)];
-        const int even = 2 * m;
-        const int odd = half - 1 - 2 * m;
-        const float evenValue = a * c - b * s;
-        const float oddValue = -(a * s + b * c);
-        y[3 * q - 1 - even] = -evenValue;
-        y[3 * q - 1 - odd] = -oddValue;
-        if (even < q) y[3 * q + even] = -evenValue;
-        else y[even - q] = evenValue;
-        if (odd < q) y[3 * q + odd] = -oddValue;
-        else y[odd - q] = oddValue;
+    // block is u unfolded: y[i] = u[i+q] for i < q, -u[3q-1-i] up to 3q, -u[i-3q] after. Each
+    // half of the results lands in its own places.
+    const int* reversed = reversed_.data();
+    for (int m = 0; m < q / 2; ++m) {
+        const float a = re[reversed[m]];
+        const float b = im[reversed[m]];
+        const float even = a * c[m] - b * s[m];
+        const float odd = -(a * s[m] + b * c[m]);
+        y[3 * q - 1 - 2 * m] = -even;
+        y[3 * q + 2 * m] = -even;
+        y[q - 1 - 2 * m] = odd;
+        y[q + 2 * m] = -odd;
+    }
+    for (int m = q / 2; m < q; ++m) {
+        const float a = re[reversed[m]];
+        const float b = im[reversed[m]];
+        const float even = a * c[m] - b * s[m];
+        const float odd = -(a * s[m] + b * c[m]);
+        y[2 * m - q] = even;
+        y[3 * q - 1 - 2 * m] = -even;
+        y[5 * q - 1 - 2 * m] = -odd;
+        y[q + 2 * m] = -odd;
     }
 }
 

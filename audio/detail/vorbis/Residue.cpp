@@ -6,7 +6,31 @@ namespace audio::detail::vorbis {
 
 namespace {
 constexpr int kPasses = 8;
+
+// Adds whole vectors of `Dimensions` values one after another over `size` values; false at the
+// end of the packet.
+template <int Dimensions>
+bool addVectorsOf(BitReader& bits, const Codebook& book, float* to, uint32_t size, int dimensions) {
+    const int step = Dimensions ? Dimensions : dimensions;
+    for (uint32_t j = 0; j < size; j += uint32_t(step)) {
+        const int entry = book.decode(bits);
+        if (entry < 0 || bits.overrun()) return false;
+        const float* values = book.values(entry);
+        for (int d = 0; d < step; ++d) to[j + uint32_t(d)] += values[d];
+    }
+    return true;
 }
+
+// The usual sizes with their loops unrolled: most of decoding is spent here.
+bool addVectors(BitReader& bits, const Codebook& book, float* to, uint32_t size) {
+    switch (const int dimensions = book.dimensions()) {
+    case 2: return addVectorsOf<2>(bits, book, to, size, dimensions);
+    case 4: return addVectorsOf<4>(bits, book, to, size, dimensions);
+    case 8: return addVectorsOf<8>(bits, book, to, size, dimensions);
+    default: return addVectorsOf<0>(bits, book, to, size, dimensions);
+    }
+}
+}  // namespace
 
 bool Residue::read(BitReader& bits, int type, const std::vector<Codebook>& books) {
     type_ = type;
@@ -107,13 +131,8 @@ void Residue::decodeVectors(BitReader& bits, const std::vector<Codebook>& books,
                             const float* values = book.values(entry);
                             for (int d = 0; d < dimensions; ++d) to[j + uint32_t(d) * step] += values[d];
                         }
-                    } else {
-                        for (uint32_t j = 0; j < partitionSize_; j += uint32_t(dimensions)) {
-                            const int entry = book.decode(bits);
-                            if (entry < 0 || bits.overrun()) return;
-                            const float* values = book.values(entry);
-                            for (int d = 0; d < dimensions; ++d) to[j + uint32_t(d)] += values[d];
-                        }
+                    } else if (!addVectors(bits, book, to, partitionSize_)) {
+                        return;
                     }
                 }
             }
