@@ -38,6 +38,18 @@ void multiplyByLine(int x0, int y0, int x1, int y1, float* spectrum, int size) {
     // Damage may send the line out of the table; sound never does.
     const bool inRange = y0 >= 0 && y0 <= 255 && y1 >= 0 && y1 <= 255;
     const auto level = [inRange](int at) { return kDecibels.value[size_t(inRange ? at : std::clamp(at, 0, 255))]; };
+    if (base == 0) {
+        // A shallow line, the usual kind: runs of one level, each as long as the error takes to
+        // carry.
+        for (int x = x0; x < end; y += step) {
+            const int run = remainder ? (width - error + remainder - 1) / remainder : end - x;
+            const int stop = std::min(end, x + run);
+            const float gain = level(y);
+            for (; x < stop; ++x) spectrum[x] *= gain;
+            error += run * remainder - width;
+        }
+        return;
+    }
     if (x0 < end) spectrum[x0] *= level(y);
     for (int x = x0 + 1; x < end; ++x) {
         error += remainder;

@@ -7,27 +7,51 @@ namespace audio::detail::vorbis {
 namespace {
 constexpr int kPasses = 8;
 
-// Adds whole vectors of `Dimensions` values one after another over `size` values; false at the
-// end of the packet.
-template <int Dimensions>
-bool addVectorsOf(BitReader& bits, const Codebook& book, float* to, uint32_t size, int dimensions) {
+// Adds whole vectors of `Dimensions` values one after another to `size` values from `at`; false
+// at the end of the packet. `Pair` takes the values as a stereo pair's, interleaved: even places
+// to the first vector, odd ones to the second.
+template <int Dimensions, bool Pair>
+bool addVectorsOf(BitReader& bits, const Codebook& book, float* const* to, uint32_t at, uint32_t size,
+                  int dimensions) {
     const int step = Dimensions ? Dimensions : dimensions;
-    for (uint32_t j = 0; j < size; j += uint32_t(step)) {
+    if constexpr (Pair && Dimensions % 2 == 0 && Dimensions > 0) {
+        if (at % 2 == 0) {
+            // Whole pairs: left and right values side by side, one place each.
+            float* left = to[0] + at / 2;
+            float* right = to[1] + at / 2;
+            for (uint32_t j = 0; j < size / 2; j += Dimensions / 2) {
+                const int entry = book.decode(bits);
+                if (entry < 0 || bits.overrun()) return false;
+                const float* values = book.values(entry);
+                for (int d = 0; d < Dimensions / 2; ++d) {
+                    left[j + uint32_t(d)] += values[2 * d];
+                    right[j + uint32_t(d)] += values[2 * d + 1];
+                }
+            }
+            return true;
+        }
+    }
+    for (uint32_t j = at; j < at + size; j += uint32_t(step)) {
         const int entry = book.decode(bits);
         if (entry < 0 || bits.overrun()) return false;
         const float* values = book.values(entry);
-        for (int d = 0; d < step; ++d) to[j + uint32_t(d)] += values[d];
+        for (int d = 0; d < step; ++d) {
+            const uint32_t place = j + uint32_t(d);
+            if constexpr (Pair) to[place & 1][place >> 1] += values[d];
+            else to[0][place] += values[d];
+        }
     }
     return true;
 }
 
 // The usual sizes with their loops unrolled: most of decoding is spent here.
-bool addVectors(BitReader& bits, const Codebook& book, float* to, uint32_t size) {
+template <bool Pair>
+bool addVectors(BitReader& bits, const Codebook& book, float* const* to, uint32_t at, uint32_t size) {
     switch (const int dimensions = book.dimensions()) {
-    case 2: return addVectorsOf<2>(bits, book, to, size, dimensions);
-    case 4: return addVectorsOf<4>(bits, book, to, size, dimensions);
-    case 8: return addVectorsOf<8>(bits, book, to, size, dimensions);
-    default: return addVectorsOf<0>(bits, book, to, size, dimensions);
+    case 2: return addVectorsOf<2, Pair>(bits, book, to, at, size, dimensions);
+    case 4: return addVectorsOf<4, Pair>(bits, book, to, at, size, dimensions);
+    case 8: return addVectorsOf<8, Pair>(bits, book, to, at, size, dimensions);
+    default: return addVectorsOf<0, Pair>(bits, book, to, at, size, dimensions);
     }
 }
 }  // namespace
@@ -63,30 +87,18 @@ bool Residue::read(BitReader& bits, int type, const std::vector<Codebook>& books
 }
 
 void Residue::decode(BitReader& bits, const std::vector<Codebook>& books, float* const* vectors, const bool* skip,
-                     int channels, int size, std::vector<float>& work, std::vector<uint8_t>& classes) const {
-    if (type_ != 2) {
-        decodeVectors(bits, books, vectors, skip, channels, size, classes);
+                     int channels, int size, std::vector<uint8_t>& classes) const {
+    if (type_ != 2 || channels == 1) {
+        decodeVectors<false>(bits, books, vectors, skip, channels, size, classes);
         return;
     }
-    // Type 2 codes the channels interleaved into one vector.
+    // Type 2 codes the channels interleaved into one vector, decoded straight into both.
     if (std::all_of(skip, skip + channels, [](bool s) { return s; })) return;
-    const size_t total = size_t(size) * size_t(channels);
-    work.assign(total, 0.0f);
-    float* interleaved = work.data();
     const bool decodeIt = false;
-    decodeVectors(bits, books, &interleaved, &decodeIt, 1, int(total), classes);
-    if (channels == 2) {
-        float* left = vectors[0];
-        float* right = vectors[1];
-        for (int i = 0; i < size; ++i) {
-            left[i] += interleaved[2 * i];
-            right[i] += interleaved[2 * i + 1];
-        }
-        return;
-    }
-    for (size_t i = 0; i < total; ++i) vectors[i % size_t(channels)][i / size_t(channels)] += interleaved[i];
+    decodeVectors<true>(bits, books, vectors, &decodeIt, 1, size * 2, classes);
 }
 
+template <bool Pair>
 void Residue::decodeVectors(BitReader& bits, const std::vector<Codebook>& books, float* const* vectors,
                             const bool* skip, int channels, int size, std::vector<uint8_t>& classes) const {
     const uint32_t begin = std::min(begin_, uint32_t(size));
@@ -120,9 +132,9 @@ void Residue::decodeVectors(BitReader& bits, const std::vector<Codebook>& books,
                     const int bookIndex = books_[classes[size_t(ch) * stride + partition]][size_t(pass)];
                     if (bookIndex < 0) continue;
                     const Codebook& book = books[size_t(bookIndex)];
-                    const int dimensions = book.dimensions();
-                    float* to = vectors[ch] + offset;
                     if (type_ == 0) {
+                        const int dimensions = book.dimensions();
+                        float* to = vectors[ch] + offset;
                         // Each vector's values spread over the partition, `step` apart.
                         const uint32_t step = partitionSize_ / uint32_t(dimensions);
                         for (uint32_t j = 0; j < step; ++j) {
@@ -131,7 +143,7 @@ void Residue::decodeVectors(BitReader& bits, const std::vector<Codebook>& books,
                             const float* values = book.values(entry);
                             for (int d = 0; d < dimensions; ++d) to[j + uint32_t(d) * step] += values[d];
                         }
-                    } else if (!addVectors(bits, book, to, partitionSize_)) {
+                    } else if (!addVectors<Pair>(bits, book, vectors + ch, offset, partitionSize_)) {
                         return;
                     }
                 }

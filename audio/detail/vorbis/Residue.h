@@ -16,13 +16,14 @@ public:
     // False for a residue that is invalid or refers to a book the setup does not have or that has
     // no values.
     bool read(BitReader& bits, int type, const std::vector<Codebook>& books);
-    // Adds the packet's residue to `vectors` (each `size` long, zeroed by the caller); a channel
-    // whose `skip` is set is left alone. `work` is scratch space the residue may grow. The end of
-    // the packet ends the residue: what was not sent is silence.
+    // Adds the packet's residue to `vectors` (one or two, each `size` long, zeroed by the caller);
+    // a channel whose `skip` is set is left alone. `classes` is scratch space it may grow. The end
+    // of the packet ends the residue: what was not sent is silence.
     void decode(BitReader& bits, const std::vector<Codebook>& books, float* const* vectors, const bool* skip,
-                int channels, int size, std::vector<float>& work, std::vector<uint8_t>& classes) const;
+                int channels, int size, std::vector<uint8_t>& classes) const;
 
 private:
+    template <bool Pair>
     void decodeVectors(BitReader& bits, const std::vector<Codebook>& books, float* const* vectors,
                        const bool* skip, int channels, int size, std::vector<uint8_t>& classes) const;
 

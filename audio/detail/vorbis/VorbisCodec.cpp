@@ -190,7 +190,7 @@ int VorbisCodec::decode(const uint8_t* packet, size_t size) {
             vectors[count] = spectrum_[ch].data();
             skip[count++] = skipResidue[ch];
         }
-        residues_[size_t(mapping.submaps[submap].second)].decode(bits, books_, vectors, skip, count, half, residueWork_,
+        residues_[size_t(mapping.submaps[submap].second)].decode(bits, books_, vectors, skip, count, half,
                                                                   residueClasses_);
     }
     for (auto step = mapping.coupling.rbegin(); step != mapping.coupling.rend(); ++step) {

@@ -70,7 +70,6 @@ private:
     std::vector<float> previous_[kMostChannels];  // the right half of the block before
     std::vector<float> output_[kMostChannels];
     int previousSize_ = 0;
-    std::vector<float> residueWork_;
     std::vector<uint8_t> residueClasses_;
 };
 
