@@ -31,6 +31,8 @@ Imdct::Imdct(int size) : size_(size), quarter_(size / 4) {
         reversed_[size_t(i)] = r;
     }
     re_.resize(size_t(quarter_));
+    even_.resize(size_t(quarter_));
+    odd_.resize(size_t(quarter_));
     im_.resize(size_t(quarter_));
 }
 
@@ -48,12 +50,17 @@ void butterflies(float* __restrict aRe, float* __restrict aIm, float* __restrict
         bIm[j] = dRe * wIm[j] + dIm * wRe[j];
     }
 }
-// Coefficient k and coefficient M-1-k as one complex value, turned by the twiddle.
-void turnPairs(const float* __restrict x, int half, const float* __restrict c, const float* __restrict s,
-               float* __restrict re, float* __restrict im, int count) {
+// Coefficient 2k and coefficient M-1-2k as one complex value, turned by the twiddle. The even and
+// odd coefficients are parted first, so every loop reads in plain runs and vectorises.
+void turnPairs(const float* __restrict x, const float* __restrict c, const float* __restrict s,
+               float* __restrict even, float* __restrict odd, float* __restrict re, float* __restrict im, int count) {
     for (int k = 0; k < count; ++k) {
-        const float a = x[2 * k];
-        const float b = x[half - 1 - 2 * k];
+        even[k] = x[2 * k];
+        odd[k] = x[2 * k + 1];
+    }
+    for (int k = 0; k < count; ++k) {
+        const float a = even[k];
+        const float b = odd[count - 1 - k];
         re[k] = a * c[k] - b * s[k];
         im[k] = a * s[k] + b * c[k];
     }
@@ -89,7 +96,6 @@ void Imdct::fft() {
 }
 
 void Imdct::transform(const float* x, float* y) {
-    const int half = size_ / 2;  // M, the coefficients
     const int q = quarter_;
     // A DCT-IV of the M coefficients: pairs of them as complex values, turned, transformed and
     // turned again; even outputs are the real parts, odd ones (from the end) the imaginary.
@@ -97,7 +103,7 @@ void Imdct::transform(const float* x, float* y) {
     float* __restrict im = im_.data();
     const float* __restrict c = twiddleRe_.data();
     const float* __restrict s = twiddleIm_.data();
-    turnPairs(x, half, c, s, re, im, q);
+    turnPairs(x, c, s, even_.data(), odd_.data(), re, im, q);
     fft();
     // u[2m] is the real part of each result turned back, u[M-1-2m] minus its imaginary part; the
     // block is u unfolded: y[i] = u[i+q] for i < q, -u[3q-1-i] up to 3q, -u[i-3q] after. Each

@@ -23,7 +23,7 @@ private:
     std::vector<float> twiddleRe_, twiddleIm_;  // before and after the FFT
     std::vector<float> stageRe_, stageIm_;      // each FFT stage's twiddles, one run per stage
     std::vector<int> reversed_;
-    std::vector<float> re_, im_;
+    std::vector<float> re_, im_, even_, odd_;
 };
 
 }  // namespace audio::detail::vorbis
