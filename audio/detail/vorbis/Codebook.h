@@ -40,7 +40,9 @@ public:
 private:
     static constexpr unsigned kLengthBits = 6;
     static constexpr uint32_t kLengthMask = (1u << kLengthBits) - 1;
-    static constexpr unsigned kTableBits = 10;
+    // Larger tables take fewer walks but leave the cache between one block of decoding and the
+    // next: 8 bits keep a setup's tables near 40 KB.
+    static constexpr unsigned kTableBits = 8;
 
     struct Node {
         int32_t child[2] = {-1, -1};
