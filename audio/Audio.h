@@ -151,30 +151,33 @@ struct DX8_REVERB {
 using DOWNLOADPROC = void (*)(const void* buffer, DWORD length, void* user);
 using SYNCPROC = void (*)(HSYNC handle, DWORD channel, DWORD data, void* user);
 
+// Every result tells whether the call did its work: a caller that means to drop one says so
+// with (void).
+
 // Device and output.
-DWORD GetVersion();
-bool Init(int device, DWORD freq, DWORD flags, void* window, void* clsid);
-bool Start();
-bool Stop();
-bool SetVolume(float volume);  // 0..1, applied at the output
-float GetVolume();
-bool Free();
+[[nodiscard]] DWORD GetVersion();
+[[nodiscard]] bool Init(int device, DWORD freq, DWORD flags, void* window, void* clsid);
+[[nodiscard]] bool Start();
+[[nodiscard]] bool Stop();
+[[nodiscard]] bool SetVolume(float volume);  // 0..1, applied at the output
+[[nodiscard]] float GetVolume();
+[[nodiscard]] bool Free();
 
 // Settings and errors.
-bool SetConfig(DWORD option, DWORD value);
-DWORD GetConfig(DWORD option);
-bool SetConfigPtr(DWORD option, const void* value);  // NET_PROXY: "user:pass@host:port" or null
-int ErrorGetCode();
+[[nodiscard]] bool SetConfig(DWORD option, DWORD value);
+[[nodiscard]] DWORD GetConfig(DWORD option);
+[[nodiscard]] bool SetConfigPtr(DWORD option, const void* value);  // NET_PROXY: "user:pass@host:port" or null
+[[nodiscard]] int ErrorGetCode();
 
 // Add-ons: shared modules in "pluginsbs/".
-HPLUGIN PluginLoad(const char* file, DWORD flags);
-const PLUGININFO* PluginGetInfo(HPLUGIN handle);
-bool PluginFree(HPLUGIN handle);  // 0 frees every add-on
+[[nodiscard]] HPLUGIN PluginLoad(const char* file, DWORD flags);
+[[nodiscard]] const PLUGININFO* PluginGetInfo(HPLUGIN handle);
+[[nodiscard]] bool PluginFree(HPLUGIN handle);  // 0 frees every add-on
 
 // Streams.
-HSTREAM StreamCreateFile(bool mem, const void* file, QWORD offset, QWORD length, DWORD flags);
-HSTREAM StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
-QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode);  // QWORD(-1) on failure
+[[nodiscard]] HSTREAM StreamCreateFile(bool mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+[[nodiscard]] HSTREAM StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
+[[nodiscard]] QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode);  // QWORD(-1) on failure
 
 // Giving up an opening before it has a handle. An opening of an address can take up to
 // CONFIG_NET_OPENLIMIT; its owner may not want to wait that long (a stop, the program's exit).
@@ -185,36 +188,36 @@ QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode);  // QWORD(-1) on failur
 // network or for a callback. A stream already returned is not touched: its owner frees it.
 // OpeningFree releases the handle. Free abandons every opening in progress, with or without a
 // handle. The download callback is never called after the abandoned opening has returned.
-HOPENING OpeningCreate();
-HSTREAM StreamCreateURLFor(HOPENING opening, const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
-bool OpeningAbandon(HOPENING opening);
-bool OpeningFree(HOPENING opening);
-bool StreamFree(HSTREAM handle);
-bool MusicFree(HMUSIC handle);
+[[nodiscard]] HOPENING OpeningCreate();
+[[nodiscard]] HSTREAM StreamCreateURLFor(HOPENING opening, const char* url, DWORD offset, DWORD flags, DOWNLOADPROC proc, void* user);
+[[nodiscard]] bool OpeningAbandon(HOPENING opening);
+[[nodiscard]] bool OpeningFree(HOPENING opening);
+[[nodiscard]] bool StreamFree(HSTREAM handle);
+[[nodiscard]] bool MusicFree(HMUSIC handle);
 
 // Channels.
-bool ChannelPlay(DWORD handle, bool restart);
-bool ChannelPause(DWORD handle);
-bool ChannelStop(DWORD handle);
-DWORD ChannelIsActive(DWORD handle);
-QWORD ChannelGetLength(DWORD handle, DWORD mode);      // QWORD(-1) on failure
-QWORD ChannelGetPosition(DWORD handle, DWORD mode);    // QWORD(-1) on failure
-bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
-double ChannelBytes2Seconds(DWORD handle, QWORD pos);  // negative on failure
-QWORD ChannelSeconds2Bytes(DWORD handle, double pos);  // QWORD(-1) on failure
-bool ChannelGetInfo(DWORD handle, CHANNELINFO* info);
-const char* ChannelGetTags(DWORD handle, DWORD tags);  // null when there are none
-HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
-bool ChannelRemoveSync(DWORD handle, HSYNC sync);
+[[nodiscard]] bool ChannelPlay(DWORD handle, bool restart);
+[[nodiscard]] bool ChannelPause(DWORD handle);
+[[nodiscard]] bool ChannelStop(DWORD handle);
+[[nodiscard]] DWORD ChannelIsActive(DWORD handle);
+[[nodiscard]] QWORD ChannelGetLength(DWORD handle, DWORD mode);      // QWORD(-1) on failure
+[[nodiscard]] QWORD ChannelGetPosition(DWORD handle, DWORD mode);    // QWORD(-1) on failure
+[[nodiscard]] bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode);
+[[nodiscard]] double ChannelBytes2Seconds(DWORD handle, QWORD pos);  // negative on failure
+[[nodiscard]] QWORD ChannelSeconds2Bytes(DWORD handle, double pos);  // QWORD(-1) on failure
+[[nodiscard]] bool ChannelGetInfo(DWORD handle, CHANNELINFO* info);
+[[nodiscard]] const char* ChannelGetTags(DWORD handle, DWORD tags);  // null when there are none
+[[nodiscard]] HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user);
+[[nodiscard]] bool ChannelRemoveSync(DWORD handle, HSYNC sync);
 
 // Effects, run in order of priority (higher first) on the channel's decoded sound.
-HFX ChannelSetFX(DWORD handle, DWORD type, int priority);
-bool ChannelRemoveFX(DWORD handle, HFX fx);
-bool FXGetParameters(HFX handle, void* params);
-bool FXSetParameters(HFX handle, const void* params);
+[[nodiscard]] HFX ChannelSetFX(DWORD handle, DWORD type, int priority);
+[[nodiscard]] bool ChannelRemoveFX(DWORD handle, HFX fx);
+[[nodiscard]] bool FXGetParameters(HFX handle, void* params);
+[[nodiscard]] bool FXSetParameters(HFX handle, const void* params);
 
 // Tags of the stream's file: "%TITL", "%ARTI", "%CMNT" and literal text between them; an empty
 // text for a missing tag. The text stays valid until the next call on the same thread.
-const char* TagsRead(DWORD handle, const char* format);
+[[nodiscard]] const char* TagsRead(DWORD handle, const char* format);
 
 }  // namespace audio

@@ -22,6 +22,8 @@ class ListBox;
 
 // The program's display name; start-up appends the build number and "a".
 extern QString NomeDoPrograma;
+// Its value before start-up appended anything.
+QString defaultProgramName();
 
 // Identifiers of the special folders the player asks for.
 inline constexpr int CSIDL_LOCAL_APPDATA = 28;

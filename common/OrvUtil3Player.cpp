@@ -20,7 +20,8 @@
 #define TAVRINO_BUILD_NUMBER ""
 #endif
 
-QString NomeDoPrograma = QStringLiteral("Orv Tavrino");
+QString defaultProgramName() { return QStringLiteral("Orv Tavrino"); }
+QString NomeDoPrograma = defaultProgramName();
 
 bool IsURL(const QString& text)
 {

@@ -18,13 +18,13 @@ void EffectChain::AnexaEfeitosSemAplicar(audio::HSTREAM stream)
     e->ParamEQ.fBandwidth = LarguraDaBanda;
     for (int band = 0; band < NumeroDeBandas; ++band) {
         e->ParamEQ.fCenter = CentrosDasBandas[band];
-        audio::FXSetParameters(e->HandlesFX[band], &e->ParamEQ);
+        (void)audio::FXSetParameters(e->HandlesFX[band], &e->ParamEQ);
     }
-    audio::FXGetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
+    (void)audio::FXGetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
     e->ParamReverb.fReverbMix = -96;
     e->ParamReverb.fReverbTime = 1200;
     e->ParamReverb.fHighFreqRTRatio = 0.1f;
-    audio::FXSetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
+    (void)audio::FXSetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
 }
 
 void EffectChain::AjustaBanda(int band, int position)
@@ -32,17 +32,17 @@ void EffectChain::AjustaBanda(int band, int position)
     if (band < 0 || band >= NumeroDeBandas)
         return;
     const auto e = efeitos_.lock();
-    audio::FXGetParameters(e->HandlesFX[band], &e->ParamEQ);
+    (void)audio::FXGetParameters(e->HandlesFX[band], &e->ParamEQ);
     e->ParamEQ.fGain = GanhoDaBanda(position);
-    audio::FXSetParameters(e->HandlesFX[band], &e->ParamEQ);
+    (void)audio::FXSetParameters(e->HandlesFX[band], &e->ParamEQ);
 }
 
 void EffectChain::AjustaReverb(int position)
 {
     const auto e = efeitos_.lock();
-    audio::FXGetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
+    (void)audio::FXGetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
     e->ParamReverb.fReverbMix = MixDoReverb(position);
-    audio::FXSetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
+    (void)audio::FXSetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
 }
 
 EffectChain::Handles EffectChain::HandlesFX() const { return efeitos_.lock()->HandlesFX; }

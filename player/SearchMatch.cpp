@@ -2,6 +2,7 @@
 
 #include "common/OrvUtil3.h"
 #include "platform/StringListModel.h"
+#include "player/RowKinds.h"
 
 #include <algorithm>
 #include <array>
@@ -226,21 +227,40 @@ std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows,
     return files;
 }
 
-bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files)
+std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows, const std::atomic<bool>& stop)
 {
-    if (list.changes() != changes || size_t(list.count()) != files.size())
+    std::vector<bool> files(size_t(rows.size()), false);
+    std::vector<int> unknown;
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.note(row) == EhArquivo)
+            files[size_t(row)] = true;
+        else
+            unknown.push_back(row);
+    }
+    const std::vector<FolderListings::Kind> kinds = KindsOfRows(rows, unknown, stop);
+    for (size_t k = 0; k < unknown.size(); ++k)
+        files[size_t(unknown[k])] = kinds[k] == FolderListings::Kind::File;
+    return files;
+}
+
+bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files, int first)
+{
+    if (list.changes() != changes || first < 0 || size_t(list.count() - first) < files.size())
         return false;
-    for (int row = 0; row < list.count(); ++row)
-        if (files[size_t(row)])
-            list.setNote(row, EhArquivo);
+    for (size_t k = 0; k < files.size(); ++k)
+        if (files[k])
+            list.setNote(first + int(k), EhArquivo);
     return true;
 }
 
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
-                               const std::function<FolderListings::Kind(const QString&)>& kindOf)
+                               const KindsOf& kindsOf)
 {
     const Agulha agulha(text, caseSensitive);
+    // The rows found, in list order; a row still to be asked about stands as ~row (negative) until
+    // its answer is known, so all questions are asked together.
     std::vector<int> linhas;
+    std::vector<int> perguntas;
     const platform::TextRows& rows = list.rows();
     for (int row = 0; row < rows.size(); ++row) {
         // A stream address and a folder show whole, a file the part after its last "/". That part
@@ -255,23 +275,49 @@ std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& t
                 return Encontro::NoNome;
             return agulha.achaEm(entry, 0, nome) ? Encontro::SoAntesDoNome : Encontro::Nenhum;
         });
-        bool found = encontro == Encontro::NoNome;
-        if (encontro == Encontro::SoAntesDoNome && rows.note(row) != EhArquivo) {
-            const FolderListings::Kind kind = kindOf(list.at(row));
-            if (kind == FolderListings::Kind::File)
-                list.setNote(row, EhArquivo);
-            found = kind == FolderListings::Kind::Folder;
-        }
-        if (found)
+        if (encontro == Encontro::NoNome) {
             linhas.push_back(row);
+        } else if (encontro == Encontro::SoAntesDoNome && rows.note(row) != EhArquivo) {
+            linhas.push_back(~row);
+            perguntas.push_back(row);
+        }
     }
+    if (perguntas.empty())
+        return linhas;
+    const std::vector<FolderListings::Kind> kinds = kindsOf(rows, perguntas);
+    std::vector<bool> pasta(size_t(rows.size()), false);
+    for (size_t k = 0; k < perguntas.size(); ++k) {
+        if (kinds[k] == FolderListings::Kind::File)
+            list.setNote(perguntas[k], EhArquivo);
+        pasta[size_t(perguntas[k])] = kinds[k] == FolderListings::Kind::Folder;
+    }
+    std::erase_if(linhas, [&pasta](int& linha) {
+        if (linha >= 0)
+            return false;
+        linha = ~linha;
+        return !pasta[size_t(linha)];
+    });
     return linhas;
+}
+
+std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
+                               const std::function<FolderListings::Kind(const QString&)>& kindOf)
+{
+    return LinhasDaBusca(list, text, caseSensitive, [&kindOf](const platform::TextRows& rows, const std::vector<int>& which) {
+        std::vector<FolderListings::Kind> kinds;
+        kinds.reserve(which.size());
+        for (int row : which)
+            kinds.push_back(kindOf(rows.at(row)));
+        return kinds;
+    });
 }
 
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive)
 {
-    FolderListings listings;
-    return LinhasDaBusca(list, text, caseSensitive, [&listings](const QString& entry) { return listings.kindOf(entry); });
+    static const std::atomic<bool> never{false};
+    return LinhasDaBusca(list, text, caseSensitive, [](const platform::TextRows& rows, const std::vector<int>& which) {
+        return KindsOfRows(rows, which, never);
+    });
 }
 
 QStringList ResultadosDaBusca(const QStringList& entries, const QString& text, bool caseSensitive,

@@ -37,9 +37,13 @@ enum NotaDaBusca : unsigned { NaoPerguntado = 0, EhArquivo = 1 };
 std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows,
                                    const std::function<FolderListings::Kind(const QString&)>& kindOf,
                                    const std::atomic<bool>& stop);
-// Keeps the files of `files` (from QuaisSaoArquivos over the rows `list` had when its changes()
-// were `changes`) as their rows' notes, unless the list has changed since. Returns whether it did.
-bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files);
+// The same with the real file system, many at once (KindsOfRows); rows noted as files are not
+// asked about again.
+std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows, const std::atomic<bool>& stop);
+// Keeps the files of `files` (from QuaisSaoArquivos over the rows `list` had from row `first` on
+// when its changes() were `changes`) as their rows' notes, unless the list has changed since.
+// Returns whether it did.
+bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files, int first = 0);
 
 // The rows of `list` whose display name holds the search text, in list order. `kindOf` answers
 // the display name's one file-system question (a folder's entry shows whole); it is asked only
@@ -47,9 +51,12 @@ bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::
 // then can the answer change the result, and only when the row's note does not already tell.
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
                                const std::function<FolderListings::Kind(const QString&)>& kindOf);
-// The same with the real file system. Many entries of one folder are answered by one listing of
-// that folder instead of a question each (a search for an artist whose files lie in a folder of
-// that name asks about every one of them, once).
+// The same with every question of the pass answered at once: the kind of each of the given rows.
+using KindsOf = std::function<std::vector<FolderListings::Kind>(const platform::TextRows&, const std::vector<int>& rows)>;
+std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
+                               const KindsOf& kindsOf);
+// The same with the real file system (KindsOfRows): a search for an artist whose files lie in a
+// folder of that name asks about every one of them, and each folder is listed once.
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive);
 
 // The entries of `entries` whose display name holds the search text, in list order, one result

@@ -16,3 +16,7 @@ TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playi
         return flags.repetirTudo ? TrackChangeDecision{Action::Play, 0} : TrackChangeDecision{Action::StopAtEnd};
     return {Action::Play, playingRow + 1};
 }
+
+int nextRow(int selected, int rowCount) { return selected >= rowCount - 1 ? 0 : selected + 1; }
+
+int previousRow(int selected, int rowCount) { return selected < 0 ? 0 : selected == 0 ? rowCount - 1 : selected - 1; }

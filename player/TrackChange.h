@@ -1,5 +1,5 @@
 #pragma once
-// What plays after a track ends, by the first play flag that is on.
+// What plays after a track ends, by the first play flag that is on; where next and previous go.
 
 #include <functional>
 
@@ -24,3 +24,9 @@ struct TrackChangeDecision {
 // also when the user moved the selection elsewhere meanwhile. `drawRow(n)` gives a row in 0..n-1.
 TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playingRow, int rowCount,
                                         const std::function<int(int)>& drawRow);
+
+// The rows the transport buttons move the selection to, in a list of `rowCount` > 0 rows.
+// Next: after the last row (or from past it) the first; from none the first.
+int nextRow(int selected, int rowCount);
+// Previous: from none the first, from the first the last.
+int previousRow(int selected, int rowCount);

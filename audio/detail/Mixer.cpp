@@ -106,8 +106,11 @@ void Mixer::pushLoop() {
     constexpr unsigned long kTimerSlackNs = 4'000'000;
     prctl(PR_SET_TIMERSLACK, kTimerSlackNs);
     bool wrote = false;  // since the output was last told it may go idle
-    while (!quit_) {
+    for (;;) {
+        // The wake-up count is read before the quit flag: a quit bumped in between then ends the
+        // wait below instead of being missed for good.
         const uint32_t seen = wake_.value();
+        if (quit_) break;
         if (render(samples_.data(), blockFrames_) == 0) {
             // Nothing to play until a channel starts, a decoder delivers or the output is started.
             if (wrote) output_->idle();
@@ -125,8 +128,9 @@ void Mixer::pushLoop() {
 
 // The output renders when its device asks; this thread only passes on that there may be sound.
 void Mixer::pullLoop() {
-    while (!quit_) {
-        const uint32_t seen = wake_.value();
+    for (;;) {
+        const uint32_t seen = wake_.value();  // before the quit flag, as in pushLoop
+        if (quit_) break;
         if (running_) output_->soundMayFollow();
         wake_.wait(seen);
     }

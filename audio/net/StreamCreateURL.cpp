@@ -108,7 +108,7 @@ HSTREAM open(const std::string& address, uint64_t offset, const OpenRequest& how
     HSTREAM stream = detail::createStream(std::move(source), how.flags);
     if (how.opening->ended() != net::Opening::End::None) {
         // Also when the probe failed: it failed because its reads were cut off.
-        if (stream) StreamFree(stream);
+        if (stream) (void)StreamFree(stream);
         return endedOpening(how);
     }
     return stream;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const char* modules = std::getenv("TAVRINO_MODULE_DIR");
-    audio::PluginLoad((std::string(modules ? modules : ".") + "/pluginsbs/bassflac.so").c_str(), 0);
+    (void)audio::PluginLoad((std::string(modules ? modules : ".") + "/pluginsbs/bassflac.so").c_str(), 0);
     const std::pair<const char*, Opener> decoders[] = {
         {"own", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return Decoder::open(s, 44100, e); }},
         {"FFmpeg", [](audio::InputSource& s, int& e) -> std::unique_ptr<Decoder> { return audio::modules::openFfmpegDecoder(s, 44100, e); }},

@@ -22,15 +22,15 @@ void attachPlayerEffects(audio::HSTREAM stream) {
     for (float centre : centres) {
         const audio::HFX band = audio::ChannelSetFX(stream, audio::FX_DX8_PARAMEQ, 1);
         audio::DX8_PARAMEQ eq{centre, 18, 0};
-        audio::FXSetParameters(band, &eq);
+        (void)audio::FXSetParameters(band, &eq);
     }
     const audio::HFX reverb = audio::ChannelSetFX(stream, audio::FX_DX8_REVERB, 1);
     audio::DX8_REVERB r{};
-    audio::FXGetParameters(reverb, &r);
+    (void)audio::FXGetParameters(reverb, &r);
     r.fReverbMix = -96;
     r.fReverbTime = 1200;
     r.fHighFreqRTRatio = 0.1f;
-    audio::FXSetParameters(reverb, &r);
+    (void)audio::FXSetParameters(reverb, &r);
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     // Waits for the end sync rather than polling, so only the library's own wake-ups are counted
     // (the player adds its 4 Hz position timer on top).
     EndOfTrack end;
-    audio::ChannelSetSync(
+    (void)audio::ChannelSetSync(
         stream, audio::SYNC_END, 0,
         [](audio::HSYNC, audio::DWORD, audio::DWORD, void* user) {
             auto* e = static_cast<EndOfTrack*>(user);
@@ -62,14 +62,14 @@ int main(int argc, char** argv) {
             e->reached.notify_all();
         },
         &end);
-    audio::ChannelPlay(stream, false);
+    (void)audio::ChannelPlay(stream, false);
     {
         std::unique_lock guard(end.lock);
         end.reached.wait(guard, [&] { return end.ended; });
     }
     const double seconds = audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::POS_BYTE));
-    audio::StreamFree(stream);
-    audio::Free();
+    (void)audio::StreamFree(stream);
+    (void)audio::Free();
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -42,12 +42,12 @@ std::pair<double, double> connectOnce(const std::string& url, bool waitLikeThePl
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    audio::ChannelPlay(stream, false);
+    (void)audio::ChannelPlay(stream, false);
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (audio::ChannelGetPosition(stream, audio::POS_BYTE) == 0 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     const double heard = audio::ChannelGetPosition(stream, audio::POS_BYTE) > 0 ? millisecondsSince(start) : -1;
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
     return {opened, heard};
 }
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Init failed: %d\n", audio::ErrorGetCode());
         return 1;
     }
-    audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
+    (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
     std::vector<double> headers;
     for (int i = 0; i < rounds; ++i)
         if (double ms = headersOnce(station.url("/bench")); ms >= 0) headers.push_back(ms);
@@ -109,6 +109,6 @@ int main(int argc, char** argv) {
         report("  StreamCreateURL returned", opened);
         report("  first sample taken by the output", heard);
     }
-    audio::Free();
+    (void)audio::Free();
     return 0;
 }

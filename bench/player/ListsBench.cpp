@@ -7,6 +7,7 @@
 
 #include "platform/ListBox.h"
 #include "player/ListFile.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,7 @@ void AddOneByOne(benchmark::State& state)
         f.window->lista->Items().clear();
         state.ResumeTiming();
         for (const QString& path : f.paths)
-            f.window->AddMusica(path, 1);
+            f.window->lists().AddMusica(path, 1);
     }
     if (f.window->lista->Count() != Entries)
         state.SkipWithError("not every path was added");

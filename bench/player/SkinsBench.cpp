@@ -4,6 +4,7 @@
 // Run: QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$(mktemp -d) build/bin/bench_player_skins
 // (or under a real X display with QT_QPA_PLATFORM=xcb, to include the window system's part).
 
+#include "player/look/WindowLook.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <benchmark/benchmark.h>
@@ -38,11 +39,11 @@ void SwitchSkinAndDraw(benchmark::State& state)
     const QString skins[] = {skin("dark.ssk"), skin("sunset.ssk")};
     int next = 0;
     for (auto _ : state) {
-        w.CarregaSkin(skins[next]);
+        w.look().CarregaSkin(skins[next]);
         next = 1 - next;
         benchmark::DoNotOptimize(w.grab());
     }
-    if (ArquivoSkin != skins[1 - next])
+    if (w.look().ArquivoSkin() != skins[1 - next])
         state.SkipWithError("the skin was not put on");
 }
 BENCHMARK(SwitchSkinAndDraw)->Unit(benchmark::kMillisecond);
@@ -52,9 +53,9 @@ void SkinOffAndDraw(benchmark::State& state)
     Tfrorv3& w = window();
     for (auto _ : state) {
         state.PauseTiming();
-        w.CarregaSkin(skin("dark.ssk"));
+        w.look().CarregaSkin(skin("dark.ssk"));
         state.ResumeTiming();
-        w.CarregaSkin(QStringLiteral("vazio"));
+        w.look().CarregaSkin(QStringLiteral("vazio"));
         benchmark::DoNotOptimize(w.grab());
     }
 }

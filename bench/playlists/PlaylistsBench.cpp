@@ -9,6 +9,8 @@
 // The files are real empty files in a temporary folder: the add routine adds only what exists.
 
 #include "platform/ListBox.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QApplication>
@@ -97,8 +99,8 @@ int main(int argc, char** argv)
     const QByteArray findCommand = "find '" + QFile::encodeName(library) + "' -type f > /dev/null";
     const Figures find = measure([] {}, [&] { std::system(findCommand.constData()); });
     const Figures scan = measure([&] { music.clear(); }, [&] {
-        window.AddPastaComTodasMusicas(library, true);
-        while (window.VarredurasAtivas() > 0)
+        window.folderScans().AddPastaComTodasMusicas(library, true);
+        while (window.folderScans().VarredurasAtivas() > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     });
     std::printf("scan of 20000 files in 200 folders: best %.1f ms, median %.1f ms (%d paths listed)\n", scan.best,
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
 
     for (const int entries : {20000, 100000}) {
         const QString m3u = makeM3U(work.filePath(QStringLiteral("m3u%1").arg(entries)), entries);
-        const Figures load = measure([&] { music.clear(); }, [&] { window.AddPlaylist(m3u, 1); });
+        const Figures load = measure([&] { music.clear(); }, [&] { window.lists().AddPlaylist(m3u, 1); });
         std::printf("M3U of %6d entries into the music list: best %.1f ms, median %.1f ms (%d listed; goal %s)\n",
                     entries, load.best, load.median, music.count(), entries == 20000 ? "200 ms" : "500 ms");
     }

@@ -10,21 +10,25 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "player/SearchMatch.h"
-#include "player/principal/ArquivosDaListaCarregada.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -40,10 +44,15 @@ public:
     bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
 };
 
+// The threads the process runs now.
+int Threads() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
 struct Fixture {
     QTemporaryDir files;
     QStringList paths;
+    QString playlist;  // every entry, as a saved playlist file
     std::unique_ptr<Tfrorv3> window;
+    int idleThreads = 0;
 
     Fixture()
     {
@@ -57,10 +66,20 @@ struct Fixture {
                 paths.append(path);
             }
         }
+        playlist = files.filePath(QStringLiteral("all.orv3"));
+        QFile list(playlist);
+        if (list.open(QIODevice::WriteOnly))
+            list.write(paths.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
         platform::Dialogs::install(std::make_unique<YesDialogs>());
         window = std::make_unique<Tfrorv3>();
         window->show();
         window->MostraAba(0);
+        // A page change counts as a change of the search text; with no text yet its pass is empty.
+        QDeadlineTimer debounce(5000);
+        while (window->search().BuscaPendente() && !debounce.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        idleThreads = Threads();
         reload();
     }
 
@@ -73,18 +92,31 @@ struct Fixture {
             entries.append(QString(path.constData(), path.size()));
         window->lista->Items().setItems(entries);
         window->lista->SetItemIndex(500);
-        MusicaQTaTocando = 700;
+        window->playback().DefineMusicaQTaTocando(700);
     }
 
     // What start-up does after loading a saved list, waited for: which entries are files is
     // learnt in the background.
     void learn()
     {
-        AprendeArquivosDaLista(*window, &Tfrorv3::lista, window->scanHandOver_);
+        window->lists().learnFileKinds(window->lista);
         const platform::TextRows& rows = window->lista->Items().rows();
         QDeadlineTimer limit(120000);
         while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    // Until whatever the window left running in the background has ended and handed its answer
+    // over, so the next round starts from quiet.
+    void settle() const
+    {
+        QDeadlineTimer limit(120000);
+        for (int quiet = 0; quiet < 2 && !limit.hasExpired();) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            quiet = Threads() <= idleThreads ? quiet + 1 : 0;
+            if (!quiet)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
 };
 
@@ -94,14 +126,20 @@ Fixture& fixture()
     return f;
 }
 
-// The freshly loaded list and a search text, as the debounce finds them.
+// The search text as the debounce finds it when it runs out: set without starting a debounce of
+// its own, so only the passes the benchmark runs are run.
+void SetSearchText(Fixture& f, const char* text)
+{
+    const QSignalBlocker quiet(f.window->procura);
+    f.window->procura->setEditText(QString::fromUtf8(text));
+}
+
+// The freshly loaded list and a search text.
 Fixture& ReadyToSearch(const char* text)
 {
     Fixture& f = fixture();
     f.reload();
-    f.window->procura->setEditText(QString::fromUtf8(text));
-    f.window->timerBusca->stop();
-    f.window->BuscaPendente = false;
+    SetSearchText(f, text);
     return f;
 }
 
@@ -110,7 +148,7 @@ void SearchPass(benchmark::State& state, const char* text)
 {
     Fixture& f = ReadyToSearch(text);
     for (auto _ : state)
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
@@ -119,9 +157,9 @@ void SearchPass(benchmark::State& state, const char* text)
 void SearchPassAgain(benchmark::State& state, const char* text)
 {
     Fixture& f = ReadyToSearch(text);
-    f.window->VaiBuscar();
+    f.window->search().VaiBuscar();
     for (auto _ : state)
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     state.counters["results"] = f.window->resultadoBusca->Count();
 }
 
@@ -134,9 +172,66 @@ void SearchPassAfterLearning(benchmark::State& state, const char* text)
         f.reload();
         f.learn();
         state.ResumeTiming();
-        f.window->VaiBuscar();
+        f.window->search().VaiBuscar();
     }
     state.counters["results"] = f.window->resultadoBusca->Count();
+}
+
+// One first pass a round, each after `prepare` has made the list anew; neither that nor the wait
+// for what the window left running in the background is timed.
+template <typename Prepare>
+void FirstPasses(benchmark::State& state, const char* text, Prepare prepare)
+{
+    Fixture& f = ReadyToSearch(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(f);
+        SetSearchText(f, text);
+        state.ResumeTiming();
+        f.window->search().VaiBuscar();
+        state.PauseTiming();
+        f.settle();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = f.window->lista->Count();
+    state.counters["results"] = f.window->resultadoBusca->Count();
+}
+
+// The first pass on a freshly loaded list whose entries' kinds nothing has learnt yet.
+void FirstSearchPass(benchmark::State& state, const char* text)
+{
+    FirstPasses(state, text, [](Fixture& f) { f.reload(); });
+}
+
+// The same while start-up's learning of the loaded list has just begun.
+void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
+{
+    FirstPasses(state, text, [](Fixture& f) {
+        f.reload();
+        f.window->lists().learnFileKinds(f.window->lista);
+    });
+}
+
+// The same right after the whole list came from appending a playlist file.
+void FirstSearchPassAfterAppend(benchmark::State& state, const char* text)
+{
+    FirstPasses(state, text, [](Fixture& f) {
+        f.window->lista->Items().clear();
+        f.window->lists().AddPlaylist(f.playlist, 1);
+    });
+}
+
+// How long start-up's learning of a loaded list takes: until then a first pass asks about the
+// entries not yet learnt itself.
+void LearningAfterLoading(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reload();
+        state.ResumeTiming();
+        f.learn();
+    }
 }
 
 // A whole-list command, on the full list each time.
@@ -156,13 +251,19 @@ void Edit(benchmark::State& state)
 
 // A text found in a few file names, in most of them, and (the file system's worst case) only
 // in the folder part of every entry, where each entry not known to be a file is asked whether it
-// is a folder.
+// is a folder. SearchPass repeats the pass, so all but its first round find the kinds known; the
+// First... cases time only a first pass: nothing learnt, the learning after loading just begun,
+// and right after a playlist file was appended.
 BENCHMARK_CAPTURE(SearchPass, few_hits, "title 4242")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, most_rows_hit, "song title")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, no_hit, "zzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPassAgain, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPassAfterLearning, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstSearchPass, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstSearchPassDuringCheck, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstSearchPassAfterAppend, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LearningAfterLoading)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
 BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);

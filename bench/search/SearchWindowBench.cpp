@@ -11,6 +11,7 @@
 #include "platform/ListBox.h"
 #include "player/ProgramBlock.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,7 +67,7 @@ public:
             lastKey_ = clock_.nsecsElapsed();
             shown_ = -1;
         } else if (event->type() == QEvent::Paint && object == window_.resultadoBusca->viewport() && lastKey_ >= 0 &&
-                   shown_ < 0 && !window_.Buscando && window_.resultadoBusca->isVisible() &&
+                   shown_ < 0 && !window_.search().Buscando() && window_.resultadoBusca->isVisible() &&
                    window_.resultadoBusca->Count() > 0) {
             shown_ = clock_.nsecsElapsed();
         }

@@ -6,8 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include "player/FolderListings.h"
-#include "player/principal/ScanHandOver.h"
+#include "player/settings/Settings.h"
 
 #include <atomic>
 #include <deque>
@@ -35,45 +34,17 @@ class QDragMoveEvent;
 class QDropEvent;
 class TkivTracker;
 class TfrmEqualizador;
+class FolderScans;
+class Lists;
+class Playback;
+class Search;
 class WebRadio;
+class WindowLook;
 
 namespace platform {
 class ListBox;
 class HandOverServer;
-class SkinEngine;
 }
-
-// Unit-level state shared by the main window's files.
-extern TkivTracker* kivTracker1;
-extern int AlturaNormal;
-extern int LarguraNormal;
-extern bool SairAoFechar;
-extern QWidget* HandlePrincipal;
-extern uint32_t ChannelMP3;  // the music stream
-extern QString ArquivoSkin;  // the skin file worn, or "vazio" for none
-extern QColor CorFundoTocando;  // background of the playing row
-extern QColor CorTextoTocando;  // text of the playing row
-
-// Settings (see settings.cpp)
-extern int MusicaQTaTocando;  // row of the loaded track in the music list, -1 when none
-extern QString ArquivoPlaylist;   // the saved music list
-extern QString ArquivoRadios;     // the saved radio list
-extern QString ArquivoFavoritos;  // the saved favourites
-extern QString ArquivoPastas;     // the saved monitored folders
-extern QString ArquivoProcura;    // the saved search suggestions
-extern bool NuncaMudarDeMusica;
-extern bool Aleatorio;
-extern bool RepetirTudo;
-extern bool RepetirSelecionada;
-extern bool IgnorarURLs;
-extern bool SegundoAtual;
-extern bool NuncaPararGrava;
-extern bool MonitorarPastas;
-extern int ModoJanela;  // 0 normal, 1 compact
-extern int ValorEq1;
-extern int ValorEq2;
-extern int ValorEq3;
-extern int ValorEq4;
 
 class Tfrorv3 : public QMainWindow {
     Q_OBJECT
@@ -144,6 +115,7 @@ public:
     QLabel* segcur = nullptr;
     QLabel* secmax = nullptr;
     QLabel* panelWait = nullptr;
+    TkivTracker* kivTracker1 = nullptr;  // the seek bar
     // Radio page.
     QFrame* painelRadioTopo = nullptr;
     class QAbstractButton* btRadioPlay = nullptr;
@@ -180,10 +152,7 @@ public:
     QPlainTextEdit* memolog = nullptr;
     QStatusBar* status = nullptr;
     // Timers (all disabled at creation).
-    class QTimer* temporiza = nullptr;
-    class QTimer* TimerTrocaMusica = nullptr;
     class QTimer* TimerLimpaBandeja = nullptr;
-    class QTimer* timerBusca = nullptr;
     class QTimer* TimerVaiCarregarPastas = nullptr;
     // Tray icon; its balloons stay this long (ms).
     QSystemTrayIcon* bandeja = nullptr;
@@ -245,30 +214,22 @@ public:
     void CriaComponentes();
 
     // ---- settings and saved lists ----
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     void CarregaConfig();
     // False when the settings file could not be written.
     bool SalvaConfig();
-    // Saves each kept list on its own, whatever became of the others; returns the files that
-    // could not be written. A list whose file could not be read at start-up is not written, so
-    // the user's file is not replaced.
-    QStringList SalvaListas();
     // One message box at closing naming the files that could not be written (on standard error
     // while the desktop session ends, when no window may wait for an answer).
     void AvisaArquivosNaoGravados(const QStringList& arquivos);
-    // Set when nobody may be there to answer a window at closing: the session manager's
-    // end-of-session request, or a signal to end.
-    bool SessaoTerminando = false;
+    // Nobody may be there to answer a window at closing: the session manager's end-of-session
+    // request, or a signal to end, came.
+    bool SessaoTerminando() const { return sessaoTerminando_; }
     // The configuration folder that could not be created, reported once at start-up.
     QString PastaDeConfigQueFalhou;
-    // The window's alpha blending ("transparencia"): on exactly when the value is below 255.
-    bool AlphaBlend = false;
-    int AlphaBlendValue = 255;
-    void DefineTransparencia(int value);
     // The shown page of `abas`, -1 when none is (a saved page number outside the pages).
     int AbaMostrada() const;
     void MostraAba(int index);
-    // Saved lists that exist but could not be read in this run.
-    QStringList ListasNaoLidas;
     // Values the settings keep in components of other features.
     int PosicaoVolume() const;
     void DefinePosicaoVolume(int position);
@@ -279,16 +240,7 @@ public:
     void MostraConfigNosBotoes();
 
     // ---- lists and the add routine ----
-    bool EvitaRepetidos = false;
-    bool JaTemNaLista(platform::ListBox* list, const QString& text) const;
-    bool AddSoSeNaoTiver(platform::ListBox* list, const QString& text);
-    // False when a playlist of the player's own kind could not be read: the command that
-    // handed the path over ends there.
-    bool AddMusica(const QString& path, int mode);
-    void AddRadio(const QString& address);
-    // What a path names. While playlists are read, from folder listings kept for the reading.
-    FolderListings::Kind TipoDoCaminho(const QString& path);
-    void AddFavoritos(const QString& entry);
+    Lists& lists() { return *lists_; }
     void btAddMusicClick();
     void AdicionarUR1Click();
     void btUrlClick();
@@ -301,45 +253,38 @@ public:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-Q_SIGNALS:
-    // Where the add routine sent a path that another feature takes over (observers such as tests).
-    void folderScanRequested(const QString& folder);
-    void playlistRequested(const QString& path, int mode);
-    void skinRequested(const QString& path);
-public:
 
     // ---- folder scans and monitored folders ----
-    // Starts one scan on a thread of its own and returns at once; nothing when a scan still
-    // running covers the folder already.
-    void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
-    void CarregaMusicasDasPastasFavoritas();
-    // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
-    static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
-    // A batch of paths found by a scan: each is appended unless the list holds it, in one step.
-    void RecebeLoteDaVarredura(const QStringList& paths);
-    void VarreduraTerminou(const QString& folder, bool withSubfolders);
-    // Scans started and not yet finished.
-    int VarredurasAtivas() const { return varredurasAtivas_; }
-    // Adds a folder to the monitored ones, or says it is there already.
-    void AddPastaMonitorada(const QString& folder);
-    int varredurasAtivas_ = 0;
-    // The scans started and not yet finished, each with its folder made absolute and clean, so
-    // a request for a folder one of them covers starts nothing. User-interface thread only.
-    struct VarreduraEmCurso {
-        QString pasta;  // as given to the scan
-        QString chave;
-        bool subpastas;
-    };
-    QList<VarreduraEmCurso> varredurasEmCurso_;
-Q_SIGNALS:
-    void folderScanFinished(const QString& folder);
-public:
+    FolderScans& folderScans() { return *folderScans_; }
+    void Adicionarpastacomsubpastas1Click();
+    void Adicionartodasasmsicasdapastadele1Click();
+    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
+    void Adicionarocaminhodelenalistadepastas1Click();
+    void chkMonitorarPastasClick();
+    void btCarregarPastaAgoraClick();
+    void btAddPastaPorCaminhoClick();
+    void btProcuraPastaMonitoradaClick();
+    void listaPastasDblClick();
+    void Carregarmsicasdessapasta1Click();
+    void TimerVaiCarregarPastasTimer();
+
+    // ---- list editing ----
+    void Limparlista1Click();
+    void Abrirpastapai1Click();
+    void Copiarnomedamsica1Click();
+    void Copiarcaminhocompleto1Click();
+    void Removeritensduplicados1Click();
+    void Removerarquivosinvlidos1Click();
+    void Irparaposio1Click();
+    void Reordenarlista1Click();
+    void menuShuffleClick();
+    void Reordenarlistaderdiosordemalfabtica1Click();
+    void Removeritensduplicadosdalistaderdios1Click();
+    void AbrirnoWindowsExplorer1Click();
 
     // ---- playback ----
-    void VaiTocar(const QString& arquivo);
-    void ParaMusica(bool mandou);
-    void TocaProxima();
-    int EmSegundos(int selector, uint32_t stream) const;
+    // The music stream, its row, the clock (player/playback/); the buttons below call it.
+    Playback& playback() { return *playback_; }
     void kivTracker1ChangedValue(TkivTracker* sender, int value);
     void btPlayClick();
     void btPauseClick();
@@ -350,8 +295,6 @@ public:
     void btRepetirClick();
     void btAleatorioClick();
     void barraVolumeChange();
-    void temporizaTimer();
-    void TimerTrocaMusicaTimer();
     void FormKeyDown(int key);
     // Media keys, numbered as the desktop's application commands; answers 1 when handled.
     static constexpr int APPCOMMAND_MEDIA_NEXTTRACK = 11;
@@ -364,17 +307,6 @@ public:
     // Repaints a list before returning, so a moved playing mark shows at once.
     void RepintaAgora(platform::ListBox* list);
     void DefineTituloDaAplicacao(const QString& title);
-    // Caption and application title of the loaded track; returns the application title.
-    QString MostraTitulosDaFaixa();
-    // The display name of the entry the titles show, kept while that entry stays: the clock asks
-    // four times a second and the name costs a look at the file system. A track start looks again.
-    std::optional<QString> entradaDoTitulo_;
-    QString nomeDoTitulo_;
-    bool SelecionaProxima();
-    enum class ResultadoDoInicio { Tocando, Pulou, Terminou };
-    ResultadoDoInicio IniciaFaixa(const QString& arquivo);
-    bool iniciandoFaixa_ = false;
-    std::optional<QString> pedidoDuranteInicio_;
 
     // ---- web radio, its recording, and the effects ----
     WebRadio& webRadio() { return *webRadio_; }
@@ -409,92 +341,59 @@ public:
     static void DefineNegrito(QAbstractButton* button, bool on);
 
     // ---- search ----
-    void VaiPraBusca();
-    // One search pass over the list of the page shown (the debounce timer runs it).
-    void VaiBuscar();
-    void AplicaListaOrigemPraBusca();
-    // Empties the search text and the results and hides them; no pass follows.
-    void LimpaBusca();
-    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
-    void procuraKeyDown(int key);
-    void resultadoBuscaKeyDown(int key);
-    // The page is about to change: a pending pass is dropped. False refuses the change.
-    bool abasChanging();
-    void DabouClickNaListaSejaElaQualFor();
-    void DesenhaResultado(QPainter& painter, int row, const QRect& rect);
-    void LigaBusca();
-    // The list the last pass searched.
-    platform::ListBox* ListaOrigemBusca = nullptr;
-    bool BuscaPendente = false;  // the text changed and the debounce has not run out yet
-    bool Buscando = false;       // a pass is filling the results; result rows are not drawn
-    // The search box's colour while it is not showing a failed search; the skin may change it.
-    QColor CorNormalBusca;
-    static inline const QColor CorResultados{0xCE, 0xFF, 0xCE};
-    static inline const QColor CorSemResultados{0xFF, 0xA6, 0xA6};
-    void PintaBusca(const QColor& colour);
-    void PintaResultados(const QColor& colour);
-    // Set while code changes the search text: that is no change by the user.
-    bool textoDaBuscaPeloCodigo_ = false;
-Q_SIGNALS:
-    // A search pass has ended (observers such as tests).
-    void buscaFeita();
-public:
-
-    // ---- list editing ----
-    // Set while the music list is being shuffled: the pages then stay as they are.
-    bool Embaralhando = false;
-    // Rows looked at between two rounds of events while missing files are removed.
-    static constexpr int LinhasPorRodadaDeArquivos = 256;
+    Search& search() { return *search_; }
+    const Search& search() const { return *search_; }
+    void Pesquisarnaplaylistprincipal1Click();
+    void Limparlistadesugestesdebusca1Click();
+    void Copiarresultadosdabusca1Click();
+    void jClick();
 
     // ---- playlists ----
-    bool EhPlaylist(const QString& path) const;
-    // The text after the last "." of the file name, or nothing.
-    static QStringView ExtensaoDe(const QString& path);
-    // False when a playlist of the player's own kind could not be read.
-    bool AddPlaylist(const QString& path, int mode);
-    bool LoadPLS(const QString& path);
-    bool LoadM3U(const QString& path);
-    QString ProcessPath(const QString& entry) const;
-    // The folder of the PLS or M3U file being read, without its final "/" (the root keeps it).
-    QString PastaDaPlaylist;
-    // The PLS and M3U files being read, outermost first: a file that names itself, directly or
-    // through others, is not read again.
-    QStringList PlaylistsAbertas;
-    // The folder listings of those readings, while there are any.
-    std::unique_ptr<FolderListings> listagens_;
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
+    void Abrirplaylist1Click();
+    void Salvarplaylist1Click();
+    void Carregarmsicasdaplaylist1Click();
+    void ExportarplaylistemHTMLcomcaminhos1Click();
+    void Salvarplaylist2Click();
+    void Salvarlistadefavoritos1Click();
+    void Carregarlistadefavoritos1Click();
+    void Salvarcomoplaylist1Click();
 
-    // ---- skins ----
-    // Puts on the skin file `file`; empty or "vazio" takes the skin off; a file that does not
-    // exist falls back to "default.ssk" of the program's folder, then to no skin.
-    void CarregaSkin(const QString& file);
-    // The player's own drawing in the skin's colours (true) or the built-in ones (false).
-    void ColoreComponentes(bool skin);
+    // ---- skins, window modes, tray and transparency ----
+    WindowLook& look() { return *look_; }
+    const WindowLook& look() const { return *look_; }
     // The program's folder with a trailing "/": "default.ssk", the "skins" folder and the
     // association tool are there. Tests set PastaDoProgramaDeTeste to use another one.
     static QString PastaDoPrograma();
     static inline QString PastaDoProgramaDeTeste;
-
-    // ---- window modes and tray ----
-    // 0 normal, 1 compact, 2 hidden in the tray.
-    void TrocaModo(int mode);
-    // The maximize button of the window's frame.
-    void DefineBotaoMaximizar(bool on);
-    // The alpha blending of the window: `value` 0 (invisible) to 255, used while `on`.
-    void DefineAlphaBlend(int value, bool on);
     // Whether the desktop has a notification area to hide in; tests stand in for it.
     static inline bool (*TemBandejaDoSistema)() = nullptr;
     bool BandejaDisponivel() const;
-    // Where the window was when it went to the tray, to come back there.
-    std::optional<QPoint> PosicaoAntesDaBandeja;
+    // their commands
+    void Selecionarskin1Click();
+    void Desativarskin1Click();
+    void Padro2Click();
+    void btModoClick();
+    void btSmpNoTopoClick();
+    void segmacClick();
+    void menuigurlClick();
+    void menununcamudarmusicaClick();
+    void Alternarsemprenotopo1Click();
+    void Modocompacto1Click();
+    void Minimizarnabandeja1Click();
+    void Padro1Click();
+    void Muita1Click();
+    void Mdia1Click();
+    void Pouca1Click();
+    void Personalizar1Click();
+    void Semtrasparncia1Click();
+    void Mostrarjanela1Click();
+    void Desativartransparncia1Click();
+    void IrparaabaRdios1Click();
+    void bandejaClick();
 
     // ---- state ----
-    // The folder scans hold this, never the window: they may outlive it.
-    std::shared_ptr<ScanHandOver> scanHandOver_ = std::make_shared<ScanHandOver>(this);
-    // The closing flag; the scans read it from their threads.
-    std::atomic<bool>& SaindoDoPrograma = scanHandOver_->closing;
-    platform::SkinEngine* MotorSkin = nullptr;
     TfrmEqualizador* frmEqualizador = nullptr;
 
     // ---- tray balloon ----
@@ -553,8 +452,6 @@ public:
     void Suggestabettertranslation1Click();
 
     // ---- error list ----
-    // The window is compact: the error panel stays hidden.
-    static inline bool ModoCompacto = false;
     void Loga(const QString& text);
     // The panel's text with every entry whole (the panel shows long lines shortened).
     QString TextoCompletoDoLog;
@@ -563,76 +460,7 @@ public:
     void Fecharquadrodeerros1Click();
     void ApplicationEvents1Exception();
 
-    // ---- handlers completed by their own features ----
-    // playlist files
-    void Abrirplaylist1Click();
-    void Salvarplaylist1Click();
-    void Carregarmsicasdaplaylist1Click();
-    void ExportarplaylistemHTMLcomcaminhos1Click();
-    void Salvarplaylist2Click();
-    void Salvarlistadefavoritos1Click();
-    void Carregarlistadefavoritos1Click();
-    void Salvarcomoplaylist1Click();
-    // folder scans
-    void Adicionarpastacomsubpastas1Click();
-    void Adicionartodasasmsicasdapastadele1Click();
-    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
-    void Adicionarocaminhodelenalistadepastas1Click();
-    void chkMonitorarPastasClick();
-    void btCarregarPastaAgoraClick();
-    void btAddPastaPorCaminhoClick();
-    void btProcuraPastaMonitoradaClick();
-    void listaPastasDblClick();
-    void Carregarmsicasdessapasta1Click();
-    void TimerVaiCarregarPastasTimer();
-    // search
-    void procuraChange();
-    void difmaiuscnabuscasClick();
-    void abasChange();
-    void Pesquisarnaplaylistprincipal1Click();
-    void Limparlistadesugestesdebusca1Click();
-    void resultadoBuscaClick();
-    void resultadoBuscaDblClick();
-    void Copiarresultadosdabusca1Click();
-    void jClick();
-    void timerBuscaTimer();
-    // list editing
-    void Limparlista1Click();
-    void Abrirpastapai1Click();
-    void Copiarnomedamsica1Click();
-    void Copiarcaminhocompleto1Click();
-    void Removeritensduplicados1Click();
-    void Removerarquivosinvlidos1Click();
-    void Irparaposio1Click();
-    void Reordenarlista1Click();
-    void menuShuffleClick();
-    void Reordenarlistaderdiosordemalfabtica1Click();
-    void Removeritensduplicadosdalistaderdios1Click();
-    void AbrirnoWindowsExplorer1Click();
-    // skins
-    void Selecionarskin1Click();
-    void Desativarskin1Click();
-    void Padro2Click();
-    // window modes, tray and transparency
-    void btModoClick();
-    void btSmpNoTopoClick();
-    void segmacClick();
-    void menuigurlClick();
-    void menununcamudarmusicaClick();
-    void Alternarsemprenotopo1Click();
-    void Modocompacto1Click();
-    void Minimizarnabandeja1Click();
-    void Padro1Click();
-    void Muita1Click();
-    void Mdia1Click();
-    void Pouca1Click();
-    void Personalizar1Click();
-    void Semtrasparncia1Click();
-    void Mostrarjanela1Click();
-    void Desativartransparncia1Click();
-    void IrparaabaRdios1Click();
-    void bandejaClick();
-    // about and options
+    // ---- about and options ----
     static QString TextoSobre();  // the About box's text
     static QUrl PaginaDoPlayerDeVideo();
     void btHelpClick();
@@ -640,15 +468,39 @@ public:
     void Configuraesdoprograma1Click();
 
 signals:
-    // Every path handed to the add routine, before it is routed (observers such as tests).
-    void addMusicaRequested(const QString& path, int mode);
+    // The selected station was asked to play.
+    void radioRequested(int row);
+    // A station start was refused with a beep: a connection was still being made.
+    void radioBeeped();
+    // A radio worker's status report was handled (observers such as tests).
+    void radioStatusHandled(int codigo, const QString& texto);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Makes the objects that keep the lists, once the list components exist.
+    void CriaListas();
+    void createPlayback();
+    // An address played from a list: it is selected in the radio list (added when missing) and
+    // the radio plays it.
+    void playOnRadio(const QString& address);
+    // Creates the search over the controls and pages laid out.
+    void LigaBusca();
     void CriaRadio();
+    // The look is given the widgets a mode change shows and hides: it is made once they exist.
+    void createLook();
+    // The window's own widgets in the skin's colours (true) or the built-in ones (false).
+    void colourWidgets(bool skin);
+
+    Settings settings_;
+    std::unique_ptr<Playback> playback_;
     std::unique_ptr<WebRadio> webRadio_;
+    std::unique_ptr<FolderScans> folderScans_;
+    std::unique_ptr<Lists> lists_;
+    std::unique_ptr<Search> search_;
+    std::unique_ptr<WindowLook> look_;
+    bool sessaoTerminando_ = false;  // set only by the ways of closing that nobody may answer
     bool paradoNoTesteDeVersao_ = false;
     platform::HandOverServer* handOver_ = nullptr;
     // The texts of each start handed over and not added yet, oldest first.
@@ -658,5 +510,3 @@ private:
     bool adicionandoEntregas_ = false;
 };
 
-// The main window of this run, once created.
-extern Tfrorv3* frorv3;

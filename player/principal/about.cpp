@@ -1,6 +1,8 @@
 // The About box, the link to the video player's page and the options dialog.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
@@ -60,8 +62,8 @@ void Tfrorv3::Configuraesdoprograma1Click()
 {
     // The dialog lives only while it is shown, and belongs to the program rather than the window.
     auto opcoes = std::make_unique<Tfrmopcoes>();
-    if (MotorSkin)
-        MotorSkin->setSkinAllForms(true);
+    if (platform::SkinEngine* motor = look_->MotorSkin())
+        motor->setSkinAllForms(true);
     if (Ingles)
         opcoes->MostraEmIngles();
     platform::Dialogs::instance().modalDialog(*opcoes);

@@ -11,6 +11,9 @@
 #include "platform/Shell.h"
 #include "player/Texts.h"
 #include "player/TypedNumber.h"
+#include "player/lists/Lists.h"
+#include "player/playback/Playback.h"
+#include "player/search/Search.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,58 +34,27 @@ std::optional<QString> Selecionada(const platform::ListBox* list)
 
 }  // namespace
 
-void Tfrorv3::Removerarquivosinvlidos1Click()
-{
-    // From the last row up, a round of rows at a time with events in between, so the window
-    // answers while a long list is checked. Rows that vanished meanwhile are skipped.
-    for (int last = lista->Count() - 1; last >= 0; last -= LinhasPorRodadaDeArquivos) {
-        last = qMin(last, lista->Count() - 1);
-        const int selecionada = lista->ItemIndex();
-        bool saiuASelecionada = false;
-        lista->Items().removeRowsWhere(last - LinhasPorRodadaDeArquivos + 1, last, [&](int row) {
-            const platform::FileKind kind = platform::fileKind(lista->Items().at(row));
-            const bool sai = kind == platform::FileKind::Missing || kind == platform::FileKind::Directory;
-            saiuASelecionada |= sai && row == selecionada;
-            return sai;
-        });
-        // The view would move the selection to a neighbour; a removed selection is none.
-        if (saiuASelecionada)
-            lista->SetItemIndex(-1);
-        QCoreApplication::processEvents();
-    }
-}
+void Tfrorv3::Removerarquivosinvlidos1Click() { lists().RemoveArquivosInvalidos(); }
 
 void Tfrorv3::Removeritensduplicados1Click()
 {
-    RemoveDuplicates(*lista);
+    lists().RemoveRepetidos(lista);
 }
 
 void Tfrorv3::Removeritensduplicadosdalistaderdios1Click()
 {
-    RemoveDuplicates(*listaRadios);
+    lists().RemoveRepetidos(listaRadios);
 }
-
-namespace {
-
-// The sort keeps the selected row number; it then marks whatever entry the sort put there.
-void OrdenaMantendoALinha(platform::ListBox* list)
-{
-    const int selected = list->ItemIndex();
-    list->Items().sortCaseless();
-    list->SetItemIndex(selected);
-}
-
-}  // namespace
 
 void Tfrorv3::Reordenarlista1Click()
 {
-    OrdenaMantendoALinha(lista);
+    lists().Ordena(lista);
     RepintaAgora(lista);
 }
 
 void Tfrorv3::Reordenarlistaderdiosordemalfabtica1Click()
 {
-    OrdenaMantendoALinha(listaRadios);
+    lists().Ordena(listaRadios);
     RepintaAgora(listaRadios);
 }
 
@@ -92,22 +64,23 @@ void Tfrorv3::menuShuffleClick()
         MostraAba(abas->indexOf(abamusica));
     const std::optional<QString> selecionada = Selecionada(lista);
     std::optional<QString> tocando;
-    if (MusicaQTaTocando >= 0 && MusicaQTaTocando < lista->Count())
-        tocando = lista->Items().at(MusicaQTaTocando);
-    Embaralhando = true;
-    menuShuffle->setEnabled(false);
-    lista->hide();
-    panelWait->setGeometry(lista->geometry());
-    panelWait->show();
-    ShuffleListBox(*lista);
-    lista->SetItemIndex(0);
-    Embaralhando = false;
+    const int tocandoAgora = playback_->MusicaQTaTocando();
+    if (tocandoAgora >= 0 && tocandoAgora < lista->Count())
+        tocando = lista->Items().at(tocandoAgora);
+    {
+        const Lists::EmbaralhandoScope embaralhando(lists());
+        menuShuffle->setEnabled(false);
+        lista->hide();
+        panelWait->setGeometry(lista->geometry());
+        panelWait->show();
+        lists().Embaralha(lista);
+    }
     lista->show();
     panelWait->hide();
     menuShuffle->setEnabled(true);
     // The selection and the playing mark follow their entries to their new rows.
     lista->SetItemIndex(selecionada ? lista->Items().indexOfCaseless(*selecionada) : -1);
-    MusicaQTaTocando = tocando ? lista->Items().indexOfCaseless(*tocando) : -1;
+    playback_->DefineMusicaQTaTocando(tocando ? lista->Items().indexOfCaseless(*tocando) : -1);
     RepintaAgora(lista);
 }
 
@@ -120,7 +93,7 @@ void Tfrorv3::Irparaposio1Click()
     if (!numero || *numero < 1 || *numero > lista->Count())
         return;
     lista->SetItemIndex(*numero - 1);
-    VaiTocar(lista->Items().at(*numero - 1));
+    playback_->VaiTocar(lista->Items().at(*numero - 1));
 }
 
 void Tfrorv3::Limparlista1Click()
@@ -129,20 +102,20 @@ void Tfrorv3::Limparlista1Click()
                                                                 platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES)
         return;
-    ParaMusica(true);
+    playback_->ParaMusica(true);
     webRadio_->ParaRadio();
     QWidget* pagina = abas->currentWidget();
     if (pagina == abamusica) {
-        lista->Items().clear();
-        LimpaBusca();
+        lists().Limpa(lista);
+        search().LimpaBusca();
     } else if (pagina == abaradio) {
-        listaRadios->Items().clear();
+        lists().Limpa(listaRadios);
     } else if (pagina == abaFavoritos) {
-        listaFavoritos->Items().clear();
+        lists().Limpa(listaFavoritos);
     } else if (pagina == abaPastas) {
-        listaPastas->Items().clear();
+        lists().Limpa(listaPastas);
     } else if (pagina == abaTocadas) {
-        listaTocadas->Items().clear();
+        lists().Limpa(listaTocadas);
     }
 }
 

@@ -1,6 +1,8 @@
 // The equalizer window's button.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "platform/SkinEngine.h"
 #include "player/UnitEQ.h"
 
@@ -10,8 +12,8 @@ void Tfrorv3::btEqClick()
 {
     const int left = x() - frmEqualizador->frameGeometry().width() - 5;
     frmEqualizador->move(left > 0 ? left : frmEqualizador->x(), y());
-    if (MotorSkin)
-        MotorSkin->setSkinAllForms(true);
+    if (platform::SkinEngine* motor = look_->MotorSkin())
+        motor->setSkinAllForms(true);
     if (frmEqualizador->isVisible()) {
         frmEqualizador->hide();
         DefineNegrito(btEq, false);

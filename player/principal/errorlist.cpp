@@ -2,6 +2,8 @@
 // for what could not be played.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "player/Texts.h"
 
 #include "platform/FileNameCodec.h"
@@ -38,7 +40,7 @@ QString Encurtada(const QString& texto)
 void Tfrorv3::Loga(const QString& text)
 {
     // A compact window keeps collecting without showing the panel.
-    memolog->setVisible(!ModoCompacto);
+    memolog->setVisible(!look_->ModoCompacto());
     if (memolog->toPlainText().isEmpty()) {
         memolog->setPlainText(TxtListaErros);
         TextoCompletoDoLog = TxtListaErros;

@@ -2,6 +2,8 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "common/OrvUtil3.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 #include "platform/FileNameCodec.h"
 
 #include <QCoreApplication>
@@ -58,12 +60,12 @@ void Tfrorv3::AdicionaEntregas()
     // Many starts at once: the window and the channel still get their turns.
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    while (!entregasPendentes_.empty() && !SaindoDoPrograma && !Destruindo()) {
+    while (!entregasPendentes_.empty() && !folderScans().SaindoDoPrograma() && !Destruindo()) {
         const QStringList texts = std::move(entregasPendentes_.front());
         entregasPendentes_.pop_front();
         textosPendentes_ -= texts.size();
         for (const QString& text : texts)
-            if (!AddMusica(text, 2))
+            if (!lists().AddMusica(text, 2))
                 break;  // the texts after a failed one are not added
         if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
             QCoreApplication::processEvents();

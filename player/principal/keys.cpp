@@ -2,8 +2,12 @@
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
+#include "player/look/WindowLook.h"
+
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
+#include "player/playback/Playback.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -69,23 +73,23 @@ void Tfrorv3::FormKeyDown(int key)
     const bool inSearch = focus && (focus == procura || focus->parentWidget() == procura);
     if (key == Qt::Key_Escape && inSearch) {
         procura->setEditText(QString());
-        procuraChange();
+        search().procuraChange();
     }
     if (inSearch || (focus && focus == ed_ProxyServer))
         return;
     if (key == Qt::Key_Space)
         btPause->click();
     if (key == Qt::Key_Escape) {
-        ParaMusica(true);
+        playback_->ParaMusica(true);
         webRadio_->ParaRadio();
     }
-    if (ModoCompacto)
+    if (look_->ModoCompacto())
         return;
     if (key == Qt::Key_J || key == Qt::Key_W)
-        VaiPraBusca();
+        search().VaiPraBusca();
     if (key == Qt::Key_F) {
         if (abas->currentWidget() == abamusica)
-            lista->SetItemIndex(MusicaQTaTocando);
+            lista->SetItemIndex(playback_->MusicaQTaTocando());
         else if (abas->currentWidget() == abaradio)
             listaRadios->SetItemIndex(webRadio_->RadioQTaTocando());
     }
@@ -95,7 +99,7 @@ int Tfrorv3::WMAppCommand(int command)
 {
     const bool musicPage = abas->currentWidget() == abamusica;
     switch (command) {
-    case APPCOMMAND_MEDIA_NEXTTRACK: TocaProxima(); return 1;
+    case APPCOMMAND_MEDIA_NEXTTRACK: playback_->TocaProxima(); return 1;
     case APPCOMMAND_MEDIA_PREVIOUSTRACK: btPrev->click(); return 1;
     case APPCOMMAND_MEDIA_STOP:
         if (musicPage)
@@ -103,7 +107,7 @@ int Tfrorv3::WMAppCommand(int command)
         return 1;
     case APPCOMMAND_MEDIA_PLAY_PAUSE:
         if (musicPage) {
-            const audio::QWORD position = audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE);
+            const audio::QWORD position = audio::ChannelGetPosition(playback_->ChannelMP3(), audio::POS_BYTE);
             if (position != audio::QWORD(-1) && position > 0)
                 btPause->click();
             else

@@ -13,6 +13,7 @@
 #include "platform/Splitter.h"
 #include "platform/WindowFont.h"
 #include "player/Texts.h"
+#include "player/kivTracker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -184,7 +185,7 @@ void Tfrorv3::CriaComponentes()
         page->setAutoFillBackground(true);
     areas->addWidget(abas, 1);
 
-    // Music page: transport buttons, toggles, the clock; the seek bar joins at start-up.
+    // Music page: transport buttons, toggles, the clock, the seek bar.
     QVBoxLayout* music = coluna(abamusica);
     panelMusicas = painel(abamusica, 58, LarguraDasPaginas);
     namespace glyphs = platform::glyphs;
@@ -213,6 +214,28 @@ void Tfrorv3::CriaComponentes()
     }
     segcur->setText(RelogioOciosoPrimeiraParte());
     secmax->setText(RelogioOciosoSegundaParte());
+    // The seek bar comes after the clock: where the two meet, it lies on top.
+    kivTracker1 = new TkivTracker(panelMusicas);
+    kivTracker1->setGeometry(8, 35, 416, 17);
+    kivTracker1->setProperty("anchors", QStringLiteral("left,top,right"));
+    kivTracker1->setVisible(true);
+    kivTracker1->setOrientation(ktbHorizontal);
+    kivTracker1->setBackColor(palette().color(QPalette::Button));
+    kivTracker1->setBackBorder(false);
+    kivTracker1->setTrackColor(QColor(0x80, 0x80, 0x80));
+    kivTracker1->setTrackPositionColor(false);
+    kivTracker1->setTrackBorder(true);
+    kivTracker1->setBorderColor(QColor(0, 0, 0));
+    kivTracker1->setThumbColor(QColor(0xC0, 0xC0, 0xC0));
+    kivTracker1->setThumbBorder(false);
+    kivTracker1->setThumbWidth(20);
+    kivTracker1->setThumbHeight(10);
+    kivTracker1->setTrackHeight(6);
+    kivTracker1->setShowCaption(false);
+    kivTracker1->setCaptionColor(QColor(0, 0, 0));
+    kivTracker1->setCaptionBold(false);
+    connect(kivTracker1, &TkivTracker::onChangedValue, this,
+            [this](TkivTracker* sender, int value) { kivTracker1ChangedValue(sender, value); });
     music->addWidget(panelMusicas);
     lista = listaNaPagina(abamusica, music);
     panelWait = new QLabel(u"..."_s, abamusica);
@@ -330,10 +353,7 @@ void Tfrorv3::CriaTemporizadores()
         void (Tfrorv3::*handler)();
     };
     static const Temporizador timers[] = {
-        {&Tfrorv3::temporiza, "temporiza", 250, &Tfrorv3::temporizaTimer},
-        {&Tfrorv3::TimerTrocaMusica, "TimerTrocaMusica", 100, &Tfrorv3::TimerTrocaMusicaTimer},
         {&Tfrorv3::TimerLimpaBandeja, "TimerLimpaBandeja", 10000, &Tfrorv3::TimerLimpaBandejaTimer},
-        {&Tfrorv3::timerBusca, "timerBusca", 200, &Tfrorv3::timerBuscaTimer},
         {&Tfrorv3::TimerVaiCarregarPastas, "TimerVaiCarregarPastas", 1000, &Tfrorv3::TimerVaiCarregarPastasTimer},
     };
     for (const Temporizador& t : timers) {
@@ -406,7 +426,6 @@ void Tfrorv3::LigaComponentes()
         void (Tfrorv3::*handler)();
     };
     const CliqueEmCaixa boxes[] = {
-        {difmaiuscnabuscas, &Tfrorv3::difmaiuscnabuscasClick},
         {chkNuncaPararGrava, &Tfrorv3::chkNuncaPararGravaClick},
         {cbDirectConnection, &Tfrorv3::cbDirectConnectionClick},
         {chkMonitorarPastas, &Tfrorv3::chkMonitorarPastasClick},
@@ -421,9 +440,7 @@ void Tfrorv3::LigaComponentes()
     for (QLabel* clock : {segcur, secmax})
         new CliqueEmRotulo(clock, [this] { segmacClick(); });
 
-    connect(procura, &QComboBox::editTextChanged, this, [this] { procuraChange(); });
     connect(barraVolume, &QSlider::valueChanged, this, [this] { barraVolumeChange(); });
-    connect(abas, &QTabWidget::currentChanged, this, [this] { abasChange(); });
 
     struct DuploClique {
         platform::ListBox* Tfrorv3::*list;
@@ -435,13 +452,11 @@ void Tfrorv3::LigaComponentes()
         {&Tfrorv3::listaFavoritos, &Tfrorv3::listaFavoritosDblClick},
         {&Tfrorv3::listaPastas, &Tfrorv3::listaPastasDblClick},
         {&Tfrorv3::listaTocadas, &Tfrorv3::listaTocadasDblClick},
-        {&Tfrorv3::resultadoBusca, &Tfrorv3::resultadoBuscaDblClick},
     };
     for (const DuploClique& entry : doubleClicks) {
         const auto handler = entry.handler;
         connect(this->*entry.list, &QAbstractItemView::doubleClicked, this, [this, handler] { (this->*handler)(); });
     }
-    connect(resultadoBusca, &QAbstractItemView::clicked, this, [this] { resultadoBuscaClick(); });
 
     // Components with a menu of their own open it; every other place opens the window's menu.
     const std::pair<QWidget*, QMenu*> ownMenus[] = {

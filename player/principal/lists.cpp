@@ -1,21 +1,23 @@
-// The lists and the add routine: the one duplicate rule and every way an entry arrives.
+// The commands that add entries to the lists, and the objects that keep them.
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
 #include "player/BrowseFunc.h"
-#include "player/SearchMatch.h"
 #include "player/Texts.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
+#include "player/lists/ScanHandOver.h"
+#include "player/look/WindowLook.h"
+#include "player/playback/Playback.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
-#include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QUrl>
@@ -27,70 +29,25 @@ constexpr int MaxCaminhoSolto = 254;
 
 }  // namespace
 
-bool Tfrorv3::JaTemNaLista(platform::ListBox* list, const QString& text) const
+void Tfrorv3::CriaListas()
 {
-    return EvitaRepetidos && list->Items().containsCaseless(text);
-}
+    // The scans and the lists call each other: each reaches the other only once both exist.
+    FolderScans::Targets scanTargets;
+    scanTargets.addFiles = [this](const QStringList& paths) { lists().AddArquivosDaVarredura(paths); };
+    scanTargets.monitoredFolders = [this] { return listaPastas->Items().items(); };
+    scanTargets.addMonitoredFolder = [this](const QString& folder) {
+        return lists().AddSoSeNaoTiver(listaPastas, folder);
+    };
+    scanTargets.owner = this;
+    folderScans_ = std::make_unique<FolderScans>(std::make_shared<ScanHandOver>(this), std::move(scanTargets));
 
-bool Tfrorv3::AddSoSeNaoTiver(platform::ListBox* list, const QString& text)
-{
-    if (list->Items().containsCaseless(text))
-        return false;
-    list->Items().add(text);
-    return true;
-}
-
-FolderListings::Kind Tfrorv3::TipoDoCaminho(const QString& path)
-{
-    return listagens_ ? listagens_->kindOf(path) : FolderListings::ask(platform::encodeFileName(path));
-}
-
-bool Tfrorv3::AddMusica(const QString& path, int mode)
-{
-    emit addMusicaRequested(path, mode);
-    if (path.isEmpty())
-        return true;
-    // The kind comes from the name's own bytes, and nothing is opened here: a FIFO named like
-    // music goes to the list and fails when played, like any unplayable file.
-    const FolderListings::Kind kind = TipoDoCaminho(path);
-    if (kind == FolderListings::Kind::Nothing)
-        return true;  // names nothing, or a stream address
-    if (kind == FolderListings::Kind::Folder) {
-        emit folderScanRequested(path);
-        AddPastaComTodasMusicas(path, true);
-        return true;
-    }
-    const bool ordinary = kind == FolderListings::Kind::File;
-    if (ordinary && EhPlaylist(path)) {
-        emit playlistRequested(path, mode);
-        return AddPlaylist(path, mode);
-    } else if (ordinary && ExtensaoDe(path).compare(QLatin1String("SSK"), Qt::CaseInsensitive) == 0) {
-        emit skinRequested(path);
-        CarregaSkin(path);
-    } else if (JaTemNaLista(lista, path)) {
-        lista->SetItemIndex(lista->Items().indexOfCaseless(path));
-    } else {
-        // What the name is, is known now: the search need not ask again.
-        lista->Items().add(path, ordinary ? EhArquivo : NaoPerguntado);
-    }
-    return true;
-}
-
-void Tfrorv3::AddRadio(const QString& address)
-{
-    if (!JaTemNaLista(listaRadios, address))
-        listaRadios->Items().add(address);
-}
-
-void Tfrorv3::AddFavoritos(const QString& entry)
-{
-    if (JaTemNaLista(listaFavoritos, entry)) {
-        listaFavoritos->SetItemIndex(listaFavoritos->Items().indexOfCaseless(entry));
-        return;
-    }
-    listaFavoritos->Items().add(entry);
-    MostraMsg(QStringLiteral("Favoritos do Tavrino"),
-              QStringLiteral("Adicionada aos favoritos:\r\n") + GetDisplayName(entry), 1);
+    Lists::Window toWindow;
+    toWindow.owner = this;
+    toWindow.CarregaSkin = [this](const QString& file) { look_->CarregaSkin(file); };
+    toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
+    toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) { MostraMsg(title, text, flags); };
+    lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas, listaTocadas},
+                                     *folderScans_, std::move(toWindow));
 }
 
 void Tfrorv3::btAddMusicClick()
@@ -105,7 +62,7 @@ void Tfrorv3::btAddMusicClick()
     if (!chosen.accepted)
         return;
     for (const QString& file : chosen.files) {
-        if (!AddMusica(file, 1))
+        if (!lists().AddMusica(file, 1))
             return;
         QCoreApplication::processEvents();
     }
@@ -121,14 +78,14 @@ void Tfrorv3::btUrlClick()
                      this))
         return;
     MostraAba(abas->indexOf(abaradio));
-    AddRadio(endereco);
+    lists().AddRadio(endereco);
     listaRadios->SetItemIndex(listaRadios->Items().indexOfCaseless(endereco));
 }
 
 void Tfrorv3::WMDropFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        if (!AddMusica(path.left(MaxCaminhoSolto), 2))
+        if (!lists().AddMusica(path.left(MaxCaminhoSolto), 2))
             return;
         QCoreApplication::processEvents();
     }
@@ -170,14 +127,14 @@ void Tfrorv3::Adicionaraosfavoritos2Click()
         return;
     const int row = origem->ItemIndex();
     if (row >= 0 && row < origem->Count())
-        AddFavoritos(origem->Items().at(row));
+        lists().AddFavoritos(origem->Items().at(row));
 }
 
 void Tfrorv3::Adicionaraosfavoritos3Click()
 {
     const int row = listaTocadas->ItemIndex();
     if (row >= 0 && row < listaTocadas->Count())
-        AddFavoritos(listaTocadas->Items().at(row));
+        lists().AddFavoritos(listaTocadas->Items().at(row));
 }
 
 void Tfrorv3::Adicionaraqueesttocando1Click()
@@ -186,14 +143,14 @@ void Tfrorv3::Adicionaraqueesttocando1Click()
     platform::ListBox* origem = nullptr;
     int row = -1;
     if (pagina == abas->indexOf(abamusica))
-        origem = lista, row = MusicaQTaTocando;
+        origem = lista, row = playback_->MusicaQTaTocando();
     else if (pagina == abas->indexOf(abaradio))
         origem = listaRadios, row = webRadio_->RadioQTaTocando();
     if (!origem || row < 0 || row >= origem->Count())
         return;
     const QString entry = origem->Items().at(row);
-    if (!JaTemNaLista(listaFavoritos, entry))
-        AddFavoritos(entry);
+    if (!lists().JaTemNaLista(listaFavoritos, entry))
+        lists().AddFavoritos(entry);
 }
 
 void Tfrorv3::Adicionartodososfavoritosnaplaylist1Click()
@@ -201,6 +158,6 @@ void Tfrorv3::Adicionartodososfavoritosnaplaylist1Click()
     // A copy: adding may run a playlist loader that changes the favourites.
     const QStringList favoritos = listaFavoritos->Items().items();
     for (const QString& favorito : favoritos)
-        if (!AddMusica(favorito, 1))
+        if (!lists().AddMusica(favorito, 1))
             return;
 }

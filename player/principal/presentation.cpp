@@ -3,9 +3,13 @@
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
+#include "player/look/WindowLook.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/lists/Lists.h"
+#include "player/playback/Playback.h"
 #include "player/principal/RowText.h"
 
 #include <QAction>
@@ -14,9 +18,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-
-QColor CorFundoTocando = Qt::black;
-QColor CorTextoTocando = Qt::yellow;
 
 void Tfrorv3::LigaListas()
 {
@@ -54,9 +55,9 @@ void Tfrorv3::DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, 
 {
     const QString entry = list->Items().at(row);
     const bool radio = list == listaRadios;
-    const bool playing = (list == lista && row == MusicaQTaTocando) || (radio && row == webRadio_->RadioQTaTocando());
+    const bool playing = (list == lista && row == playback_->MusicaQTaTocando()) || (radio && row == webRadio_->RadioQTaTocando());
     DesenhaLinhaNumerada(painter, rect, TextoDaLinha(row, radio ? entry : GetDisplayName(entry)), playing, list == lista && playing ? secmax->text() : QString(),
-                         CorDaLinha{CorFundoTocando, CorTextoTocando});
+                         CorDaLinha{look_->CorFundoTocando(), look_->CorTextoTocando()});
 }
 
 void Tfrorv3::ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y)
@@ -90,24 +91,18 @@ void Tfrorv3::TeclaNaLista(platform::ListBox* list, int key)
 
 void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
 {
-    const int playing = list == lista ? MusicaQTaTocando : list == listaRadios ? webRadio_->RadioQTaTocando() : -1;
+    const int playing = list == lista ? playback_->MusicaQTaTocando() : list == listaRadios ? webRadio_->RadioQTaTocando() : -1;
     const bool draggedThePlayingRow = playing >= 0 && list->ItemIndex() == playing;
     const int source = list->ItemAtPos(PontoInicioArraste);
     const int target = list->ItemAtPos(point);
     if (source < 0)
         return;
-    if (source != target) {
-        const QString entry = list->Items().at(source);
-        list->Items().remove(source);
-        if (target < 0)
-            list->Items().add(entry);
-        else
-            list->Items().insert(target, entry);
-    }
+    if (source != target)
+        lists().moveRow(list, source, target);
     // A drop below the last row leaves the moved entry, now the last row, selected.
     list->SetItemIndex(target < 0 ? list->Count() - 1 : target);
     if (draggedThePlayingRow && list == lista)
-        MusicaQTaTocando = list->ItemIndex();
+        playback_->DefineMusicaQTaTocando(list->ItemIndex());
     else if (draggedThePlayingRow)
         webRadio_->setRadioQTaTocando(list->ItemIndex());
     RepintaAgora(list);
@@ -117,7 +112,7 @@ void Tfrorv3::listaDblClick()
 {
     const int row = lista->ItemIndex();
     if (row >= 0)
-        VaiTocar(lista->Items().at(row));
+        playback_->VaiTocar(lista->Items().at(row));
 }
 
 void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
@@ -127,14 +122,17 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
         return;
     const QString entry = source->Items().at(row);
     if (IsURL(entry)) {
-        const int radioRow = listaRadios->Items().indexOfCaseless(entry);
-        listaRadios->SetItemIndex(radioRow >= 0 ? radioRow : listaRadios->Items().add(entry));
-        webRadio_->TocaRadioSelecionada();
+        playOnRadio(entry);
         return;
     }
-    const int musicRow = lista->Items().indexOfCaseless(entry);
-    lista->SetItemIndex(musicRow >= 0 ? musicRow : lista->Items().add(entry));
-    VaiTocar(lista->Items().at(lista->ItemIndex()));
+    lista->SetItemIndex(lists().rowOrAppended(lista, entry));
+    playback_->VaiTocar(lista->Items().at(lista->ItemIndex()));
+}
+
+void Tfrorv3::playOnRadio(const QString& address)
+{
+    listaRadios->SetItemIndex(lists().rowOrAppended(listaRadios, address));
+    webRadio_->TocaRadioSelecionada();
 }
 
 void Tfrorv3::listaFavoritosDblClick() { TocaEntradaDe(listaFavoritos); }
@@ -146,11 +144,11 @@ void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
     const int row = list->ItemIndex();
     if (row < 0)
         return;
-    if (abas->currentWidget() == abamusica && row == MusicaQTaTocando)
-        ParaMusica(true);
+    if (abas->currentWidget() == abamusica && row == playback_->MusicaQTaTocando())
+        playback_->ParaMusica(true);
     if (abas->currentWidget() == abaradio && row == webRadio_->RadioQTaTocando())
         webRadio_->ParaRadio();
-    list->Items().remove(row);
+    lists().removeRow(list, row);
     list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
 
@@ -173,7 +171,7 @@ void Tfrorv3::menuzinpopPopup()
     fonte.setBold(itemPadrao);
     Msicaatual1->menuAction()->setFont(fonte);
     Fecharquadrodeerros1->setVisible(memolog->isVisible());
-    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (MusicaQTaTocando != -1 || webRadio_->RadioQTaTocando() != -1));
+    Adicionaraqueesttocando1->setVisible((musicPage || radioPage) && (playback_->MusicaQTaTocando() != -1 || webRadio_->RadioQTaTocando() != -1));
     Adicionaraosfavoritos2->setVisible(musicPage || radioPage);
     English1->setChecked(Ingles);
     Portugus1->setChecked(!Ingles);
@@ -189,7 +187,7 @@ void Tfrorv3::menuTocadasPopup()
 
 void Tfrorv3::menupopPopup()
 {
-    const bool almostInvisible = AlphaBlendValue < 30;
+    const bool almostInvisible = look_->AlphaBlendValue() < 30;
     Desativartransparncia1->setVisible(almostInvisible);
     sepTransparencia->setVisible(almostInvisible);
 }

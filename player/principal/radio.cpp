@@ -4,6 +4,7 @@
 
 #include "platform/ListBox.h"
 #include "player/UnitEQ.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,7 @@ void Tfrorv3::CriaRadio()
     radio.status = status;
     radio.ed_ProxyServer = ed_ProxyServer;
     radio.cbDirectConnection = cbDirectConnection;
-    radio.stopMusic = [this] { ParaMusica(false); };
+    radio.stopMusic = [this] { playback_->ParaMusica(false); };
     radio.showRadioPage = [this] { abas->setCurrentWidget(abaradio); };
     radio.repaintStations = [this] { RepintaAgora(listaRadios); };
     radio.setTitles = [this](const QString& window, const QString& application) {
@@ -70,6 +71,6 @@ void Tfrorv3::btRadioNextClick() { webRadio_->stepStation(1); }
 
 void Tfrorv3::cbDirectConnectionClick() { webRadio_->applyProxy(); }
 
-void Tfrorv3::btGravarRadioClick() { webRadio_->recording().toggle(webRadio_->RadioQTaTocando(), NuncaPararGrava); }
+void Tfrorv3::btGravarRadioClick() { webRadio_->recording().toggle(webRadio_->RadioQTaTocando(), settings_.NuncaPararGrava); }
 
-void Tfrorv3::chkNuncaPararGravaClick() { NuncaPararGrava = chkNuncaPararGrava->isChecked(); }
+void Tfrorv3::chkNuncaPararGravaClick() { settings_.NuncaPararGrava = chkNuncaPararGrava->isChecked(); }

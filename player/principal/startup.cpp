@@ -1,6 +1,8 @@
 // Start-up and shutdown of the main window.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -8,28 +10,24 @@
 #include "platform/HandOverChannel.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
+#include "player/ProcessState.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
-#include "player/kivTracker.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
+#include "player/playback/Playback.h"
 #include "player/principal/StartupHooks.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QAction>
 #include <QLabel>
 #include <QSystemTrayIcon>
-
-TkivTracker* kivTracker1 = nullptr;
-int AlturaNormal = 0;
-int LarguraNormal = 0;
-bool SairAoFechar = false;
-QWidget* HandlePrincipal = nullptr;
-Tfrorv3* frorv3 = nullptr;
-
-uint32_t (*ObtemVersaoDoAudio)() = [] { return audio::GetVersion(); };
 
 namespace {
 
@@ -39,10 +37,13 @@ QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin
 
 Tfrorv3::Tfrorv3()
 {
-    frorv3 = this;
+    windowOpened();
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
+    CriaListas();
+    createPlayback();
     CriaRadio();
+    createLook();
     LigaListas();
     LigaBusca();
     InstalaTeclado();
@@ -59,21 +60,17 @@ Tfrorv3::Tfrorv3()
 
 Tfrorv3::~Tfrorv3()
 {
+    folderScans_->windowGone();
     webRadio_->FechaRadio();
-    scanHandOver_->windowGone();
     handOver_->close();
     FormDestroy();
-    if (frorv3 == this)
-        frorv3 = nullptr;
-    HandlePrincipal = nullptr;
+    windowClosed();
 }
 
 void Tfrorv3::FormCreate()
 {
-    AlturaNormal = height();
-    LarguraNormal = width();
-    SaindoDoPrograma = false;
-    HandlePrincipal = this;
+    look_->takeNormalSize();
+    folderScans().setSaindoDoPrograma(false);
     setWindowTitle(NomeDoPrograma);
     setAcceptDrops(true);
 
@@ -91,31 +88,9 @@ void Tfrorv3::FormCreate()
         label->move(label->x() - 10, label->y());
     }
 
-    kivTracker1 = new TkivTracker(panelMusicas);
-    kivTracker1->setGeometry(8, 35, 416, 17);
-    kivTracker1->setProperty("anchors", QStringLiteral("left,top,right"));
-    kivTracker1->setVisible(true);
-    kivTracker1->setOrientation(ktbHorizontal);
-    kivTracker1->setBackColor(palette().color(QPalette::Button));
-    kivTracker1->setBackBorder(false);
-    kivTracker1->setTrackColor(QColor(0x80, 0x80, 0x80));
-    kivTracker1->setTrackPositionColor(false);
-    kivTracker1->setTrackBorder(true);
-    kivTracker1->setBorderColor(QColor(0, 0, 0));
-    kivTracker1->setThumbColor(QColor(0xC0, 0xC0, 0xC0));
-    kivTracker1->setThumbBorder(false);
-    kivTracker1->setThumbWidth(20);
-    kivTracker1->setThumbHeight(10);
-    kivTracker1->setTrackHeight(6);
-    kivTracker1->setShowCaption(false);
-    kivTracker1->setCaptionColor(QColor(0, 0, 0));
-    kivTracker1->setCaptionBold(false);
-    connect(kivTracker1, &TkivTracker::onChangedValue, this,
-            [this](TkivTracker* sender, int value) { kivTracker1ChangedValue(sender, value); });
-
     CarregaPluginsDoBass();
 
-    if ((ObtemVersaoDoAudio() >> 16) != 0x0204) {
+    if ((StartupHooks::ObtemVersaoDoAudio() >> 16) != 0x0204) {
         platform::Dialogs::instance().messageBox(nullptr, QStringLiteral("An incorrect version of BASS.DLL was loaded"),
                                                  QString(), platform::MB_ICONERROR);
         paradoNoTesteDeVersao_ = true;
@@ -123,30 +98,18 @@ void Tfrorv3::FormCreate()
     }
 
     // Without a sound device the player still starts; playing fails later, where it is tried.
-    audio::Init(-1, 44100, 0, nullptr, nullptr);
+    (void)audio::Init(-1, 44100, 0, nullptr, nullptr);
 
     CarregaConfig();
 
-    MotorSkin = new platform::SkinEngine(this);
-    MotorSkin->setObjectName(QStringLiteral("MotorSkin"));
-    MotorSkin->setActive(false);
-    MotorSkin->ResSysMenuMin = TxtMenuMinimizar;
-    MotorSkin->ResSysMenuMax = TxtMenuMaximizar;
-    MotorSkin->ResSysMenuClose = TxtMenuFechar;
-    // The error panel carries this tag and keeps its own look under every skin.
-    MotorSkin->setDisabledTag(9999);
-    MotorSkin->setDrawScrollBar(true);
-    MotorSkin->setSkinDialogs(true);
-    MotorSkin->setSkinAllForms(true);
-    MotorSkin->setNoChangeButtonsFontColor(false);
-    MotorSkin->setNoChangeLabelFontColor(false);
+    look_->createSkinEngine();
 
     move(112, 96);
 
     frmEqualizador = new TfrmEqualizador(this, webRadio_->efeitos());
     connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
-    CarregaSkin(ArquivoSkin);
+    look_->CarregaSkin(look_->ArquivoSkin());
 
     ProcessaLinhaDeComando(ArgumentosDoPrograma ? *ArgumentosDoPrograma : QCoreApplication::arguments().mid(1));
 }
@@ -155,16 +118,16 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
 {
     if (arguments.size() == 1) {
         const QString& argument = arguments.first();
-        if (EhPlaylist(argument))
-            AddPlaylist(argument, 1);
+        if (Lists::EhPlaylist(argument))
+            lists().AddPlaylist(argument, 1);
         else if (QFileInfo(argument).suffix().toUpper() == QStringLiteral("SSK"))
-            CarregaSkin(argument);
+            look_->CarregaSkin(argument);
         else
-            AddMusica(argument, 1);
+            lists().AddMusica(argument, 1);
         return;
     }
     for (const QString& argument : arguments)
-        if (!AddMusica(argument, 1))
+        if (!lists().AddMusica(argument, 1))
             return;
 }
 
@@ -173,7 +136,7 @@ void Tfrorv3::CarregaPluginsDoBass()
     // The add-ons are shared modules beside the program; a missing one only loses its formats.
     for (const char* name : {"bass_aac.so", "bassflac.so", "basswma.so"}) {
         const QByteArray path = (ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name)).toLocal8Bit();
-        audio::PluginLoad(path.constData(), 0);
+        (void)audio::PluginLoad(path.constData(), 0);
     }
 }
 
@@ -182,29 +145,28 @@ void Tfrorv3::FormDestroy()
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
     // Every step runs whatever became of the one before it.
-    QStringList naoGravados = SalvaListas();
+    QStringList naoGravados = lists().SalvaListas(search().suggestions());
     // A settings file that could not be read was reported at start-up and stays as it is.
-    if (!ListasNaoLidas.contains(GetConfigFile()) && !SalvaConfig())
+    if (!lists().ListasNaoLidas().contains(GetConfigFile()) && !SalvaConfig())
         naoGravados.append(GetConfigFile());
     if (bandeja)
         bandeja->hide();
-    audio::Stop();
-    audio::StreamFree(ChannelMP3);
-    audio::MusicFree(ChannelMP3);
-    audio::StreamFree(webRadio_->chanorv3());
-    audio::PluginFree(0);
-    audio::Free();
+    (void)audio::Stop();
+    playback_->freeStream();
+    (void)audio::StreamFree(webRadio_->chanorv3());
+    (void)audio::PluginFree(0);
+    (void)audio::Free();
     AvisaArquivosNaoGravados(naoGravados);
 }
 
 void Tfrorv3::FormCloseQuery(bool& CanClose)
 {
-    if (SairAoFechar) {
+    if (settings_.SairAoFechar) {
         CanClose = true;
-        SaindoDoPrograma = true;
+        folderScans().setSaindoDoPrograma(true);
         return;
     }
-    TrocaModo(2);
+    look_->TrocaModo(2);
     CanClose = false;
 }
 
@@ -224,7 +186,7 @@ void Tfrorv3::closeEvent(QCloseEvent* event)
 
 void Tfrorv3::Sair1Click()
 {
-    SaindoDoPrograma = true;
+    folderScans().setSaindoDoPrograma(true);
     close();
     // The loop ends whatever the close answered: quit() would ask the windows again, and a
     // window that went to the taskbar instead of the tray would refuse.
@@ -233,7 +195,7 @@ void Tfrorv3::Sair1Click()
 
 bool Tfrorv3::WMQueryEndSession()
 {
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     Sair1Click();
     return true;
 }
@@ -242,19 +204,19 @@ void Tfrorv3::FechaPorSinal()
 {
     if (Destruindo())
         return;  // already closing
-    SessaoTerminando = true;
+    sessaoTerminando_ = true;
     Sair1Click();
 }
 
 void Tfrorv3::FechaNaPartida()
 {
-    SessaoTerminando = true;
-    SaindoDoPrograma = true;
+    sessaoTerminando_ = true;
+    folderScans().setSaindoDoPrograma(true);
 }
 
 void Tfrorv3::sairnoxmenuClick()
 {
-    SairAoFechar = !SairAoFechar;
+    settings_.SairAoFechar = !settings_.SairAoFechar;
     if (sairnoxmenu)
-        sairnoxmenu->setChecked(SairAoFechar);
+        sairnoxmenu->setChecked(settings_.SairAoFechar);
 }

@@ -1,6 +1,8 @@
 // The window's transparency commands.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "player/Texts.h"
@@ -12,26 +14,19 @@ constexpr int QuaseInvisivel = 30;
 
 }  // namespace
 
-void Tfrorv3::DefineAlphaBlend(int value, bool on)
-{
-    AlphaBlendValue = value;
-    AlphaBlend = on;
-    setWindowOpacity(on ? value / 255.0 : 1.0);
-}
+void Tfrorv3::Padro1Click() { look_->DefineAlphaBlend(200, true); }
 
-void Tfrorv3::Padro1Click() { DefineAlphaBlend(200, true); }
+void Tfrorv3::Muita1Click() { look_->DefineAlphaBlend(35, true); }
 
-void Tfrorv3::Muita1Click() { DefineAlphaBlend(35, true); }
+void Tfrorv3::Mdia1Click() { look_->DefineAlphaBlend(100, true); }
 
-void Tfrorv3::Mdia1Click() { DefineAlphaBlend(100, true); }
+void Tfrorv3::Pouca1Click() { look_->DefineAlphaBlend(230, true); }
 
-void Tfrorv3::Pouca1Click() { DefineAlphaBlend(230, true); }
-
-void Tfrorv3::Semtrasparncia1Click() { DefineAlphaBlend(255, false); }
+void Tfrorv3::Semtrasparncia1Click() { look_->DefineAlphaBlend(255, false); }
 
 void Tfrorv3::Personalizar1Click()
 {
-    QString texto = QString::number(AlphaBlendValue);
+    QString texto = QString::number(look_->AlphaBlendValue());
     if (!InputDialog(TxtTransparencia, TxtValorTransparencia, texto, this))
         return;
     bool inteiro = false;
@@ -43,11 +38,11 @@ void Tfrorv3::Personalizar1Click()
             this, TxtCertezaTransparencia, TxtAviso,
             platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) != platform::IDYES)
         return;
-    DefineAlphaBlend(valor, true);
+    look_->DefineAlphaBlend(valor, true);
 }
 
 void Tfrorv3::Desativartransparncia1Click()
 {
     platform::Dialogs::instance().messageBox(this, QStringLiteral(":P"), windowTitle(), platform::MB_ICONINFORMATION);
-    DefineAlphaBlend(255, false);
+    look_->DefineAlphaBlend(255, false);
 }

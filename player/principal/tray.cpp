@@ -1,6 +1,8 @@
 // The tray icon: its balloon and the way back from the tray.
 #include "player/principal/Tfrorv3.h"
 
+#include "player/look/WindowLook.h"
+
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
@@ -52,16 +54,7 @@ void Tfrorv3::TimerLimpaBandejaTimer()
 
 void Tfrorv3::bandejaClick()
 {
-    // Back from the tray (or the taskbar) in the layout and at the place it had.
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (PosicaoAntesDaBandeja) {
-        move(*PosicaoAntesDaBandeja);
-        PosicaoAntesDaBandeja.reset();
-    }
-    show();
-    raise();
-    activateWindow();
+    look_->restoreFromTray();
 }
 
 void Tfrorv3::Mostrarjanela1Click() { bandejaClick(); }

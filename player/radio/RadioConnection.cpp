@@ -140,7 +140,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
     ConnectionEnd fim{shared};
     struct OpeningRelease {
         audio::HOPENING opening;
-        ~OpeningRelease() { audio::OpeningFree(opening); }
+        ~OpeningRelease() { (void)audio::OpeningFree(opening); }
     } solta{attempt->opening};
     const auto givenUp = [&] { return attempt->givenUp.load(); };
     // True while this attempt still owns `stream` as the radio stream; asked under the lock.
@@ -154,7 +154,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
         anterior = state->chanorv3;
         state->chanorv3 = 0;
     }
-    audio::StreamFree(anterior);
+    (void)audio::StreamFree(anterior);
     if (givenUp())
         return;
 
@@ -171,7 +171,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
         }
     }
     if (!minha) {
-        audio::StreamFree(stream);
+        (void)audio::StreamFree(stream);
         return;
     }
     if (stream == 0) {
@@ -208,7 +208,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
     }
 
     AtualizaTituloRadio(shared, stream, handOver, attempt);
-    audio::ChannelSetSync(stream, audio::SYNC_META, 0, &SyncTituloRadio, &shared);
+    (void)audio::ChannelSetSync(stream, audio::SYNC_META, 0, &SyncTituloRadio, &shared);
 
     // A stream stopped meanwhile must not take over the handles of a track started since.
     bool anexou = false;
@@ -243,7 +243,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
         tocar = aindaE(*state, stream);
     }
     if (tocar)
-        audio::ChannelPlay(stream, false);
+        (void)audio::ChannelPlay(stream, false);
 }
 
 }  // namespace

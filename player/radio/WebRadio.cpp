@@ -50,9 +50,9 @@ void WebRadio::TocaRadio()
     RadioQTaTocando_ = row;
     window_.repaintStations();
 
-    audio::Start();
-    audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
-    audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
+    (void)audio::Start();
+    (void)audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
+    (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
     applyProxy();
 
     if (conectando) {
@@ -104,7 +104,7 @@ void GiveUp(RadioAttempt* attempt)
     if (!attempt)
         return;
     attempt->givenUp = true;
-    audio::OpeningAbandon(attempt->opening);
+    (void)audio::OpeningAbandon(attempt->opening);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void WebRadio::ParaRadio()
     window_.Label3->clear();
     window_.Label4->setText(TxtParado);
     window_.Label5->clear();
-    audio::Stop();
+    (void)audio::Stop();
 
     audio::HSTREAM stream = 0;
     std::shared_ptr<RadioAttempt> attempt;
@@ -142,9 +142,9 @@ void WebRadio::ParaRadio()
     // A callback of this stream waiting for the window would hold up the freeing below.
     if (handOver)
         handOver->releaseWaiting();
-    audio::ChannelStop(stream);
-    audio::MusicFree(stream);
-    audio::StreamFree(stream);
+    (void)audio::ChannelStop(stream);
+    (void)audio::MusicFree(stream);
+    (void)audio::StreamFree(stream);
 
     window_.setTitles(NomeDoPrograma, NomeDoPrograma);
     RadioQTaTocando_ = -1;
@@ -170,7 +170,7 @@ void WebRadio::FechaRadio()
     // Workers waiting for the window are let go first, so the stream's freeing need not wait.
     if (handOver)
         handOver->close();
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
 }
 
 bool WebRadio::Destruindo() const { return shared_->Destruindo; }
@@ -243,7 +243,7 @@ void WebRadio::applyProxy()
 {
     BufferProxy = window_.ed_ProxyServer->text();
     const QByteArray proxy = BufferProxy.toUtf8();
-    audio::SetConfigPtr(audio::CONFIG_NET_PROXY, window_.cbDirectConnection->isChecked() ? nullptr : proxy.constData());
+    (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, window_.cbDirectConnection->isChecked() ? nullptr : proxy.constData());
 }
 
 void WebRadio::AnexaEfeitos(uint32_t stream)

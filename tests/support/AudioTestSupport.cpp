@@ -157,7 +157,7 @@ Samples render(const std::string& file, const std::function<void(audio::HSTREAM)
     if (setup) setup(stream);
     EXPECT_TRUE(audio::ChannelPlay(stream, false));
     EXPECT_TRUE(waitUntilStopped(stream));
-    audio::Free();
+    (void)audio::Free();
     return readWav(wav);
 }
 

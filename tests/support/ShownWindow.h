@@ -1,37 +1,24 @@
 #pragma once
-// A fixture with the player's window shown on an empty music list, the play modes at their plain
-// settings (no repeat, no shuffle), and scripted dialogs.
-
-#include <memory>
+// The player's window shown on an empty music list, at the play modes of a fresh configuration
+// (repeat the list, no shuffle), with scripted dialogs.
 
 #include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
+
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/principal/Tfrorv3.h"
 
 class ShownWindow : public FreshConfigFolder {
 protected:
     void SetUp() override
     {
-        dialogs = &ScriptedDialogs::install();
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = false;
-        IgnorarURLs = true;
-        MusicaQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
-        window->lista->Items().clear();
+        harness.open();
+        harness.setRows(WindowHarness::Page::Music, {});
         window->show();
     }
-    void TearDown() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-    }
+    void TearDown() override { harness.close(); }
 
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Tfrorv3> window;
+    WindowHarness harness;
+    ScriptedDialogs* dialogs = &harness.dialogs();
+    Tfrorv3* const& window = harness.window();
 };

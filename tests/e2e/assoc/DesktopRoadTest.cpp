@@ -219,8 +219,9 @@ TEST_F(DesktopRoad, WithTheDefaultsGroupRepeatedEveryReaderNamesThePlayer)
     ASSERT_TRUE(WriteBytes(config + QStringLiteral("/mimeapps.list"),
                            "[Default Applications]\ntext/plain=editor.desktop;\n\n"
                            "[Default Applications]\naudio/flac=otherplayer.desktop;\n"));
-    if (HaveGio())
+    if (HaveGio()) {
         ASSERT_EQ(GioDefault(QStringLiteral("audio/flac")), QStringLiteral("otherplayer.desktop")) << "the fixture";
+    }
 
     Ttavrinoadmx window({QStringLiteral("en")}, install);
     window.Button2->click();
@@ -229,8 +230,9 @@ TEST_F(DesktopRoad, WithTheDefaultsGroupRepeatedEveryReaderNamesThePlayer)
 
     EXPECT_EQ(XdgMime({QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("audio/flac")}),
               QStringLiteral("tavrino.desktop"));
-    if (HaveGio())
+    if (HaveGio()) {
         EXPECT_EQ(GioDefault(QStringLiteral("audio/flac")), QStringLiteral("tavrino.desktop"));
+    }
 }
 
 TEST_F(DesktopRoad, TheToolReportsSuccessExactlyWhereTheDesktopStartsThePlayer)

@@ -4,6 +4,7 @@
 #include "ToldDialogs.h"
 #include "platform/FileNameCodec.h"
 #include "player/ProgramBlock.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     });
     return RunPlayer(argc, argv, [&](Tfrorv3& window) {
         shown = &window;
-        QObject::connect(&window, &Tfrorv3::addMusicaRequested, [](const QString& path, int mode) {
+        QObject::connect(&window.lists(), &Lists::addMusicaRequested, [](const QString& path, int mode) {
             std::printf("ADD %d %s\n", mode, platform::encodeFileName(path).toHex().constData());
             std::fflush(stdout);
         });

@@ -88,10 +88,10 @@ protected:
         ::setenv("TAVRINO_AUDIO_OUTPUT", ("wav:" + wav_).c_str(), 1);
         ASSERT_TRUE(audio::Init(-1, 44100, 0, nullptr, nullptr)) << audio::ErrorGetCode();
         ::setenv("TAVRINO_AUDIO_OUTPUT", "null", 1);
-        audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
-        audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
+        (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
+        (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
     }
-    void TearDown() override { audio::Free(); }
+    void TearDown() override { (void)audio::Free(); }
 
     static inline nettest::IcecastStation* station_ = nullptr;
     static inline std::string mp3_, aac_, ogg_;
@@ -116,7 +116,7 @@ TEST_F(Icecast, Mp3StationGivesNameBitRateTitlesSoundAndTheSourceBytes) {
 
     static std::atomic<int> syncs;
     syncs = 0;
-    audio::ChannelSetSync(stream, audio::SYNC_META, 0, [](audio::HSYNC, audio::DWORD, audio::DWORD, void*) { ++syncs; }, nullptr);
+    (void)audio::ChannelSetSync(stream, audio::SYNC_META, 0, [](audio::HSYNC, audio::DWORD, audio::DWORD, void*) { ++syncs; }, nullptr);
     ASSERT_TRUE(audio::ChannelPlay(stream, false));
     EXPECT_TRUE(waitUntil([&] { return metaTag(stream).find("StreamTitle='First Song';") != std::string::npos; }, 20s))
         << metaTag(stream);
@@ -127,7 +127,7 @@ TEST_F(Icecast, Mp3StationGivesNameBitRateTitlesSoundAndTheSourceBytes) {
     std::this_thread::sleep_for(1s);
 
     EXPECT_TRUE(audio::StreamFree(stream));
-    audio::Free();
+    (void)audio::Free();
     // The download callback got the file's own frames: same bytes, metadata removed.
     std::string received = log.data();
     EXPECT_GT(received.size(), 32000u);
@@ -160,8 +160,8 @@ TEST_F(Icecast, AacStationIsTheAacAddOnsFormat) {
     ASSERT_TRUE(audio::ChannelPlay(stream, false));
     EXPECT_TRUE(waitUntil([&] { return metaTag(stream).find("'AAC Song'") != std::string::npos; }, 20s)) << metaTag(stream);
     std::this_thread::sleep_for(1500ms);
-    audio::StreamFree(stream);
-    audio::Free();
+    (void)audio::StreamFree(stream);
+    (void)audio::Free();
     audiotest::Samples heard = audiotest::readWav(wav_);
     ASSERT_GT(heard.seconds(), 1.0);
     EXPECT_GT(audiotest::toneAmplitude(heard, 660, heard.seconds() - 1.0, 0.8), 0.05);
@@ -184,8 +184,8 @@ TEST_F(Icecast, OggVorbisStationJoinedMidStreamPlays) {
     std::this_thread::sleep_for(2500ms);
     // The position counts what was played from the joining on, not the source's time.
     EXPECT_LT(audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::POS_BYTE)), 5.0);
-    audio::StreamFree(stream);
-    audio::Free();
+    (void)audio::StreamFree(stream);
+    (void)audio::Free();
     audiotest::Samples heard = audiotest::readWav(wav_);
     ASSERT_GT(heard.seconds(), 1.5);
     EXPECT_GT(audiotest::toneAmplitude(heard, 550, heard.seconds() - 1.2, 1.0), 0.05);

@@ -69,11 +69,11 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(mp3Bytes().empty());
         ASSERT_TRUE(audio::Init(-1, 44100, 0, nullptr, nullptr)) << audio::ErrorGetCode();
-        audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
-        audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 0);
-        audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
+        (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
+        (void)audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 0);
+        (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
     }
-    void TearDown() override { audio::Free(); }
+    void TearDown() override { (void)audio::Free(); }
 
     audio::HSTREAM open(const std::string& url, CallbackLog* log = nullptr) {
         return audio::StreamCreateURL(url.c_str(), 0, audio::STREAM_STATUS, log ? &CallbackLog::proc : nullptr, log);
@@ -133,12 +133,12 @@ TEST_F(NetStream, ServerClosingMidStreamEndsTheDownloadOnceAndTheStationOpensAga
     EXPECT_TRUE(waitForState(stream, audio::ACTIVE_STOPPED, 30s));
     EXPECT_EQ(log.ends(), 1);
     EXPECT_EQ(log.data(), mp3Station(48000).audio);
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
 
     CallbackLog again;
     audio::HSTREAM second = open(server.url("/live"), &again);
     EXPECT_NE(second, 0u) << audio::ErrorGetCode();
-    audio::StreamFree(second);
+    (void)audio::StreamFree(second);
 }
 
 TEST_F(NetStream, ChannelStallsWhileTheServerPausesAndResumes) {
@@ -156,7 +156,7 @@ TEST_F(NetStream, ChannelStallsWhileTheServerPausesAndResumes) {
     ASSERT_TRUE(audio::ChannelPlay(stream, false));
     EXPECT_TRUE(waitForState(stream, audio::ACTIVE_STALLED, 20s));
     EXPECT_TRUE(waitForState(stream, audio::ACTIVE_PLAYING, 20s));
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
 }
 
 TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCallbacks) {
@@ -174,13 +174,13 @@ TEST_F(NetStream, FreeingRightAfterOpeningAnEndlessStationReturnsAndStopsTheCall
 
 TEST_F(NetStream, PreBufferingHoldsTheOpeningUntilTheShareIsDownloaded) {
     LoopbackServer server(nettest::station(pacedStation(4000, 20ms, false)));
-    audio::SetConfig(audio::CONFIG_NET_PREBUF, 100);
+    (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 100);
     CallbackLog log;
     audio::HSTREAM stream = open(server.url("/live"), &log);
     size_t downloaded = log.data().size();
     ASSERT_NE(stream, 0u) << audio::ErrorGetCode();
     EXPECT_GE(downloaded, 5000u * 128 / 8);  // the whole buffer: five seconds at 128 kbit/s
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
 }
 
 TEST_F(NetStream, TheCallbackMayFreeItsOwnStream) {
@@ -257,7 +257,7 @@ protected:
 };
 
 TEST_F(Playlists, FollowedWhenTheSettingAsks) {
-    audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
+    (void)audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
     struct Case {
         const char* path;
         bool plays;
@@ -273,16 +273,16 @@ TEST_F(Playlists, FollowedWhenTheSettingAsks) {
             EXPECT_TRUE(audio::ChannelGetInfo(stream, &info));
             EXPECT_EQ(info.ctype, audio::CTYPE_STREAM_MP3) << c.path;
         }
-        audio::StreamFree(stream);
+        (void)audio::StreamFree(stream);
     }
 }
 
 TEST_F(Playlists, PlaylistTextNeverReachesTheCallback) {
-    audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
+    (void)audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
     CallbackLog log;
     audio::HSTREAM stream = open(server.url("/radio.pls"), &log);
     ASSERT_NE(stream, 0u);
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
     auto events = log.events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.front().kind, CallbackLog::Event::Header);
@@ -307,14 +307,14 @@ TEST_F(NetStream, ProxyRelaysOnlyWithTheCredentialsOfTheSetting) {
         ASSERT_TRUE(audio::SetConfigPtr(audio::CONFIG_NET_PROXY, c.proxyText.c_str()));
         audio::HSTREAM stream = open(station.url("/live"));
         EXPECT_EQ(stream != 0, c.plays) << c.proxyText;
-        audio::StreamFree(stream);
+        (void)audio::StreamFree(stream);
     }
     size_t viaProxy = proxy.heads().size();
     EXPECT_GE(viaProxy, 3u);
-    audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
+    (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
     audio::HSTREAM direct = open(station.url("/live"));
     EXPECT_NE(direct, 0u);
-    audio::StreamFree(direct);
+    (void)audio::StreamFree(direct);
     EXPECT_EQ(proxy.heads().size(), viaProxy);
 }
 
@@ -339,7 +339,7 @@ TEST_F(NetStream, FtpFileIsDownloadedWhole) {
     EXPECT_EQ(log.data(), file);
     EXPECT_EQ(log.ends(), 1);
     EXPECT_EQ(log.events().front().kind, CallbackLog::Event::Data);  // FTP has no header lines
-    audio::StreamFree(stream);
+    (void)audio::StreamFree(stream);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ protected:
         monitor_ = std::make_unique<audiotest::LiveMonitor>(server_->address());
         ASSERT_TRUE(monitor_->waitUntilRecording()) << "parec recorded nothing";
     }
-    void TearDown() override { Free(); }
+    void TearDown() override { (void)Free(); }
 
     // Waits (bounded) for what the server holds to be played out, then stops recording.
     std::vector<int64_t> heardAfterPlayingOut() {
@@ -168,10 +168,10 @@ class Interrupted : public PulledSound, public testing::WithParamInterface<Inter
 
 const Interruption kInterruptions[] = {
     // A pause keeps the queue (corked) and plays it on.
-    {"PauseAndPlayKeepEveryFrame", [](HSTREAM s) { ChannelPause(s); }, [](HSTREAM s) { ChannelPlay(s, false); },
+    {"PauseAndPlayKeepEveryFrame", [](HSTREAM s) { (void)ChannelPause(s); }, [](HSTREAM s) { (void)ChannelPlay(s, false); },
      -kSinkAhead, kSinkAhead},
     // Stop of the whole output drops the queue; Start opens the stream again where the mixing is.
-    {"StopAndStartOfTheOutputDropOnlyTheQueue", [](HSTREAM) { Stop(); }, [](HSTREAM) { Start(); }, 1, kRate / 2},
+    {"StopAndStartOfTheOutputDropOnlyTheQueue", [](HSTREAM) { (void)Stop(); }, [](HSTREAM) { (void)Start(); }, 1, kRate / 2},
 };
 
 TEST_P(Interrupted, HeardInOrder) {
@@ -258,11 +258,11 @@ TEST(PulledSoundServerGone, ControlsAndFreeStillReturn) {
     std::this_thread::sleep_for(500ms);
     server.reset();
     std::this_thread::sleep_for(200ms);
-    ChannelPause(stream);
-    ChannelPlay(stream, false);
-    Stop();
-    Start();
-    ChannelSetPosition(stream, 0, POS_BYTE);
+    (void)ChannelPause(stream);
+    (void)ChannelPlay(stream, false);
+    (void)Stop();
+    (void)Start();
+    (void)ChannelSetPosition(stream, 0, POS_BYTE);
     EXPECT_TRUE(StreamFree(stream));
     EXPECT_TRUE(Free());
 }

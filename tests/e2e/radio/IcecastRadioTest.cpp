@@ -50,14 +50,14 @@ protected:
         if (!nettest::IcecastStation::available())
             GTEST_SKIP() << "icecast2 or ffmpeg is not installed";
         ASSERT_TRUE(station_ && station_->running());
-        QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window.get(),
+        QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window,
                          [this](int code, const QString&) { codes_.push_back(code); });
     }
 
     // What the output received, complete once the window (and with it the output) is gone.
     audiotest::Samples heard()
     {
-        window.reset();
+        harness.close();
         return audiotest::readWav(qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString());
     }
 
@@ -91,10 +91,10 @@ TEST_F(IcecastRadio, Mp3StationShowsItselfFollowsItsTitlesAndIsHeardThroughTheEq
     const auto name = std::find(codes_.begin(), codes_.end(), int(WebRadio::RS_NOME));
     EXPECT_LT(firstBuffer, name) << "connecting, then the buffer, then the name";
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback Ice"));
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback Ice"));
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + QStringLiteral(" - Loopback Ice"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback Ice - ") + NomeDoPrograma);
     EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
-    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
+    EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: MPEG layer 3"));
     EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("First Song"); }, 20000))
         << window->Label3->text().toStdString();
     ASSERT_TRUE(station_->setTitle("/mp3", "Segunda Canção"));
@@ -122,7 +122,7 @@ TEST_F(IcecastRadio, AacStationIsNamedByItsAddOnAndHeard)
     ASSERT_TRUE(waitFor([&] { return connected(); }, 20000));
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback AAC"));
     EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 96"));
-    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: Advanced Audio Coding"));
+    EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: Advanced Audio Coding"));
     EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".aac"));
     EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("AAC Song"); }, 20000));
     QTest::qWait(2000);

@@ -53,14 +53,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(audio::Init(0, 44100, 0, nullptr, nullptr)) << audio::ErrorGetCode();
-        audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
-        audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
-        audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
+        (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
+        (void)audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
+        (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, nullptr);
     }
     void TearDown() override
     {
-        audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 15000);
-        audio::Free();
+        (void)audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 15000);
+        (void)audio::Free();
     }
 
     uint16_t port = 0;
@@ -73,7 +73,7 @@ const char* const kHangingAddresses[] = {"/silent-list.pls", "/nest1.m3u", "/nev
 
 TEST_F(Opening, EveryHangingOpeningEndsAtItsOneDeadline)
 {
-    audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 1500);
+    (void)audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 1500);
     for (const char* path : kHangingAddresses) {
         const auto start = Clock::now();
         const audio::HSTREAM stream = audio::StreamCreateURL(server.url(path).c_str(), 0, 0, nullptr, nullptr);
@@ -89,7 +89,7 @@ TEST_F(Opening, EveryHangingOpeningEndsAtItsOneDeadline)
 
 TEST_F(Opening, AnAbandonedOpeningReturnsAtOnceWhereverItWaits)
 {
-    audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 60000);
+    (void)audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 60000);
     for (const char* path : kHangingAddresses) {
         const size_t asked = server.heads().size();
         const audio::HOPENING opening = audio::OpeningCreate();
@@ -132,7 +132,7 @@ TEST_F(Opening, AnAbandonedOpeningReturnsAtOnceWhereverItWaits)
 
 TEST_F(Opening, FreeingTheLibraryAbandonsOpeningsInProgress)
 {
-    audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 60000);
+    (void)audio::SetConfig(audio::CONFIG_NET_OPENLIMIT, 60000);
     const std::string url = server.url("/never-answers");
     auto result = std::async(std::launch::async, [&] {
         const audio::HSTREAM stream = audio::StreamCreateURL(url.c_str(), 0, 0, nullptr, nullptr);
@@ -141,7 +141,7 @@ TEST_F(Opening, FreeingTheLibraryAbandonsOpeningsInProgress)
     const auto deadline = Clock::now() + 20s;
     while (server.heads().empty() && Clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    audio::Free();
+    (void)audio::Free();
     ASSERT_EQ(result.wait_for(3s), std::future_status::ready);
     const auto [stream, error] = result.get();
     EXPECT_EQ(stream, 0u);
@@ -163,7 +163,7 @@ TEST_F(Opening, AGoodStationStillOpensWithAGiveUpHandle)
     EXPECT_TRUE(audio::StreamFree(stream)) << "a stream already returned is its owner's to free";
     EXPECT_FALSE(audio::StreamCreateURLFor(0, station.url("/live").c_str(), 0, 0, nullptr, nullptr));
     EXPECT_EQ(audio::ErrorGetCode(), audio::ERROR_HANDLE);
-    audio::OpeningFree(opening);
+    (void)audio::OpeningFree(opening);
 }
 
 }  // namespace

@@ -39,23 +39,23 @@ void setEqGain(HSTREAM stream, float gain) {
     static HFX band = 0;
     if (gain == 0.0f) band = ChannelSetFX(stream, FX_DX8_PARAMEQ, 1);
     DX8_PARAMEQ p{1000.0f, 12.0f, gain};
-    FXSetParameters(band, &p);
+    (void)FXSetParameters(band, &p);
 }
 
 const Case kCases[] = {
-    {"PauseSilencesAtOnce", 440, {}, [](HSTREAM s) { ChannelPause(s); }, 0.0, 0.05},
+    {"PauseSilencesAtOnce", 440, {}, [](HSTREAM s) { (void)ChannelPause(s); }, 0.0, 0.05},
     {"PlayAfterPauseSoundsAtOnce", 440,
      [](HSTREAM s) {
-         ChannelPause(s);
+         (void)ChannelPause(s);
          std::this_thread::sleep_for(600ms);
      },
-     [](HSTREAM s) { ChannelPlay(s, false); }, 0.8, 1.2},
-    {"StopSilencesAtOnce", 440, {}, [](HSTREAM s) { ChannelStop(s); }, 0.0, 0.05},
-    {"StopOfTheOutputSilencesAtOnce", 440, {}, [](HSTREAM) { Stop(); }, 0.0, 0.05},
+     [](HSTREAM s) { (void)ChannelPlay(s, false); }, 0.8, 1.2},
+    {"StopSilencesAtOnce", 440, {}, [](HSTREAM s) { (void)ChannelStop(s); }, 0.0, 0.05},
+    {"StopOfTheOutputSilencesAtOnce", 440, {}, [](HSTREAM) { (void)Stop(); }, 0.0, 0.05},
     // The file turns from 440 Hz to 880 Hz at 5 s: after the move only 880 Hz is left.
-    {"SeekIsHeardAtOnce", 440, {}, [](HSTREAM s) { ChannelSetPosition(s, ChannelSeconds2Bytes(s, 7.0), POS_BYTE); },
+    {"SeekIsHeardAtOnce", 440, {}, [](HSTREAM s) { (void)ChannelSetPosition(s, ChannelSeconds2Bytes(s, 7.0), POS_BYTE); },
      0.0, 0.05},
-    {"VolumeChangeIsHeardAtOnce", 440, {}, [](HSTREAM) { SetVolume(0.25f); }, 0.2, 0.3},
+    {"VolumeChangeIsHeardAtOnce", 440, {}, [](HSTREAM) { (void)SetVolume(0.25f); }, 0.2, 0.3},
     // -15 dB at the tone's own frequency leaves about 0.18 of it.
     {"EqualizerChangeIsHeardAtOnce", 1000, [](HSTREAM s) { setEqGain(s, 0.0f); },
      [](HSTREAM s) { setEqGain(s, -15.0f); }, 0.12, 0.25},
@@ -99,8 +99,8 @@ TEST_P(ControlsHeard, Promptly) {
     c.act(stream);
     std::this_thread::sleep_for(1000ms);
     const audiotest::Samples heard = monitor.samples();
-    StreamFree(stream);
-    Free();
+    (void)StreamFree(stream);
+    (void)Free();
 
     ASSERT_GT(heard.seconds(), acted + 0.8) << "the monitor recorded too little";
     const double reference = audiotest::toneAmplitude(heard, c.hz, before - 0.5, 0.5);

@@ -41,7 +41,7 @@ TEST(NetOpening, TheDownloadBufferIsNotDrainedBeforePlay) {
     });
     ::setenv("TAVRINO_AUDIO_OUTPUT", "null", 1);
     ASSERT_TRUE(Init(-1, 44100, 0, nullptr, nullptr)) << ErrorGetCode();
-    SetConfig(CONFIG_NET_PREBUF, 0);
+    (void)SetConfig(CONFIG_NET_PREBUF, 0);
     const HSTREAM stream = StreamCreateURL(server.url("/live").c_str(), 0, STREAM_STATUS, nullptr, nullptr);
     ASSERT_NE(stream, 0u) << ErrorGetCode();
 
@@ -58,8 +58,8 @@ TEST(NetOpening, TheDownloadBufferIsNotDrainedBeforePlay) {
     // Playing takes from the buffer: the current position counts what the decoder has read.
     ASSERT_TRUE(ChannelPlay(stream, false));
     EXPECT_TRUE(waitForPosition(stream, FILEPOS_CURRENT, opened + 16000));
-    StreamFree(stream);
-    Free();
+    (void)StreamFree(stream);
+    (void)Free();
 }
 
 }  // namespace

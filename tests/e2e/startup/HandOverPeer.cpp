@@ -3,6 +3,7 @@
 // arguments over.
 #include "ToldDialogs.h"
 #include "player/ProgramBlock.h"
+#include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
 {
     ToldDialogs& dialogs = ToldDialogs::install();
     return RunPlayer(argc, argv, [&dialogs](Tfrorv3& window) {
-        QObject::connect(&window, &Tfrorv3::addMusicaRequested, [](const QString& path, int mode) {
+        QObject::connect(&window.lists(), &Lists::addMusicaRequested, [](const QString& path, int mode) {
             std::printf("ADD %d %s\n", mode, path.toUtf8().constData());
             std::fflush(stdout);
         });

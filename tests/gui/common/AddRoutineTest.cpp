@@ -3,8 +3,10 @@
 #include "GuiWait.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "player/radio/WebRadio.h"
 
 #include <QDropEvent>
@@ -48,10 +50,10 @@ protected:
         data.setUrls(urls);
         // As the desktop does it: the drag enters the window, is accepted, then is dropped.
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &enter);
+        QCoreApplication::sendEvent(window, &enter);
         ASSERT_TRUE(enter.isAccepted());
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window.get(), &event);
+        QCoreApplication::sendEvent(window, &event);
     }
 
     QTemporaryDir files;
@@ -67,31 +69,31 @@ TEST_F(AddRoutine, RoutesEachPathByItsKind)
     const QString folderLikePlaylist = make("albums.m3u/");
     const QString playlist = make("mix.m3u");
     window->lista->Items().setItems({"/other.mp3", song.toLower(), song.toUpper()});
-    QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
-    QSignalSpy playlists(window.get(), &Tfrorv3::playlistRequested);
-    QSignalSpy skins(window.get(), &Tfrorv3::skinRequested);
+    QSignalSpy scans(&window->lists(), &Lists::folderScanRequested);
+    QSignalSpy playlists(&window->lists(), &Lists::playlistRequested);
+    QSignalSpy skins(&window->lists(), &Lists::skinRequested);
 
-    window->AddMusica(song, 1);  // held in another letter case: the first such row is selected
+    window->lists().AddMusica(song, 1);  // held in another letter case: the first such row is selected
     EXPECT_EQ(window->lista->Count(), 3);
     EXPECT_EQ(window->lista->ItemIndex(), 1);
 
-    window->AddMusica(text, 1);
+    window->lists().AddMusica(text, 1);
     EXPECT_EQ(window->lista->Items().items().last(), text);
 
-    window->AddMusica(folderLikePlaylist, 2);
+    window->lists().AddMusica(folderLikePlaylist, 2);
     ASSERT_EQ(scans.size(), 1);
     EXPECT_EQ(scans.front().at(0).toString(), folderLikePlaylist);
 
-    window->AddMusica(skin, 2);
+    window->lists().AddMusica(skin, 2);
     ASSERT_EQ(skins.size(), 1);
 
-    window->AddMusica(playlist, 1);
+    window->lists().AddMusica(playlist, 1);
     ASSERT_EQ(playlists.size(), 1);
     EXPECT_EQ(playlists.front().at(1).toInt(), 1);
 
     const QStringList before = window->lista->Items().items();
     for (const QString& ignored : {QString(), files.filePath("missing.mp3"), QStringLiteral("http://r.example/x.mp3")})
-        window->AddMusica(ignored, 2);
+        window->lists().AddMusica(ignored, 2);
     EXPECT_EQ(window->lista->Items().items(), before);
     EXPECT_EQ(window->listaRadios->Count(), 0);
     EXPECT_EQ(scans.size() + playlists.size() + skins.size(), 3);
@@ -107,7 +109,7 @@ TEST_F(AddRoutine, SearchDoesNotAskAboutFilesTheAddRoutineOrAFolderScanBroughtIn
     const QString scanned = make("Quasimodo/Album/scanned.mp3");
     window->lista->Items().setItems({loaded});  // a text alone: nothing known of its kind
     drop({dropped});
-    window->AddMusica(files.filePath("Quasimodo/Album"), 1);
+    window->lists().AddMusica(files.filePath("Quasimodo/Album"), 1);
     ASSERT_TRUE(waitFor([&] { return window->lista->Count() == 3; }));
 
     // Found only in the folder part, so each entry of unknown kind is asked whether it is a folder.
@@ -147,21 +149,21 @@ TEST_F(AddRoutine, TheFilesOfASavedListAreLearntSoSearchAsksOnlyAboutTheRest)
 TEST_F(AddRoutine, DuplicatesAreAcceptedUntilTheSettingsAreLoaded)
 {
     const QString song = make("a.mp3");
-    window->EvitaRepetidos = false;
-    window->AddMusica(song, 1);
-    window->AddMusica(song, 1);
+    window->lists().setEvitaRepetidos(false);
+    window->lists().AddMusica(song, 1);
+    window->lists().AddMusica(song, 1);
     EXPECT_EQ(window->lista->Count(), 2);
-    EXPECT_FALSE(window->JaTemNaLista(window->lista, song));
+    EXPECT_FALSE(window->lists().JaTemNaLista(window->lista, song));
     // The folder list applies the rule always.
-    EXPECT_TRUE(window->AddSoSeNaoTiver(window->listaPastas, "/Music"));
-    EXPECT_FALSE(window->AddSoSeNaoTiver(window->listaPastas, "/music"));
+    EXPECT_TRUE(window->lists().AddSoSeNaoTiver(window->listaPastas, "/Music"));
+    EXPECT_FALSE(window->lists().AddSoSeNaoTiver(window->listaPastas, "/music"));
 }
 
 TEST_F(AddRoutine, DropAsksPlaylistsToOfferClearingWhileTheAddDialogAppends)
 {
     const QString playlist = make("mix.orv3");
     const QString song = make("b.mp3");
-    QSignalSpy playlists(window.get(), &Tfrorv3::playlistRequested);
+    QSignalSpy playlists(&window->lists(), &Lists::playlistRequested);
     window->MostraAba(1);
 
     drop({playlist, song});
@@ -197,8 +199,8 @@ TEST_F(AddRoutine, DroppedPathIsRoutedAsItsFirst254Characters)
         folder += 'd';
     folder.truncate(254);
     QDir().mkpath(folder);
-    QSignalSpy requested(window.get(), &Tfrorv3::addMusicaRequested);
-    QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
+    QSignalSpy requested(&window->lists(), &Lists::addMusicaRequested);
+    QSignalSpy scans(&window->lists(), &Lists::folderScanRequested);
     drop({folder + "/x.mp3"});
     ASSERT_EQ(requested.size(), 1);
     EXPECT_EQ(requested.front().at(0).toString(), folder);
@@ -228,7 +230,7 @@ TEST_F(AddRoutine, OpenUrlAddsWhatIsTypedAndSelectsTheFirstMatch)
 
 TEST_F(AddRoutine, FavouritesAreAnnouncedOnceAndTheBalloonClearsTenSecondsAfterTheLast)
 {
-    window->AddFavoritos("/m/Song.mp3");
+    window->lists().AddFavoritos("/m/Song.mp3");
     EXPECT_EQ(window->BalaoAtual.titulo, QStringLiteral("Favoritos do Tavrino"));
     EXPECT_EQ(window->BalaoAtual.texto, QStringLiteral("Adicionada aos favoritos:\r\nSong.mp3"));
     EXPECT_EQ(window->BalaoAtual.flags, 1);
@@ -237,7 +239,7 @@ TEST_F(AddRoutine, FavouritesAreAnnouncedOnceAndTheBalloonClearsTenSecondsAfterT
 
     window->TimerLimpaBandejaTimer();
     window->listaFavoritos->Items().add("/m/other.mp3");
-    window->AddFavoritos("/M/SONG.MP3");  // there already: selected, no balloon
+    window->lists().AddFavoritos("/M/SONG.MP3");  // there already: selected, no balloon
     EXPECT_EQ(window->listaFavoritos->Count(), 2);
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), 0);
     EXPECT_TRUE(window->BalaoAtual.titulo.isEmpty());
@@ -260,7 +262,7 @@ TEST_F(AddRoutine, FavouritesCommandsActOnlyWhereTheyHaveSomethingToTake)
     window->Adicionaraosfavoritos2Click();
     EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/b.mp3"});
 
-    MusicaQTaTocando = 1;  // already a favourite: neither added nor selected
+    harness.setPlayingRow(1);  // already a favourite: neither added nor selected
     window->listaFavoritos->SetItemIndex(-1);
     window->Adicionaraqueesttocando1Click();
     EXPECT_EQ(window->listaFavoritos->ItemIndex(), -1);

@@ -2,8 +2,10 @@
 #include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "player/DefaultRadios.h"
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -48,7 +50,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     EXPECT_EQ(window->listaRadios->Items().items(), DefaultRadios());
     EXPECT_EQ(DefaultRadios().size(), 24);
     EXPECT_TRUE(Ingles);
-    EXPECT_TRUE(window->EvitaRepetidos);
+    EXPECT_TRUE(window->lists().EvitaRepetidos());
 
     window->lista->Items().setItems({"/m/a.mp3", "", "/m/b.mp3"});
     window->lista->SetItemIndex(2);
@@ -58,7 +60,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     window->procura->addItems({"beatles", "bach"});
     window->DefinePosicaoVolume(37);
     window->MostraAba(2);
-    Aleatorio = true;
+    window->settings().Aleatorio = true;
     close();
 
     const QByteArray ini = readFile("orv3config.orv");
@@ -71,7 +73,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
 
     // A key of the user's own, added by hand between runs, is kept by the next shutdown.
     writeFile("orv3config.orv", ini + "minhachave=42\r\n");
-    Aleatorio = false;
+    ASSERT_FALSE(Settings{}.Aleatorio) << "the next run starts from the default";
     open();
     EXPECT_EQ(window->lista->Items().items(), QStringList({"/m/a.mp3", "", "/m/b.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 2);
@@ -81,7 +83,7 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     EXPECT_EQ(window->procura->count(), 2);
     EXPECT_EQ(window->PosicaoVolume(), 37);
     EXPECT_EQ(window->AbaMostrada(), 2);
-    EXPECT_TRUE(Aleatorio);
+    EXPECT_TRUE(window->settings().Aleatorio);
     close();
     EXPECT_TRUE(readFile("orv3config.orv").contains("minhachave=42\r\n"));
     EXPECT_EQ(keysOf(readFile("orv3config.orv")).mid(0, 27), KeysInOrder);
@@ -115,8 +117,8 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
         std::function<int(Tfrorv3&)> read;
         int expected;
     };
-    auto alpha = [](Tfrorv3& w) { return w.AlphaBlendValue; };
-    auto blending = [](Tfrorv3& w) { return int(w.AlphaBlend); };
+    auto alpha = [](Tfrorv3& w) { return w.look().AlphaBlendValue(); };
+    auto blending = [](Tfrorv3& w) { return int(w.look().AlphaBlend()); };
     auto volume = [](Tfrorv3& w) { return w.PosicaoVolume(); };
     auto english = [](Tfrorv3&) { return int(Ingles); };
     const Case cases[] = {
@@ -136,8 +138,8 @@ TEST_F(SettingsAndLists, SettingValuesAreHeldToTheirMeaning)
         {"", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 300},
         {"tempobusca=0x1F4", [](Tfrorv3& w) { return w.IntervaloBusca(); }, 500},
         // An empty skin name reaches the skin step, which then wears no skin.
-        {"tema=", [](Tfrorv3&) { return int(ArquivoSkin == "vazio"); }, 1},
-        {"REPETIRTUDO=0", [](Tfrorv3&) { return int(RepetirTudo); }, 0},
+        {"tema=", [](Tfrorv3& w) { return int(w.look().ArquivoSkin() == "vazio"); }, 1},
+        {"REPETIRTUDO=0", [](Tfrorv3& w) { return int(w.settings().RepetirTudo); }, 0},
         {"tanotopo=1", [](Tfrorv3& w) { return int(w.SempreNoTopo()); }, 1},
     };
     for (const Case& c : cases) {
@@ -181,7 +183,7 @@ TEST_F(SettingsAndLists, UnreadableSavedListIsReportedOnceAndNotOverwritten)
     // The rest of start-up ran.
     EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/fav.mp3"});
     EXPECT_EQ(window->PosicaoVolume(), 12);
-    EXPECT_TRUE(window->EvitaRepetidos);
+    EXPECT_TRUE(window->lists().EvitaRepetidos());
     window->lista->Items().add("/m/a.mp3");
     window->listaFavoritos->Items().add("/m/fav2.mp3");
     close();

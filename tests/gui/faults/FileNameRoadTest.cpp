@@ -1,6 +1,6 @@
 // Names whose bytes are not UTF-8, and special files named like music, on every road a name
 // travels: command line, hand-over, saved lists, playback, the error list.
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "AudioTestSupport.h"
 
@@ -8,6 +8,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -22,19 +23,11 @@ namespace {
 
 class NameRoad : public ConfigFolderFixture {
 protected:
+    // Started with no arguments unless a test gives some.
     void SetUp() override
     {
         ConfigFolderFixture::SetUp();
-        Tfrorv3::ArgumentosDoPrograma = QStringList();
-        NuncaMudarDeMusica = false;
-        RepetirTudo = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-    }
-    void TearDown() override
-    {
-        ConfigFolderFixture::TearDown();
-        Tfrorv3::ArgumentosDoPrograma.reset();
+        harness.setProgramArguments({});
     }
 
     // A playable track under a name of the given bytes inside the temporary folder.
@@ -72,15 +65,15 @@ bool hasLoneSurrogate(const QString& text)
 TEST_F(NameRoad, NameThatIsNotUtf8GoesFromTheCommandLineToPlaybackAndBackToDisk)
 {
     const QString track = trackNamed("a\xE7\xE3o \xFF.mp3");
-    Tfrorv3::ArgumentosDoPrograma = QStringList{track};
+    harness.setProgramArguments({track});
     open();
     ASSERT_EQ(window->lista->Items().items(), QStringList{track});
 
-    window->VaiTocar(track);
-    EXPECT_NE(ChannelMP3, 0u);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
-    EXPECT_FALSE(hasLoneSurrogate(window->windowTitle()));
-    window->ParaMusica(true);
+    window->playback().VaiTocar(track);
+    EXPECT_NE(window->playback().ChannelMP3(), 0u);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
+    EXPECT_FALSE(hasLoneSurrogate(harness.caption()));
+    window->playback().ParaMusica(true);
 
     close();
     EXPECT_EQ(readFile("playlist.orv3"), platform::encodeFileName(track) + "\r\n");
@@ -115,8 +108,8 @@ TEST_F(NameRoad, ErrorListShowsTheNameReadably)
     const QString missing = platform::decodeFileName(platform::encodeFileName(dir.path()) + "/sumiu \xE9.mp3");
     open();
     window->lista->Items().add(missing);
-    window->VaiTocar(missing);
-    const QString shown = window->memolog->toPlainText();
+    window->playback().VaiTocar(missing);
+    const QString shown = harness.errorListText();
     EXPECT_TRUE(shown.contains(platform::displayFileName(missing))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(TxtArquivoNaoExiste));
     EXPECT_FALSE(hasLoneSurrogate(shown));
@@ -127,15 +120,15 @@ TEST_F(NameRoad, SpecialFileInTheListOrOnTheCommandLineFailsLikeAnUnplayableFile
 {
     const QString fifo = fifoNamed("cano.mp3");
     const QString fifoList = fifoNamed("cano.m3u");
-    Tfrorv3::ArgumentosDoPrograma = QStringList{fifo, fifoList};
+    harness.setProgramArguments({fifo, fifoList});
     open();
     // Neither is opened: both go to the list, as files that will not play.
     EXPECT_EQ(window->lista->Items().items(), (QStringList{fifo, fifoList}));
     window->ProcessaLinhaDeComando({fifoList});
-    window->VaiTocar(fifo);
-    EXPECT_EQ(ChannelMP3, 0u);
-    EXPECT_TRUE(window->memolog->toPlainText().contains(fifo));
-    EXPECT_TRUE(window->memolog->toPlainText().contains(TxtNaoTocou));
+    window->playback().VaiTocar(fifo);
+    EXPECT_EQ(window->playback().ChannelMP3(), 0u);
+    EXPECT_TRUE(harness.errorListText().contains(fifo));
+    EXPECT_TRUE(harness.errorListText().contains(TxtNaoTocou));
 }
 
 TEST_F(NameRoad, SavedListThatIsAFifoDoesNotBlockStartUpAndIsLeftAlone)

@@ -1,5 +1,5 @@
 // Closing saves every list it can, runs every step, and says once what it could not save.
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "audio/Audio.h"
 #include "platform/ListBox.h"

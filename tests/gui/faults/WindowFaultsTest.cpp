@@ -1,6 +1,6 @@
 // The window's smaller faults: long error entries, the bold default menu item, and a page area
 // with no page shown.
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 
 #include "platform/ListBox.h"
@@ -32,7 +32,7 @@ TEST_F(WindowFaults, ErrorPanelShortensLongEntriesAndCopiesThemWhole)
     const QString huge = QStringLiteral("/m/") + QString(1 << 20, QLatin1Char('x')) + QStringLiteral(".mp3");
     window->Loga(QStringLiteral("Não foi possível tocar o arquivo:\r\n") + huge);
     window->Loga(QStringLiteral("curta"));
-    const QString shown = window->memolog->toPlainText();
+    const QString shown = harness.errorListText();
     EXPECT_LT(shown.size(), 4000);
     EXPECT_TRUE(shown.contains(QStringLiteral("/m/xxxxxxxx")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("\ncurta")));

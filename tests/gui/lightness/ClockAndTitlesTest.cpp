@@ -6,6 +6,7 @@
 #include "platform/ListBox.h"
 #include "platform/FitLabel.h"
 #include "player/kivTracker.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QApplication>
@@ -26,27 +27,29 @@ TEST_F(ClockAndTitles, EachSecondShowsOnTheClockAndTheSeekBar)
     // Eight seconds at four times the speed: two seconds of the test.
     const QString track = QString::fromStdString(audiotest::makeTone("clock.mp3", 440, 8.0, "-c:a libmp3lame -b:a 128k"));
     window->lista->Items().setItems({track});
-    window->VaiTocar(track);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->temporiza->isActive(); }, 5000));
-    EXPECT_EQ(window->temporiza->interval(), 250);
+    window->playback().VaiTocar(track);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->playback().temporiza().isActive(); }, 5000));
+    EXPECT_EQ(window->playback().temporiza().interval(), 250);
 
     // Every second the track passes shows on both, in order, the clock as the seek bar says.
     std::vector<int> seen;
-    QTest::qWaitFor([&] {
-        const int second = kivTracker1->Value();
+    const bool reachedTheFifthSecond = QTest::qWaitFor([&] {
+        const int second = window->kivTracker1->Value();
         if (seen.empty() || seen.back() != second) {
             seen.push_back(second);
             // Before the first tick the clock still shows its idle text.
-            if (second > 0)
+            if (second > 0) {
                 EXPECT_EQ(window->segcur->text(), FormatSeconds(second)) << "at second " << second;
+            }
         }
         return second >= 5;
     }, 10000);
+    ASSERT_TRUE(reachedTheFifthSecond);
     ASSERT_FALSE(seen.empty());
     EXPECT_GE(seen.back(), 5);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], seen[i - 1] + 1) << "a second was skipped";
-    window->ParaMusica(true);
+    window->playback().ParaMusica(true);
 }
 
 TEST_F(ClockAndTitles, TheTitlesFollowThePlayingEntryWhenTheListChanges)
@@ -54,25 +57,25 @@ TEST_F(ClockAndTitles, TheTitlesFollowThePlayingEntryWhenTheListChanges)
     const QString track = QString::fromStdString(audiotest::makeTone("titled.mp3", 440, 8.0, "-c:a libmp3lame -b:a 128k"));
     const QString other = QString::fromStdString(audiotest::makeTone("other.mp3", 660, 0.5, "-c:a libmp3lame -b:a 128k"));
     window->lista->Items().setItems({track});
-    window->VaiTocar(track);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->temporiza->isActive(); }, 5000));
+    window->playback().VaiTocar(track);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->playback().temporiza().isActive(); }, 5000));
     const QString name = GetDisplayName(track);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + " - (1) " + name);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + " - (1) " + name);
 
     // A row above the playing one: the playing entry is now the second.
     window->lista->Items().setItems({other, track});
-    MusicaQTaTocando = 1;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == NomeDoPrograma + " - (2) " + name; }, 2000))
-        << window->windowTitle().toStdString();
+    harness.setPlayingRow(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + name; }, 2000))
+        << harness.caption().toStdString();
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
 
     // The playing row's text replaced: the titles show the new entry's name.
     window->lista->Items().setItems({other, other});
     const QString otherName = GetDisplayName(other);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == NomeDoPrograma + " - (2) " + otherName; }, 2000))
-        << window->windowTitle().toStdString();
-    window->ParaMusica(true);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + otherName; }, 2000))
+        << harness.caption().toStdString();
+    window->playback().ParaMusica(true);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma);
 }
 
 // The clock draws each character from glyphs laid out once; what it shows must be what drawing the

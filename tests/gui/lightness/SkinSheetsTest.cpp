@@ -95,7 +95,7 @@ protected:
 
 TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
 {
-    window->CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
     ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
     QScrollBar* bar = shownScrollBar();
     const struct {
@@ -114,10 +114,12 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
         SCOPED_TRACE(c.what);
         const QString sheet = c.control->styleSheet();
         EXPECT_TRUE(sheet.contains(c.selector)) << sheet.toStdString();
-        for (SkinnedControl other : Controls)
-            if (!selectorsOf(other).contains(c.selector))
+        for (SkinnedControl other : Controls) {
+            if (!selectorsOf(other).contains(c.selector)) {
                 for (const QString& selector : selectorsOf(other))
                     EXPECT_FALSE(sheet.contains(selector)) << sheet.toStdString();
+            }
+        }
     }
     // The search box frames the field inside it, which needs no sheet of its own.
     EXPECT_TRUE(window->procura->lineEdit()->styleSheet().isEmpty());
@@ -129,7 +131,7 @@ TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)
     const QByteArray skin = "[skin]\r\nformat=1\r\nname=Loud\r\n[colours]\r\nform=#eeeeee\r\nformtext=#000000\r\n"
                             "highlight=#0000ff\r\nhighlightedtext=#ffffff\r\nscrollbar=#00ff00\r\n"
                             "[style]\r\nbutton=background: #ff0000; border: none\r\n";
-    window->CarregaSkin(program.write(QStringLiteral("loud.ssk"), skin));
+    window->look().CarregaSkin(program.write(QStringLiteral("loud.ssk"), skin));
     ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
 
     QPushButton* button = window->btCarregarPastaAgora;
@@ -144,7 +146,7 @@ TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)
 
 TEST_F(SkinSheetsOnTheWindow, AScrollBarWearsTheSkinFromItsFirstShowingAndGivesItBack)
 {
-    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
     QScrollBar* bar = window->lista->verticalScrollBar();
     ASSERT_FALSE(bar->isVisible());
@@ -156,12 +158,12 @@ TEST_F(SkinSheetsOnTheWindow, AScrollBarWearsTheSkinFromItsFirstShowingAndGivesI
     EXPECT_EQ(bar->width(), bar->sizeHint().width());
 
     // Another skin dresses the shown scroll bar at once; no skin takes the sheet off.
-    window->CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
     EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
     window->Desativarskin1->trigger();
     EXPECT_TRUE(bar->styleSheet().isEmpty());
     // The skin back on while it shows, and hidden scroll bars still wait.
-    window->CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
     EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
     EXPECT_TRUE(window->listaTocadas->verticalScrollBar()->styleSheet().isEmpty());
 }

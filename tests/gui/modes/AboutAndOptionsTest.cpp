@@ -1,7 +1,7 @@
 // The About box, the video player's page and the options dialog with the association tool.
 #include "MainWindowFixture.h"
 
-#include "../skins/SkinFixture.h"
+#include "SkinFixture.h"
 
 #include "player/UnitOpcoes.h"
 
@@ -16,8 +16,6 @@ namespace {
 
 class AboutAndOptions : public SkinnedWindow {
 protected:
-    ~AboutAndOptions() override { Ingles = false; }
-
     // Opens the options dialog from its menu item; `act` runs while it is open.
     void openOptions(const std::function<void(Tfrmopcoes&)>& act)
     {
@@ -191,7 +189,7 @@ TEST_F(AboutAndOptions, EveryWayOutEndsTheDialogAndItIsMadeAnewEachTime)
 
 TEST_F(AboutAndOptions, TheDialogWearsTheSkin)
 {
-    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     engine().setSkinAllForms(false);
     openOptions([&](Tfrmopcoes& options) {
         EXPECT_TRUE(engine().SkinAllForms());

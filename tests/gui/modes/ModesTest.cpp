@@ -1,10 +1,11 @@
 // Window modes, the tray, transparency, always on top and the three switches.
 #include "MainWindowFixture.h"
 
-#include "../common/ConfigFolderFixture.h"
+#include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
@@ -21,12 +22,6 @@ namespace {
 
 class Modes : public MainWindowFixture {
 protected:
-    ~Modes() override
-    {
-        Tfrorv3::ModoCompacto = false;
-        Tfrorv3::TemBandejaDoSistema = nullptr;
-    }
-
     std::vector<QWidget*> normalParts() const
     {
         return {window->paneltopo, window->Label3,      window->Label4,      window->Label5, window->lista,
@@ -48,8 +43,8 @@ TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
     window->btModo->click();
     EXPECT_EQ(window->size(), QSize(432, 85));
     EXPECT_FALSE(hasMaximizeButton());
-    EXPECT_TRUE(Tfrorv3::ModoCompacto);
-    EXPECT_EQ(ModoJanela, 1);
+    EXPECT_TRUE(window->look().ModoCompacto());
+    EXPECT_EQ(window->settings().ModoJanela, 1);
     for (QWidget* part : normalParts())
         EXPECT_TRUE(part->isHidden()) << part->objectName().toStdString();
     EXPECT_TRUE(window->memolog->isHidden());
@@ -63,8 +58,8 @@ TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
     window->Modocompacto1->trigger();  // the menu item clicks the same button
     EXPECT_EQ(window->size(), normal);
     EXPECT_TRUE(hasMaximizeButton());
-    EXPECT_FALSE(Tfrorv3::ModoCompacto);
-    EXPECT_EQ(ModoJanela, 0);
+    EXPECT_FALSE(window->look().ModoCompacto());
+    EXPECT_EQ(window->settings().ModoJanela, 0);
     for (QWidget* part : normalParts())
         EXPECT_FALSE(part->isHidden()) << part->objectName().toStdString();
     // The error panel and the results come back with their own commands only.
@@ -75,18 +70,18 @@ TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
 TEST_F(Modes, NormalModeComesBackAtLeast432By600)
 {
     window->resize(300, 200);
-    window->TrocaModo(1);
-    window->TrocaModo(0);
+    window->look().TrocaModo(1);
+    window->look().TrocaModo(0);
     EXPECT_EQ(window->size(), QSize(432, 600));
     window->resize(700, 500);
-    window->TrocaModo(1);
-    window->TrocaModo(0);
+    window->look().TrocaModo(1);
+    window->look().TrocaModo(0);
     EXPECT_EQ(window->size(), QSize(700, 600));
 }
 
 TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
     window->btGravarRadio->click();
@@ -95,9 +90,9 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
     window->btModo->click();
     window->Modocompacto1->trigger();
     EXPECT_EQ(window->size(), normal);
-    EXPECT_FALSE(Tfrorv3::ModoCompacto);
-    window->TrocaModo(0);
-    EXPECT_EQ(ModoJanela, 0);
+    EXPECT_FALSE(window->look().ModoCompacto());
+    window->look().TrocaModo(0);
+    EXPECT_EQ(window->settings().ModoJanela, 0);
 
     window->Minimizarnabandeja1->trigger();
     EXPECT_FALSE(window->isVisible());
@@ -111,30 +106,30 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
 
 TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     for (int mode : {0, 1}) {
-        window->TrocaModo(mode);
+        window->look().TrocaModo(mode);
         window->move(150, 120);
         const QPoint place = window->pos();
         const QSize size = window->size();
         window->Minimizarnabandeja1->trigger();
         EXPECT_FALSE(window->isVisible());
-        EXPECT_EQ(ModoJanela, mode);
+        EXPECT_EQ(window->settings().ModoJanela, mode);
         window->Mostrarjanela1->trigger();
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->pos(), place);
         EXPECT_EQ(window->size(), size);
-        EXPECT_EQ(Tfrorv3::ModoCompacto, mode == 1);
+        EXPECT_EQ(window->look().ModoCompacto(), mode == 1);
     }
-    window->TrocaModo(0);
+    window->look().TrocaModo(0);
 
     // A second start of the program brings the window back from the tray too.
-    window->TrocaModo(2);
+    window->look().TrocaModo(2);
     window->RestauraETrazParaFrente();
     EXPECT_TRUE(window->isVisible());
 
     window->abas->setCurrentWidget(window->abamusica);
-    window->TrocaModo(2);
+    window->look().TrocaModo(2);
     window->IrparaabaRdios1->trigger();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
@@ -142,8 +137,8 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
 
 TEST_F(Modes, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return false; };
-    window->TrocaModo(2);
+    harness.setSystemTray(false);
+    window->look().TrocaModo(2);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
     window->bandejaClick();
@@ -162,9 +157,9 @@ TEST_F(Modes, TransparencyPresets)
         {&Tfrorv3::Pouca1, 230, true}, {&Tfrorv3::Semtrasparncia1, 255, false},
     };
     for (const Case& c : cases) {
-        (window.get()->*c.item)->trigger();
-        EXPECT_EQ(window->AlphaBlendValue, c.value);
-        EXPECT_EQ(window->AlphaBlend, c.on);
+        (window->*c.item)->trigger();
+        EXPECT_EQ(window->look().AlphaBlendValue(), c.value);
+        EXPECT_EQ(window->look().AlphaBlend(), c.on);
         EXPECT_DOUBLE_EQ(window->windowOpacity(), c.on ? c.value / 255.0 : 1.0);
     }
 }
@@ -193,7 +188,7 @@ TEST_F(Modes, CustomTransparencyAsksForLowValuesAndIgnoresWhatIsNoByte)
     };
     for (const Case& c : cases) {
         const std::string label = c.typed ? c.typed->toStdString() : "cancel";
-        window->DefineAlphaBlend(180, true);
+        window->look().DefineAlphaBlend(180, true);
         dialogs.asked.clear();
         dialogs.inputAnswers = {c.typed};
         if (c.confirmation)
@@ -209,15 +204,15 @@ TEST_F(Modes, CustomTransparencyAsksForLowValuesAndIgnoresWhatIsNoByte)
             EXPECT_EQ(dialogs.asked[1].caption, TxtAviso);
             EXPECT_EQ(dialogs.asked[1].flags, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2);
         }
-        EXPECT_EQ(window->AlphaBlendValue, c.value) << label;
-        EXPECT_TRUE(window->AlphaBlend) << label;
+        EXPECT_EQ(window->look().AlphaBlendValue(), c.value) << label;
+        EXPECT_TRUE(window->look().AlphaBlend()) << label;
         dialogs.messageAnswers.clear();
     }
 }
 
 TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
 {
-    window->DefineAlphaBlend(0, true);
+    window->look().DefineAlphaBlend(0, true);
     window->menupop->popup(QPoint(0, 0));
     EXPECT_TRUE(window->Desativartransparncia1->isVisible());
     EXPECT_TRUE(window->sepTransparencia->isVisible());
@@ -226,10 +221,10 @@ TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
     window->Desativartransparncia1->trigger();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral(":P"));
-    EXPECT_EQ(dialogs.asked[0].caption, window->windowTitle());
+    EXPECT_EQ(dialogs.asked[0].caption, harness.caption());
     EXPECT_EQ(dialogs.asked[0].flags, platform::MB_ICONINFORMATION);
-    EXPECT_EQ(window->AlphaBlendValue, 255);
-    EXPECT_FALSE(window->AlphaBlend);
+    EXPECT_EQ(window->look().AlphaBlendValue(), 255);
+    EXPECT_FALSE(window->look().AlphaBlend());
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
 
     window->menupop->popup(QPoint(0, 0));
@@ -257,37 +252,51 @@ TEST_F(Modes, TheThreeSwitches)
         QAction* mark;
     };
     const Case cases[] = {
-        {&IgnorarURLs, [this] { window->menuigurl->trigger(); }, window->menuigurl},
-        {&NuncaMudarDeMusica, [this] { window->menununcamudarmusica->trigger(); }, window->menununcamudarmusica},
-        {&SegundoAtual, [this] { QTest::mouseClick(window->segcur, Qt::LeftButton); }, nullptr},
-        {&SegundoAtual, [this] { QTest::mouseClick(window->secmax, Qt::LeftButton); }, nullptr},
+        {&window->settings().IgnorarURLs, [this] { window->menuigurl->trigger(); }, window->menuigurl},
+        {&window->settings().NuncaMudarDeMusica, [this] { window->menununcamudarmusica->trigger(); }, window->menununcamudarmusica},
+        {&window->settings().SegundoAtual, [this] { QTest::mouseClick(window->segcur, Qt::LeftButton); }, nullptr},
+        {&window->settings().SegundoAtual, [this] { QTest::mouseClick(window->secmax, Qt::LeftButton); }, nullptr},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 2; ++round) {
             const bool before = *c.value;
             c.toggle();
             EXPECT_EQ(*c.value, !before);
-            if (c.mark)
+            if (c.mark) {
                 EXPECT_EQ(c.mark->isChecked(), *c.value);
+            }
         }
     }
 }
 
-class ModesBetweenRuns : public ConfigFolderFixture {
-protected:
-    ~ModesBetweenRuns() override { Tfrorv3::ModoCompacto = false; }
-};
+class ModesBetweenRuns : public ConfigFolderFixture {};
 
 TEST_F(ModesBetweenRuns, ACompactStartGives432By600AtTheFirstSwitchBack)
 {
     writeFile("orv3config.orv", "[orv3]\r\nmodo=1\r\ntema=vazio\r\n");
     open();
     EXPECT_EQ(window->size(), QSize(432, 85));
-    EXPECT_TRUE(Tfrorv3::ModoCompacto);
-    window->TrocaModo(0);
+    EXPECT_TRUE(window->look().ModoCompacto());
+    window->look().TrocaModo(0);
     EXPECT_EQ(window->size(), QSize(432, 600));
     close();
     EXPECT_TRUE(readFile("orv3config.orv").contains("modo=0\r\n"));
+}
+
+TEST_F(ModesBetweenRuns, AWindowStartsInTheModeOfItsOwnSettings)
+{
+    // The first window closes compact; the second is told to start normal.
+    writeFile("orv3config.orv", "[orv3]\r\nmodo=1\r\ntema=vazio\r\n");
+    open();
+    ASSERT_TRUE(window->look().ModoCompacto());
+    close();
+    writeFile("orv3config.orv", "[orv3]\r\nmodo=0\r\ntema=vazio\r\n");
+    open();
+    EXPECT_FALSE(window->look().ModoCompacto());
+    EXPECT_TRUE(window->lista->isVisibleTo(window));
+    window->btModo->click();
+    EXPECT_TRUE(window->look().ModoCompacto()) << "the mode button goes compact from a normal window";
+    EXPECT_EQ(window->size(), QSize(432, 85));
 }
 
 TEST_F(ModesBetweenRuns, TransparencyAndAlwaysOnTopAreKept)
@@ -303,8 +312,8 @@ TEST_F(ModesBetweenRuns, TransparencyAndAlwaysOnTopAreKept)
     EXPECT_TRUE(settings.contains("tanotopo=1\r\n"));
 
     open();
-    EXPECT_EQ(window->AlphaBlendValue, 120);
-    EXPECT_TRUE(window->AlphaBlend);
+    EXPECT_EQ(window->look().AlphaBlendValue(), 120);
+    EXPECT_TRUE(window->look().AlphaBlend());
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 120 / 255.0);
     EXPECT_TRUE(window->SempreNoTopo());
     EXPECT_TRUE(window->btSmpNoTopo->font().bold());

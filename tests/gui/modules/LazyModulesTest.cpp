@@ -5,6 +5,7 @@
 #include "ShownWindow.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <QTest>
@@ -58,8 +59,8 @@ TEST_F(LazyModules, TheWindowIdlesWithoutFfmpegAndLibcurlAndTheFirstFileBringsIn
     const QString tone = QString::fromStdString(audiotest::makeTone("tone.wav", 440, 1.0, "-c:a pcm_s16le"));
     window->lista->Items().setItems({tone});
     window->lista->SetItemIndex(0);
-    window->VaiTocar(tone);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return MusicaQTaTocando == 0; }, 5000));
+    window->playback().VaiTocar(tone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.playingRow() == 0; }, 5000));
     const std::set<std::string> ffmpeg = mappedAmong(kFfmpeg);
     EXPECT_EQ(ffmpeg.size(), 5u) << "the FFmpeg module and its four libraries";
     EXPECT_EQ(mappedAmong(kCurl), std::set<std::string>{});

@@ -1,11 +1,12 @@
 // The equalizer acts on the sound of the stream that plays, measured in the WAV output.
 #include "AudioTestSupport.h"
 #include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/EffectChain.h"
 #include "player/UnitEQ.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
@@ -18,9 +19,9 @@
 
 namespace {
 
-double window_position_seconds()
+double position_seconds(uint32_t stream)
 {
-    return audio::ChannelBytes2Seconds(ChannelMP3, audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE));
+    return audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::POS_BYTE));
 }
 
 using EqualizerSound = FreshConfigFolder;
@@ -29,29 +30,30 @@ using EqualizerSound = FreshConfigFolder;
 
 TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStartsWithIt)
 {
-    ScriptedDialogs::install();
+    WindowHarness harness;
     const QString tone = QString::fromStdString(audiotest::makeTone("k1.mp3", 1000, 3.0, "-c:a libmp3lame -b:a 192k"));
     const std::string wav = qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString();
     {
-        Tfrorv3 window;
+        Tfrorv3& window = harness.open();
         window.lista->Items().setItems({tone});
         window.lista->SetItemIndex(0);
-        window.VaiTocar(tone);
-        ASSERT_NE(ChannelMP3, 0u);
-        ASSERT_TRUE(QTest::qWaitFor([] { return window_position_seconds() >= 1.3; }, 10000));
+        window.playback().VaiTocar(tone);
+        const uint32_t stream = window.playback().ChannelMP3();
+        ASSERT_NE(stream, 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return position_seconds(stream) >= 1.3; }, 10000));
         window.frmEqualizador->ScrollBars[4]->setValue(0);  // 1 kHz, +15 dB
-        ASSERT_TRUE(QTest::qWaitFor([] { return audio::ChannelIsActive(ChannelMP3) == audio::ACTIVE_STOPPED; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return audio::ChannelIsActive(stream) == audio::ACTIVE_STOPPED; }, 10000));
 
         // The next track gets the window's positions as soon as it starts.
-        window.VaiTocar(tone);
+        window.playback().VaiTocar(tone);
         audio::DX8_PARAMEQ band{};
         ASSERT_TRUE(audio::FXGetParameters(window.webRadio().efeitos().HandlesFX()[4], &band));
         EXPECT_FLOAT_EQ(band.fGain, 15.0f);
         EXPECT_FLOAT_EQ(band.fCenter, 1000.0f);
         EXPECT_FLOAT_EQ(band.fBandwidth, 18.0f);
-        window.ParaMusica(true);
-    }  // the output is freed with the window, which completes the WAV file
-    ScriptedDialogs::uninstall();
+        window.playback().ParaMusica(true);
+        harness.close();  // the output is freed with the window, which completes the WAV file
+    }
 
     const audiotest::Samples out = audiotest::readWav(wav);
     double start = -1;

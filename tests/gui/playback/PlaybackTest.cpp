@@ -2,12 +2,13 @@
 // second end quickly; sound is checked in the WAV output where it matters.
 #include "AudioTestSupport.h"
 #include "FreshConfigFolder.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
 #include "player/kivTracker.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
@@ -34,57 +35,40 @@ QString Fixture(const char* name, int hz, double seconds = 0.5)
     return QString::fromStdString(audiotest::makeTone(name, hz, seconds, "-c:a libmp3lame -b:a 128k"));
 }
 
-class Playback : public FreshConfigFolder {
+class MusicPlayback : public FreshConfigFolder {
 protected:
+    static constexpr auto Music = WindowHarness::Page::Music;
+    static constexpr auto Radios = WindowHarness::Page::Radios;
+    static constexpr auto Favourites = WindowHarness::Page::Favourites;
+    static constexpr auto Folders = WindowHarness::Page::Folders;
+    static constexpr auto Played = WindowHarness::Page::Played;
+
     void SetUp() override
     {
-        dialogs = &ScriptedDialogs::install();
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = true;
-        IgnorarURLs = true;
-        MusicaQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
-        window->lista->Items().clear();
-        window->listaTocadas->Items().clear();
-        NuncaMudarDeMusica = false;
-        RepetirSelecionada = false;
-        Aleatorio = false;
-        RepetirTudo = true;
-        IgnorarURLs = true;
-        window->show();
+        harness.openShown();
+        harness.setRows(Music, {});
+        harness.setRows(Played, {});
     }
-    void TearDown() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-    }
+    void TearDown() override { harness.close(); }
 
-    void fill(const QStringList& entries) { window->lista->Items().setItems(entries); }
+    void fill(const QStringList& entries) { harness.setRows(Music, entries); }
 
     // Double-clicks a row as the user would and lets the start run.
-    void doubleClick(int row)
-    {
-        platform::ListBox* list = window->lista;
-        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
-    }
+    void doubleClick(int row) { harness.playRow(row); }
 
     bool waitForPlaying(int row, int ms = 5000)
     {
-        return QTest::qWaitFor([&] { return MusicaQTaTocando == row && window->temporiza->isActive(); }, ms);
+        return QTest::qWaitFor([&] { return harness.playingRow() == row && window->playback().temporiza().isActive(); }, ms);
     }
 
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Tfrorv3> window;
+    WindowHarness harness;
+    ScriptedDialogs* dialogs = &harness.dialogs();
+    Tfrorv3* const& window = harness.window();
 };
 
 }  // namespace
 
-TEST_F(Playback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
+TEST_F(MusicPlayback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
 {
     const QString a = Fixture("a440.mp3", 440, 1.2);
     const QString b = Fixture("b660.mp3", 660);
@@ -92,30 +76,30 @@ TEST_F(Playback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
     doubleClick(1);
     ASSERT_TRUE(waitForPlaying(1));
     const QString name = GetDisplayName(a);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + " - (2) " + name);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + " - (2) " + name);
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
-    EXPECT_EQ(window->status->currentMessage(), "Tone 440 - Tavrino Tests - made by ffmpeg");
+    EXPECT_EQ(harness.statusText(), "Tone 440 - Tavrino Tests - made by ffmpeg");
     EXPECT_EQ(window->secmax->text(), "00:01");
-    EXPECT_EQ(kivTracker1->Maximum(), 1);
+    EXPECT_EQ(window->kivTracker1->Maximum(), 1);
 
-    window->btStopClick();
-    EXPECT_EQ(MusicaQTaTocando, -1);
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
-    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+    harness.clickButton("btStop");
+    EXPECT_EQ(harness.playingRow(), -1);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma);
+    EXPECT_EQ(harness.statusText(), TxtVersaoDev);
     EXPECT_EQ(window->secmax->text(), RelogioOciosoSegundaParte());
-    EXPECT_EQ(kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
+    EXPECT_EQ(window->kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
 }
 
-TEST_F(Playback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
+TEST_F(MusicPlayback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
 {
     const QString a = Fixture("same.mp3", 440);
     fill({"/elsewhere/x.mp3", a, a.toUpper() == a ? a : a.toUpper(), a});
-    window->lista->SetItemIndex(3);
-    window->VaiTocar(window->lista->Items().at(3));
-    EXPECT_EQ(MusicaQTaTocando, 1);
+    harness.list(Music).SetItemIndex(3);
+    window->playback().VaiTocar(harness.list(Music).Items().at(3));
+    EXPECT_EQ(harness.playingRow(), 1);
 }
 
-TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
+TEST_F(MusicPlayback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
 {
     const QStringList tracks = {Fixture("t0.mp3", 300), Fixture("t1.mp3", 400), Fixture("t2.mp3", 500)};
     const struct {
@@ -132,125 +116,125 @@ TEST_F(Playback, AtTheEndOfATrackTheNextIsChosenByThePlayFlags)
     };
     for (const auto& c : cases) {
         fill(tracks);
-        window->listaTocadas->Items().clear();
-        NuncaMudarDeMusica = c.never;
-        RepetirSelecionada = c.repeatOne;
-        RepetirTudo = c.repeatList;
-        window->lista->SetItemIndex(c.start);
-        window->VaiTocar(tracks[c.start]);
+        harness.setRows(Played, {});
+        window->settings().NuncaMudarDeMusica = c.never;
+        window->settings().RepetirSelecionada = c.repeatOne;
+        window->settings().RepetirTudo = c.repeatList;
+        harness.list(Music).SetItemIndex(c.start);
+        window->playback().VaiTocar(tracks[c.start]);
         ASSERT_TRUE(waitForPlaying(c.start)) << c.name;
         // The track plays to its end, then the change timer acts.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() > 0; }, 10000)) << c.name;
-        EXPECT_EQ(window->listaTocadas->Items().items(), QStringList{tracks[c.start]}) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !harness.rows(Played).isEmpty(); }, 10000)) << c.name;
+        EXPECT_EQ(harness.rows(Played), QStringList{tracks[c.start]}) << c.name;
         if (c.expectedNext < 0) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return MusicaQTaTocando == -1; }, 3000)) << c.name;
-            EXPECT_EQ(window->windowTitle(), NomeDoPrograma) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return harness.playingRow() == -1; }, 3000)) << c.name;
+            EXPECT_EQ(harness.caption(), NomeDoPrograma) << c.name;
         } else {
             EXPECT_TRUE(waitForPlaying(c.expectedNext, 3000)) << c.name;
-            EXPECT_EQ(window->lista->ItemIndex(), c.expectedNext) << c.name;
+            EXPECT_EQ(harness.list(Music).ItemIndex(), c.expectedNext) << c.name;
         }
-        window->btStopClick();
+        harness.clickButton("btStop");
     }
 }
 
-TEST_F(Playback, RandomOrderCanPickTheRowThatJustEnded)
+TEST_F(MusicPlayback, RandomOrderCanPickTheRowThatJustEnded)
 {
     const QString only = Fixture("only.mp3", 350);
     fill({only});
-    Aleatorio = true;
-    RepetirTudo = false;
-    window->VaiTocar(only);
+    window->settings().Aleatorio = true;
+    window->settings().RepetirTudo = false;
+    window->playback().VaiTocar(only);
     ASSERT_TRUE(waitForPlaying(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->listaTocadas->Count() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness.rows(Played).size() == 1; }, 10000));
     // With one row, random order has nothing else to draw: the same row starts again.
     EXPECT_TRUE(waitForPlaying(0, 3000));
-    window->btStopClick();
+    harness.clickButton("btStop");
 }
 
-TEST_F(Playback, UnplayableEntriesAreLoggedAndSkipped)
+TEST_F(MusicPlayback, UnplayableEntriesAreLoggedAndSkipped)
 {
     const QString good = Fixture("good.mp3", 440);
     const QString missing = QDir::tempPath() + "/certainly-missing-file.mp3";
     const QString wma = QString::fromStdString(audiotest::writeFile("broken.wma", "not really a media file"));
     const QString text = QString::fromStdString(audiotest::writeFile("notes.mp3", "plain text, not audio"));
     fill({missing, wma, text, good});
-    window->lista->SetItemIndex(0);
-    window->VaiTocar(missing);
+    harness.list(Music).SetItemIndex(0);
+    window->playback().VaiTocar(missing);
     ASSERT_TRUE(waitForPlaying(3));
-    const QString log = window->memolog->toPlainText();
-    EXPECT_TRUE(window->memolog->isVisible());
+    const QString log = harness.errorListText();
+    EXPECT_TRUE(harness.errorListShown());
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + missing + "\n" + TxtPulando + "\n" + TxtArquivoNaoExiste))
         << log.toStdString();
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + wma + "\n" + TxtPulando + "\n" + TxtArquivoWMA)) << log.toStdString();
     EXPECT_TRUE(log.contains(TxtNaoTocou + "\n" + text + "\n" + TxtPulando)) << log.toStdString();
     EXPECT_FALSE(log.contains(text + "\n" + TxtPulando + "\n" + TxtArquivoNaoExiste));
-    window->btStopClick();
+    harness.clickButton("btStop");
 }
 
-TEST_F(Playback, AListWhereNothingPlaysEndsIdleAfterOnePass)
+TEST_F(MusicPlayback, AListWhereNothingPlaysEndsIdleAfterOnePass)
 {
     fill({"/nope/a.mp3", "/nope/b.mp3", "/nope/c.mp3"});
-    window->lista->SetItemIndex(1);
-    window->VaiTocar("/nope/b.mp3");
-    EXPECT_EQ(MusicaQTaTocando, -1);
-    EXPECT_FALSE(window->temporiza->isActive());
-    EXPECT_EQ(window->memolog->toPlainText().count(TxtArquivoNaoExiste), 3);
+    harness.list(Music).SetItemIndex(1);
+    window->playback().VaiTocar("/nope/b.mp3");
+    EXPECT_EQ(harness.playingRow(), -1);
+    EXPECT_FALSE(window->playback().temporiza().isActive());
+    EXPECT_EQ(harness.errorListText().count(TxtArquivoNaoExiste), 3);
 }
 
-TEST_F(Playback, StreamAddressesGoToTheRadioUnlessIgnored)
+TEST_F(MusicPlayback, StreamAddressesGoToTheRadioUnlessIgnored)
 {
     const QString address = "http://radio.example/live";
     fill({address});
     QSignalSpy radio(&window->webRadio(), &WebRadio::radioRequested);
 
-    window->VaiTocar(address);
+    window->playback().VaiTocar(address);
     EXPECT_TRUE(radio.isEmpty());
-    EXPECT_FALSE(window->listaRadios->Items().containsCaseless(address));
-    EXPECT_FALSE(window->memolog->isVisible()) << "a skipped address is not logged";
+    EXPECT_FALSE(harness.list(Radios).Items().containsCaseless(address));
+    EXPECT_FALSE(harness.errorListShown()) << "a skipped address is not logged";
 
-    IgnorarURLs = false;
-    const int before = window->listaRadios->Count();
-    window->VaiTocar(address);
+    window->settings().IgnorarURLs = false;
+    const int before = harness.list(Radios).Count();
+    window->playback().VaiTocar(address);
     ASSERT_EQ(radio.size(), 1);
-    EXPECT_EQ(window->listaRadios->Count(), before + 1);
-    EXPECT_EQ(window->listaRadios->ItemIndex(), before);
-    EXPECT_EQ(ChannelMP3, 0u);
+    EXPECT_EQ(harness.list(Radios).Count(), before + 1);
+    EXPECT_EQ(harness.list(Radios).ItemIndex(), before);
+    EXPECT_EQ(window->playback().ChannelMP3(), 0u);
 }
 
-TEST_F(Playback, KeysPauseStopAndFindThePlayingRow)
+TEST_F(MusicPlayback, KeysPauseStopAndFindThePlayingRow)
 {
     const QString a = Fixture("long.mp3", 440, 20);
     fill({Fixture("short.mp3", 300), a});
-    window->lista->SetItemIndex(1);
-    window->VaiTocar(a);
+    harness.list(Music).SetItemIndex(1);
+    window->playback().VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(1));
-    window->lista->setFocus();
+    harness.clickRow(Music, 1);
 
-    QTest::keyClick(window->lista, Qt::Key_Space);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED);
-    QTest::keyClick(window->lista, Qt::Key_Space);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
+    harness.pressKey(Qt::Key_Space);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PAUSED);
+    harness.pressKey(Qt::Key_Space);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
 
-    window->lista->SetItemIndex(0);
-    QTest::keyClick(window->lista, Qt::Key_F);
-    EXPECT_EQ(window->lista->ItemIndex(), 1);
+    harness.list(Music).SetItemIndex(0);
+    harness.pressKey(Qt::Key_F);
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 1);
 
-    window->procura->setFocus();
+    harness.clickComponent("procura");
     window->procura->setEditText("abc");
-    QTest::keyClick(window->procura, Qt::Key_Space);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
-    QTest::keyClick(window->procura, Qt::Key_Escape);
+    harness.pressKey(Qt::Key_Space);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
+    harness.pressKey(Qt::Key_Escape);
     EXPECT_EQ(window->procura->currentText(), "");
-    EXPECT_EQ(MusicaQTaTocando, 1) << "Esc in the search box only empties it";
+    EXPECT_EQ(harness.playingRow(), 1) << "Esc in the search box only empties it";
 
-    window->lista->setFocus();
-    QTest::keyClick(window->lista, Qt::Key_Escape);
-    EXPECT_EQ(MusicaQTaTocando, -1);
-    QTest::keyClick(window->lista, Qt::Key_F);
-    EXPECT_EQ(window->lista->ItemIndex(), -1) << "F with nothing loaded clears the selection";
+    harness.clickRow(Music, 1);
+    harness.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(harness.playingRow(), -1);
+    harness.pressKey(Qt::Key_F);
+    EXPECT_EQ(harness.list(Music).ItemIndex(), -1) << "F with nothing loaded clears the selection";
 }
 
-TEST_F(Playback, MediaKeysActAsTheirTableSays)
+TEST_F(MusicPlayback, MediaKeysActAsTheirTableSays)
 {
     const QStringList tracks = {Fixture("m0.mp3", 300, 20), Fixture("m1.mp3", 400, 20)};
     fill(tracks);
@@ -268,45 +252,45 @@ TEST_F(Playback, MediaKeysActAsTheirTableSays)
         {"stop on the music page", 0, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, -1},
         {"another command is not handled", 0, 8, 0, -1},
     };
-    window->lista->SetItemIndex(0);
+    harness.list(Music).SetItemIndex(0);
     for (const auto& c : cases) {
         window->abas->setCurrentIndex(c.page);
         EXPECT_EQ(window->WMAppCommand(c.command), c.reply) << c.name;
-        EXPECT_EQ(MusicaQTaTocando, c.playingAfter) << c.name;
+        EXPECT_EQ(harness.playingRow(), c.playingAfter) << c.name;
     }
     window->abas->setCurrentIndex(0);
-    window->VaiTocar(tracks[0]);
-    ASSERT_TRUE(QTest::qWaitFor([] { return audio::ChannelGetPosition(ChannelMP3, audio::POS_BYTE) > 0; }, 3000));
+    window->playback().VaiTocar(tracks[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return audio::ChannelGetPosition(window->playback().ChannelMP3(), audio::POS_BYTE) > 0; }, 3000));
     window->WMAppCommand(Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PAUSED) << "past its first byte the key pauses";
-    window->btStopClick();
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PAUSED) << "past its first byte the key pauses";
+    harness.clickButton("btStop");
 }
 
-TEST_F(Playback, TogglesShowTheirStateInBold)
+TEST_F(MusicPlayback, TogglesShowTheirStateInBold)
 {
     const struct {
         QAbstractButton* Tfrorv3::*button;
         void (Tfrorv3::*click)();
         bool* flag;
     } toggles[] = {
-        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &RepetirSelecionada},
-        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &RepetirTudo},
-        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &Aleatorio},
+        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &window->settings().RepetirSelecionada},
+        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &window->settings().RepetirTudo},
+        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &window->settings().Aleatorio},
     };
     for (const auto& t : toggles) {
         const bool before = *t.flag;
-        (window.get()->*t.click)();
+        (window->*t.click)();
         EXPECT_EQ(*t.flag, !before);
-        EXPECT_EQ((window.get()->*t.button)->font().bold(), *t.flag);
-        (window.get()->*t.click)();
-        EXPECT_EQ((window.get()->*t.button)->font().bold(), before);
+        EXPECT_EQ((window->*t.button)->font().bold(), *t.flag);
+        (window->*t.click)();
+        EXPECT_EQ((window->*t.button)->font().bold(), before);
     }
 }
 
-TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
+TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
 {
     fill({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"});
-    platform::ListBox* list = window->lista;
+    platform::ListBox* list = &harness.list(Music);
     auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
     auto drag = [&](int from, int to) {
         list->SetItemIndex(from);
@@ -314,15 +298,15 @@ TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
         window->SoltaNaLista(list, centre(to));
     };
 
-    MusicaQTaTocando = 1;
+    harness.setPlayingRow(1);
     drag(1, 4);
     EXPECT_EQ(list->Items().at(4), "/b.mp3");
-    EXPECT_EQ(MusicaQTaTocando, 4);
+    EXPECT_EQ(harness.playingRow(), 4);
 
-    MusicaQTaTocando = 2;
+    harness.setPlayingRow(2);
     drag(0, 3);
     EXPECT_EQ(list->Items().at(3), "/a.mp3");
-    EXPECT_EQ(MusicaQTaTocando, 2) << "the mark stays on its number";
+    EXPECT_EQ(harness.playingRow(), 2) << "the mark stays on its number";
 
     // A drag that starts below the last row moves nothing.
     const QStringList before = list->Items().items();
@@ -331,92 +315,92 @@ TEST_F(Playback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
     EXPECT_EQ(list->Items().items(), before);
 }
 
-TEST_F(Playback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
+TEST_F(MusicPlayback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
 {
     fill({"/a.mp3", "/b.mp3"});
     window->abas->setCurrentIndex(0);
-    window->lista->SetItemIndex(1);
+    harness.list(Music).SetItemIndex(1);
     window->menuzinpopPopup();
     EXPECT_TRUE(window->Msicaatual1->menuAction()->isVisible());
 
-    QTest::mousePress(window->lista->viewport(), Qt::RightButton, {}, QPoint(5, window->lista->viewport()->height() - 2));
-    EXPECT_EQ(window->lista->ItemIndex(), -1);
+    QTest::mousePress(harness.list(Music).viewport(), Qt::RightButton, {}, QPoint(5, harness.list(Music).viewport()->height() - 2));
+    EXPECT_EQ(harness.list(Music).ItemIndex(), -1);
     window->menuzinpopPopup();
     EXPECT_FALSE(window->Msicaatual1->menuAction()->isVisible());
     EXPECT_FALSE(window->sepmusatual->isVisible());
 
-    QTest::mousePress(window->lista->viewport(), Qt::RightButton, {},
-                      window->lista->visualRect(window->lista->model()->index(0, 0)).center());
-    EXPECT_EQ(window->lista->ItemIndex(), 0);
+    QTest::mousePress(harness.list(Music).viewport(), Qt::RightButton, {},
+                      harness.list(Music).visualRect(harness.list(Music).model()->index(0, 0)).center());
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 0);
 }
 
-TEST_F(Playback, DropsFromOutsideTheListAreRefused)
+TEST_F(MusicPlayback, DropsFromOutsideTheListAreRefused)
 {
-    EXPECT_TRUE(window->lista->acceptsOwnDrops());
-    EXPECT_TRUE(window->listaFavoritos->acceptsOwnDrops());
-    EXPECT_FALSE(window->listaTocadas->acceptsOwnDrops());
-    EXPECT_FALSE(window->listaPastas->acceptsOwnDrops());
+    EXPECT_TRUE(harness.list(Music).acceptsOwnDrops());
+    EXPECT_TRUE(harness.list(Favourites).acceptsOwnDrops());
+    EXPECT_FALSE(harness.list(Played).acceptsOwnDrops());
+    EXPECT_FALSE(harness.list(Folders).acceptsOwnDrops());
     QMimeData data;
     data.setText("/x.mp3");
     QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(window->lista->viewport(), &enter);
+    QApplication::sendEvent(harness.list(Music).viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted()) << "a drag that did not start in the list";
 }
 
-TEST_F(Playback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
+TEST_F(MusicPlayback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
 {
     const QString first = Fixture("first.mp3", 300, 5);
     const QString second = Fixture("second.mp3", 500, 5);
     fill({first, second});
     // The second request arrives while the first start lets pending messages run.
-    QTimer::singleShot(0, window.get(), [&] { window->VaiTocar(second); });
-    window->VaiTocar(first);
+    QTimer::singleShot(0, window, [&] { window->playback().VaiTocar(second); });
+    window->playback().VaiTocar(first);
     ASSERT_TRUE(waitForPlaying(1));
-    const audio::HSTREAM playing = ChannelMP3;
-    EXPECT_EQ(window->status->currentMessage(), "Tone 500 - Tavrino Tests - made by ffmpeg");
-    window->btStopClick();
+    const audio::HSTREAM playing = window->playback().ChannelMP3();
+    EXPECT_EQ(harness.statusText(), "Tone 500 - Tavrino Tests - made by ffmpeg");
+    harness.clickButton("btStop");
     EXPECT_FALSE(audio::ChannelIsActive(playing)) << "the stream that played is freed on stop";
 }
 
-TEST_F(Playback, VolumeAndSeekingReachTheOutput)
+TEST_F(MusicPlayback, VolumeAndSeekingReachTheOutput)
 {
     const QString a = Fixture("seek.mp3", 440, 20);
     fill({a});
     window->barraVolume->setValue(50);
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f);
-    audio::SetVolume(1.0f);
-    window->VaiTocar(a);
+    (void)audio::SetVolume(1.0f);
+    window->playback().VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(0));
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f) << "a new track takes the bar's volume";
 
-    kivTracker1->setValue(12);
-    window->kivTracker1ChangedValue(kivTracker1, 12);
-    EXPECT_GE(window->EmSegundos(1, ChannelMP3), 12);
-    EXPECT_LT(window->EmSegundos(1, ChannelMP3), 14);
-    window->btStopClick();
+    window->kivTracker1->setValue(12);
+    window->kivTracker1ChangedValue(window->kivTracker1, 12);
+    EXPECT_GE(window->playback().EmSegundos(1, window->playback().ChannelMP3()), 12);
+    EXPECT_LT(window->playback().EmSegundos(1, window->playback().ChannelMP3()), 14);
+    harness.clickButton("btStop");
 }
 
-TEST_F(Playback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
+TEST_F(MusicPlayback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocus)
 {
     const QString a = Fixture("keys.mp3", 440, 20);
     fill({"/x/zero.mp3", a, "/x/two.mp3"});
     window->abas->setCurrentIndex(0);
-    window->lista->SetItemIndex(1);
-    QTest::keyClick(window->lista, Qt::Key_Return);
+    harness.clickRow(Music, 1);
+    harness.pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitForPlaying(1));
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     window->procura->setFocus();
-    QApplication::sendEvent(window->lista, &enter);
-    EXPECT_EQ(QApplication::focusWidget(), window->lista);
+    QApplication::sendEvent(&harness.list(Music), &enter);
+    EXPECT_EQ(QApplication::focusWidget(), &harness.list(Music));
 
-    QTest::keyClick(window->lista, Qt::Key_Delete);
-    EXPECT_EQ(MusicaQTaTocando, -1) << "deleting the playing row stops it first";
-    EXPECT_EQ(window->lista->Items().items(), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
-    EXPECT_EQ(window->lista->ItemIndex(), 0);
+    harness.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(harness.playingRow(), -1) << "deleting the playing row stops it first";
+    EXPECT_EQ(harness.rows(Music), (QStringList{"/x/zero.mp3", "/x/two.mp3"}));
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 0);
 }
 
-TEST_F(Playback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)
+TEST_F(MusicPlayback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)
 {
     TfrmEqualizador* eq = window->frmEqualizador;
     const int eqWidth = eq->frameGeometry().width();

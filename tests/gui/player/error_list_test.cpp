@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -13,9 +14,7 @@ namespace {
 
 class ErrorList : public MainWindowFixture {
 protected:
-    ~ErrorList() override { Tfrorv3::ModoCompacto = false; }
-
-    QStringList lines() const { return window->memolog->toPlainText().split(QLatin1Char('\n')); }
+    QStringList lines() const { return harness.errorListText().split(QLatin1Char('\n')); }
 
     // Adds an entry and checks its time line against the clock around the call.
     void logAndCheckTime(const QString& text)
@@ -51,7 +50,7 @@ TEST_F(ErrorList, FirstAndSecondEntry)
     logAndCheckTime(QStringLiteral("primeiro"));
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                      QStringLiteral("primeiro")}));
-    EXPECT_TRUE(window->memolog->isVisible());
+    EXPECT_TRUE(harness.errorListShown());
 
     logAndCheckTime(QStringLiteral("Não foi possível tocar o arquivo:\r\n/m/a.mp3\r\nPulando para próxima música."));
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
@@ -68,8 +67,8 @@ TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
         window->Loga(QStringLiteral("um"));
         window->Loga(QStringLiteral("dois"));
         close->trigger();
-        EXPECT_FALSE(window->memolog->isVisible());
-        EXPECT_TRUE(window->memolog->toPlainText().isEmpty());
+        EXPECT_FALSE(harness.errorListShown());
+        EXPECT_TRUE(harness.errorListText().isEmpty());
         window->Loga(QStringLiteral("três"));
         EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                          QStringLiteral("três")}));
@@ -80,16 +79,16 @@ TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
 TEST_F(ErrorList, CompactModeCollectsWithoutShowingUntilTheNextEntryInNormalMode)
 {
     window->Loga(QStringLiteral("visível"));
-    Tfrorv3::ModoCompacto = true;
+    window->look().TrocaModo(1);
     window->Loga(QStringLiteral("escondido"));
-    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_FALSE(harness.errorListShown());
     EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                      QStringLiteral("visível"), QString(), timeLinePattern(),
                                      QStringLiteral("escondido")}));
-    Tfrorv3::ModoCompacto = false;
-    EXPECT_FALSE(window->memolog->isVisible());
+    window->look().TrocaModo(0);
+    EXPECT_FALSE(harness.errorListShown());
     window->Loga(QStringLiteral("de novo"));
-    EXPECT_TRUE(window->memolog->isVisible());
+    EXPECT_TRUE(harness.errorListShown());
     EXPECT_EQ(masked().size(), 10);
 }
 
@@ -103,10 +102,10 @@ TEST_F(ErrorList, PanelKeepsItsColoursUnderSkinsAndCopiesEverything)
 
     window->Loga(QStringLiteral("um"));
     window->Loga(QStringLiteral("dois"));
-    window->Copiarmensagemdeerro1->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(), window->memolog->toPlainText());
+    harness.chooseMenuItem("Copiarmensagemdeerro1");
+    EXPECT_EQ(QApplication::clipboard()->text(), harness.errorListText());
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Lista de erros\n")));
-    EXPECT_EQ(window->memolog->textCursor().selectedText().size(), window->memolog->toPlainText().size());
+    EXPECT_EQ(window->memolog->textCursor().selectedText().size(), harness.errorListText().size());
 }
 
 }  // namespace

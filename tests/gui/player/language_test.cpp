@@ -40,10 +40,10 @@ protected:
         std::vector<QString> texts;
         // The equalizer window keeps its Portuguese texts in both languages.
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-            if (button->window() == window.get())
+            if (button->window() == window)
                 texts.insert(texts.end(), {button->text(), button->toolTip()});
         for (QLabel* label : window->findChildren<QLabel*>())
-            if (label->window() == window.get())
+            if (label->window() == window)
                 texts.push_back(label->text());
         // Items of the components' own menus that read Portuguese in both languages.
         const std::set<QAction*> alwaysPortuguese = {
@@ -60,7 +60,7 @@ protected:
         }
         for (int i = 0; i < window->abas->count(); ++i)
             texts.push_back(window->abas->tabText(i));
-        texts.push_back(window->status->currentMessage());
+        texts.push_back(harness.statusText());
         return texts;
     }
 
@@ -80,7 +80,7 @@ TEST_F(Language, EnglishAtStartUpShowsNoPortugueseTextOfTheTable)
     Ingles = true;
     window->CarregaLinguagemX();
     expectNothingPortuguese(portuguese);
-    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("* Dev Version * Did you find bugs? Write to ") +
+    EXPECT_EQ(harness.statusText(), QStringLiteral("* Dev Version * Did you find bugs? Write to ") +
                                                      EnderecoSuporte());
     // Texts that read the same in both languages stay.
     EXPECT_EQ(window->btRepetir->text(), QStringLiteral("RS"));
@@ -92,31 +92,31 @@ TEST_F(Language, ChoosingEnglishWhileRunningReachesTheNextMessages)
 {
     EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Músicas"));
     window->status->showMessage(QStringLiteral("Artista - Título"));
-    window->English1->trigger();
+    harness.chooseMenuItem("English1");
     EXPECT_TRUE(Ingles);
     EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
-    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+    EXPECT_EQ(harness.statusText(), TxtVersaoDev);
 
     window->Loga(QStringLiteral("x"));
-    EXPECT_TRUE(window->memolog->toPlainText().startsWith(QStringLiteral("Error list\n")));
+    EXPECT_TRUE(harness.errorListText().startsWith(QStringLiteral("Error list\n")));
     QString name;
-    ShowSaveDialog(TxtSalvarPlaylist, name, QString(), TxtFiltroPlaylistMusica, QStringLiteral(".orv3"), window.get());
+    ShowSaveDialog(TxtSalvarPlaylist, name, QString(), TxtFiltroPlaylistMusica, QStringLiteral(".orv3"), window);
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().file.title, QStringLiteral("Save playlist"));
     EXPECT_EQ(dialogs.asked.back().file.filters.first(), QStringLiteral("Tavrino Playlists (*.orv3)"));
 
     // A second choice only puts the idle text back into the status bar.
     window->status->showMessage(QStringLiteral("Artista - Título"));
-    window->English1->trigger();
-    EXPECT_EQ(window->status->currentMessage(), TxtVersaoDev);
+    harness.chooseMenuItem("English1");
+    EXPECT_EQ(harness.statusText(), TxtVersaoDev);
     EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
 }
 
 TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)
 {
     const std::set<QString> portuguese = portugueseTexts();
-    window->English1->trigger();
-    window->Portugus1->trigger();
+    harness.chooseMenuItem("English1");
+    harness.chooseMenuItem("Portugus1");
     EXPECT_FALSE(Ingles);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, ScriptedDialogs::Asked::Kind::MessageBox);
@@ -128,7 +128,7 @@ TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)
 
 TEST_F(Language, SuggestATranslationNamesTheSupportAddress)
 {
-    window->Suggestabettertranslation1->trigger();
+    harness.chooseMenuItem("Suggestabettertranslation1");
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Suggest a better translation"));
     EXPECT_EQ(dialogs.asked[0].text,

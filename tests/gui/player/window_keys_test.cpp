@@ -3,11 +3,14 @@
 // window's key preview), after a start in normal mode and after a start in compact mode.
 #include "FreshConfigFolder.h"
 #include "GuiWait.h"
-#include "ScriptedDialogs.h"
+#include "WindowHarness.h"
 
 #include "platform/ListBox.h"
 #include "player/Texts.h"
+#include "player/look/WindowLook.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,61 +29,37 @@ namespace {
 
 class WindowKeys : public FreshConfigFolder {
 protected:
-    ~WindowKeys() override
-    {
-        window.reset();
-        ScriptedDialogs::uninstall();
-        Tfrorv3::ModoCompacto = false;
-        Tfrorv3::TemBandejaDoSistema = nullptr;
-        NuncaMudarDeMusica = false;
-    }
+    static constexpr auto Music = WindowHarness::Page::Music;
 
     // Starts the player as a user's saved settings and music list would.
     void start(int mode)
     {
         writeFile(QStringLiteral("orv3config.orv"), QStringLiteral("[orv3]\r\nen=0\r\nmodo=%1\r\n").arg(mode).toUtf8());
         writeFile(QStringLiteral("playlist.orv3"), "/m/Alpha.mp3\r\n/m/BETA_TWO.mp3\r\n/m/Bossa.mp3\r\n");
-        Ingles = false;
-        for (const TextoNomeado& text : TabelaDeTextos())
-            *text.variavel = text.portugues;
-        MusicaQTaTocando = -1;
-        window = std::make_unique<Tfrorv3>();
-        NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
+        harness.openShown();
+        window->settings().NuncaMudarDeMusica = true;  // the fixtures name no real files: a started row stays the playing one
         window->DefineIntervaloBusca(1);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    QWindow* native() const { return window->windowHandle(); }
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(native(), Qt::Key(key), modifiers);
-    }
-    void type(const QString& text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(native(), c.toLatin1());
-    }
-    QPoint inWindow(const QWidget* w, QPoint point) const { return w->mapTo(window.get(), point); }
-    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(native(), button, {}, inWindow(window->lista->viewport(), rowCentre(row)));
-    }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { harness.pressKey(key, modifiers); }
+    void type(const QString& text) { harness.typeText(text); }
+    QPoint inWindow(const QWidget* w, QPoint point) const { return w->mapTo(window, point); }
+    void clickRow(int row, Qt::MouseButton button = Qt::LeftButton) { harness.clickRow(Music, row, button); }
     QPoint rowCentre(int row) const
     {
-        return window->lista->visualRect(window->lista->model()->index(row, 0)).center();
+        return harness.list(Music).visualRect(harness.list(Music).model()->index(row, 0)).center();
     }
     // F1 back to the full window, as a user of a compact start does.
     void backToFullWindow()
     {
         press(Qt::Key_F1);
-        ASSERT_FALSE(Tfrorv3::ModoCompacto);
-        ASSERT_TRUE(window->lista->isVisible());
+        ASSERT_FALSE(window->look().ModoCompacto());
+        ASSERT_TRUE(harness.list(Music).isVisible());
     }
 
-    ScriptedDialogs& dialogs = ScriptedDialogs::install();
-    std::unique_ptr<Tfrorv3> window;
+    WindowHarness harness;
+    ScriptedDialogs& dialogs = harness.dialogs();
+    Tfrorv3* const& window = harness.window();
 };
 
 class KeysOnTheMusicList : public WindowKeys, public ::testing::WithParamInterface<int> {};
@@ -101,10 +80,10 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
         std::function<bool()> acted;
     };
     QSignalSpy pauses(window->btPause, &QAbstractButton::clicked);
-    MusicaQTaTocando = 2;
+    harness.setPlayingRow(2);
     const std::vector<Case> cases = {
         {"Space pauses", Qt::Key_Space, [&] { return pauses.count() == 1; }},
-        {"F selects the playing row", Qt::Key_F, [&] { return window->lista->ItemIndex() == 2; }},
+        {"F selects the playing row", Qt::Key_F, [&] { return harness.list(Music).ItemIndex() == 2; }},
         // The control that takes the next keys: after the frame changed the application may count
         // no window as active, while the desktop still sends this one its keys.
         {"J goes to the search box", Qt::Key_J, [&] { return window->focusWidget() == window->procura; }},
@@ -112,8 +91,8 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
     };
     for (const Case& c : cases) {
         clickRow(0);
-        ASSERT_EQ(window->lista->ItemIndex(), 0) << c.name;
-        ASSERT_EQ(window->focusWidget(), window->lista) << c.name;
+        ASSERT_EQ(harness.list(Music).ItemIndex(), 0) << c.name;
+        ASSERT_EQ(window->focusWidget(), &harness.list(Music)) << c.name;
         press(c.key);
         EXPECT_TRUE(c.acted()) << c.name;
     }
@@ -128,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(NormalAndCompactStart, KeysOnTheMusicList, ::testing::V
 TEST_F(WindowKeys, JOrWAtAFreshStartMovesTheFocusWithoutTypingIntoTheBox)
 {
     for (int key : {Qt::Key_J, Qt::Key_W}) {
-        window.reset();
+        harness.close();
         start(0);  // nothing clicked
         press(key);
         EXPECT_EQ(QApplication::focusWidget(), window->procura) << key;
@@ -141,20 +120,20 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
     start(0);
     for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
         const int key = modifiers == Qt::NoModifier ? Qt::Key_Return : Qt::Key_Enter;
-        MusicaQTaTocando = -1;
+        harness.setPlayingRow(-1);
         press(Qt::Key_F, Qt::ControlModifier);
         ASSERT_EQ(QApplication::focusWidget(), window->procura);
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         type(QStringLiteral("beta two"));
-        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->BuscaPendente; }));
+        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
         ASSERT_EQ(window->resultadoBusca->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
         const int suggestions = window->procura->count();
 
         press(key, modifiers);
-        EXPECT_EQ(MusicaQTaTocando, 1) << key;
+        EXPECT_EQ(harness.playingRow(), 1) << key;
         EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
         EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
-        window->LimpaBusca();
+        window->search().LimpaBusca();
     }
 }
 
@@ -163,11 +142,11 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
     start(0);
     QApplication::clipboard()->clear();
     // The main menu opened below the last row, with no row selected, then closed with Esc.
-    const QPoint belowTheRows = rowCentre(2) + QPoint(0, 5 * window->lista->visualRect(window->lista->model()->index(0, 0)).height());
+    const QPoint belowTheRows = rowCentre(2) + QPoint(0, 5 * harness.list(Music).visualRect(harness.list(Music).model()->index(0, 0)).height());
     clickRow(2);
-    QTest::mouseClick(native(), Qt::RightButton, {}, inWindow(window->lista->viewport(), belowTheRows));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inWindow(harness.list(Music).viewport(), belowTheRows));
     ASSERT_TRUE(waitFor([&] { return window->menuzinpop->isVisible(); }));
-    ASSERT_EQ(window->lista->ItemIndex(), -1);
+    ASSERT_EQ(harness.list(Music).ItemIndex(), -1);
     press(Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !window->menuzinpop->isVisible(); }));
 
@@ -180,7 +159,7 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
 // virtual display of the end-to-end run) and the emptied search box.
 TEST_F(WindowKeys, F5HidesTheWindowInTheTrayAndEscEmptiesTheSearchBox)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
+    harness.setSystemTray(true);
     start(0);
     press(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("bossa"));

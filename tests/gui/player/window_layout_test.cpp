@@ -2,9 +2,12 @@
 // menus of the right button.
 #include "MainWindowFixture.h"
 
-#include "player/kivTracker.h"
 #include "platform/ListBox.h"
+#include "player/kivTracker.h"
+#include "player/playback/Playback.h"
+#include "player/look/WindowLook.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,7 +39,7 @@ TEST_F(LayoutTest, AreasAtStartAndTheResultListTakingItsRoomFromThePages)
     EXPECT_EQ(pages.bottom() + 1, status.top());  // hidden components take no room
     EXPECT_FALSE(window->separadorbusca->isVisible());
     EXPECT_FALSE(window->resultadoBusca->isVisible());
-    EXPECT_FALSE(window->memolog->isVisible());
+    EXPECT_FALSE(harness.errorListShown());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
 
     window->separadorbusca->show();
@@ -62,7 +65,7 @@ TEST_F(LayoutTest, ControlsAnchoredRightFollowTheWindowsWidth)
         {window->procura, window->procura->geometry(), true},
         {window->barraVolume, window->barraVolume->geometry(), false},
         {window->segcur, window->segcur->geometry(), false},
-        {kivTracker1, kivTracker1->geometry(), true},
+        {window->kivTracker1, window->kivTracker1->geometry(), true},
     };
     window->resize(540, 613);
     ASSERT_TRUE(waitFor([&] { return window->paneltopo->width() == 540; }));
@@ -75,11 +78,11 @@ TEST_F(LayoutTest, ControlsAnchoredRightFollowTheWindowsWidth)
 
 TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
 {
-    const std::pair<QObject*, const char*> components[] = {
+    const std::pair<const QObject*, const char*> components[] = {
         {window->barraVolume, "barraVolume"},
         {window->btRepetir, "btRepetir"},
         {window->chkNuncaPararGrava, "chkNuncaPararGrava"},
-        {window->timerBusca, "timerBusca"},
+        {window->search().timerBusca(), "timerBusca"},
         {window->Suggestabettertranslation1, "Suggestabettertranslation1"},
         {window->Msicaatual1, "Msicaatual1"},
         {window->bandeja, "bandeja"},
@@ -90,13 +93,14 @@ TEST_F(LayoutTest, ComponentsAnswerToTheirNames)
 
 TEST_F(LayoutTest, TimersAreDisabledWithTheirIntervals)
 {
-    const std::pair<QTimer*, int> timers[] = {
-        {window->temporiza, 250},         {window->TimerTrocaMusica, 100},   {window->webRadio().recording().TimerTaGravando(), 800},
+    const std::pair<const QTimer*, int> timers[] = {
+        {&window->playback().temporiza(), 250}, {&window->playback().TimerTrocaMusica(), 100},
+        {window->webRadio().recording().TimerTaGravando(), 800},
         {window->webRadio().retentaTocarTimer(), 1500}, {window->TimerLimpaBandeja, 10000},
         {window->TimerVaiCarregarPastas, 1000},
     };
     // The search timer's interval comes from the settings; it starts disabled all the same.
-    EXPECT_FALSE(window->timerBusca->isActive());
+    EXPECT_FALSE(window->search().timerBusca()->isActive());
     for (const auto& [timer, interval] : timers) {
         EXPECT_EQ(timer->interval(), interval) << timer->objectName().toStdString();
         EXPECT_FALSE(timer->isActive());
@@ -159,7 +163,7 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
 
         window->DefinePopupMenu(nullptr);
         for (const ShortcutCase& c : shortcutCases) {
-            QSignalSpy triggered(window.get()->*c.item, &QAction::triggered);
+            QSignalSpy triggered(window->*c.item, &QAction::triggered);
             QTest::keyClick(QApplication::focusWidget(), c.keys.key(), c.keys.keyboardModifiers());
             EXPECT_EQ(triggered.count(), 0) << QKeySequence(c.keys).toString().toStdString();
         }
@@ -167,19 +171,19 @@ TEST_F(LayoutTest, ShortcutsReachTheirHandlersOnlyWhileTheWindowHasItsMenu)
         for (const ShortcutCase& c : shortcutCases) {
             if (c.item == &Tfrorv3::Sair2 && focus == window->lista)
                 continue;  // the window must stay for the second round
-            QSignalSpy triggered(window.get()->*c.item, &QAction::triggered);
+            QSignalSpy triggered(window->*c.item, &QAction::triggered);
             QTest::keyClick(QApplication::focusWidget(), c.keys.key(), c.keys.keyboardModifiers());
             EXPECT_EQ(triggered.count(), 1) << QKeySequence(c.keys).toString().toStdString();
             EXPECT_TRUE(boundTo(c.item, c.handler)) << QKeySequence(c.keys).toString().toStdString();
             EXPECT_FALSE(window->menuzinpop->isVisible());
             // Compact mode and the tray take the focused control away, and a changed window frame
             // the activation: all back for the next key.
-            if (Tfrorv3::ModoCompacto)
-                window->TrocaModo(0);
+            if (window->look().ModoCompacto())
+                window->look().TrocaModo(0);
             if (!window->isVisible() || window->isMinimized())
                 window->bandejaClick();
-            QApplication::setActiveWindow(window.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            QApplication::setActiveWindow(window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             focus->setFocus();
             ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == focus; }))
                 << QKeySequence(c.keys).toString().toStdString();
@@ -247,7 +251,7 @@ TEST_F(LayoutTest, EveryMenuItemRunsAHandler)
                 continue;
             bool found = false;
             for (const Tfrorv3::LigacaoDeMenu& binding : Tfrorv3::LigacoesDosMenus())
-                found |= window.get()->*binding.item == action;
+                found |= window->*binding.item == action;
             if (!found)
                 unbound.push_back(action);
         }

@@ -81,37 +81,37 @@ Library& library()
     return made;
 }
 
-class FolderScans : public PlaylistFixture {
+class FolderScanning : public PlaylistFixture {
 protected:
-    bool scansEnd() { return waitFor([this] { return window->VarredurasAtivas() == 0; }, 30000); }
+    bool scansEnd() { return waitFor([this] { return window->folderScans().VarredurasAtivas() == 0; }, 30000); }
 };
 
 }  // namespace
 
-TEST_F(FolderScans, ALargeTreeArrivesWholeAndInOrderWhileTheWindowKeepsAnswering)
+TEST_F(FolderScanning, ALargeTreeArrivesWholeAndInOrderWhileTheWindowKeepsAnswering)
 {
     const Library& lib = library();
     int ticksDuringScan = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksDuringScan += window->VarredurasAtivas() > 0; });
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksDuringScan += window->folderScans().VarredurasAtivas() > 0; });
     ticker.start(1);
 
-    window->AddPastaComTodasMusicas(lib.path(), true);
+    window->folderScans().AddPastaComTodasMusicas(lib.path(), true);
     ASSERT_TRUE(scansEnd());
     const QStringList expected = lib.expected();
     EXPECT_EQ(music(), expected);
     EXPECT_GT(ticksDuringScan, 0);
 
-    window->AddPastaComTodasMusicas(lib.path(), true);  // a second scan finds nothing new
+    window->folderScans().AddPastaComTodasMusicas(lib.path(), true);  // a second scan finds nothing new
     ASSERT_TRUE(scansEnd());
     EXPECT_EQ(music().size(), expected.size());
 }
 
-TEST_F(FolderScans, ScansSideBySideKeepEachOnesOrder)
+TEST_F(FolderScanning, ScansSideBySideKeepEachOnesOrder)
 {
     const Library& lib = library();
-    window->AddPastaComTodasMusicas(lib.path("Artist 01"), true);
-    window->AddPastaComTodasMusicas(lib.path("Artist 02"), true);
+    window->folderScans().AddPastaComTodasMusicas(lib.path("Artist 01"), true);
+    window->folderScans().AddPastaComTodasMusicas(lib.path("Artist 02"), true);
     ASSERT_TRUE(scansEnd());
     for (const QString& artist : {QStringLiteral("Artist 01"), QStringLiteral("Artist 02")}) {
         const QStringList own = music().filter(lib.path(artist) + '/');
@@ -120,7 +120,7 @@ TEST_F(FolderScans, ScansSideBySideKeepEachOnesOrder)
     EXPECT_EQ(music().size(), lib.expected("Artist 01").size() + lib.expected("Artist 02").size());
 }
 
-TEST_F(FolderScans, AFolderThatARunningScanCoversIsNotScannedAgain)
+TEST_F(FolderScanning, AFolderThatARunningScanCoversIsNotScannedAgain)
 {
     const Library& lib = library();
     const struct {
@@ -143,10 +143,12 @@ TEST_F(FolderScans, AFolderThatARunningScanCoversIsNotScannedAgain)
         window->lista->Items().clear();
         const QString running = lib.path(c.running);
         const QString asked = c.asked.startsWith('/') ? running + c.asked : lib.path(c.asked);
-        window->AddPastaComTodasMusicas(running, c.runningWithSubfolders);
-        window->AddPastaComTodasMusicas(asked, c.askedWithSubfolders);
-        EXPECT_EQ(window->VarredurasAtivas(), c.startsAnother ? 2 : 1);
+        // Counted by their ends: a small scan may end while the next request is still made.
+        QSignalSpy started(&window->folderScans(), &FolderScans::folderScanFinished);
+        window->folderScans().AddPastaComTodasMusicas(running, c.runningWithSubfolders);
+        window->folderScans().AddPastaComTodasMusicas(asked, c.askedWithSubfolders);
         ASSERT_TRUE(scansEnd());
+        EXPECT_EQ(started.count(), c.startsAnother ? 2 : 1);
 
         // What the two scans would have found, each file once.
         QStringList expected = lib.expected(c.running);
@@ -164,16 +166,16 @@ TEST_F(FolderScans, AFolderThatARunningScanCoversIsNotScannedAgain)
     }
 }
 
-TEST_F(FolderScans, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
+TEST_F(FolderScanning, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
 {
     const Library& lib = library();
     // The program is closed as soon as the first paths are in the list.
-    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window.get(),
+    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window,
                      [this] {
-                         if (!window->SaindoDoPrograma)
+                         if (!window->folderScans().SaindoDoPrograma())
                              window->Sair1Click();
                      });
-    window->AddPastaComTodasMusicas(lib.path(), true);
+    window->folderScans().AddPastaComTodasMusicas(lib.path(), true);
     ASSERT_TRUE(scansEnd());
     const QStringList added = music();
     ASSERT_FALSE(added.isEmpty());
@@ -183,7 +185,7 @@ TEST_F(FolderScans, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
     EXPECT_EQ(readFile("playlist.orv3"), (added.join("\r\n") + "\r\n").toUtf8());
 }
 
-TEST_F(FolderScans, MonitoredFoldersAreScannedAtStartUpUnlessUntickedFirst)
+TEST_F(FolderScanning, MonitoredFoldersAreScannedAtStartUpUnlessUntickedFirst)
 {
     const QString folder = make("lib/");
     const QString song = make("lib/sub/a.MP3");
@@ -194,17 +196,17 @@ TEST_F(FolderScans, MonitoredFoldersAreScannedAtStartUpUnlessUntickedFirst)
         writeFile("pastas.txt", (folder + "\r\n" + folder.chopped(1) + "\r\n").toUtf8());
         writeFile("playlist.orv3", {});
         open();
-        QSignalSpy finished(window.get(), &Tfrorv3::folderScanFinished);
+        QSignalSpy finished(&window->folderScans(), &FolderScans::folderScanFinished);
         if (untick)
             window->chkMonitorarPastas->click();
-        EXPECT_TRUE(waitFor([&] { return !finished.isEmpty() && window->VarredurasAtivas() == 0; }, 1500) != untick);
+        EXPECT_TRUE(waitFor([&] { return !finished.isEmpty() && window->folderScans().VarredurasAtivas() == 0; }, 1500) != untick);
         EXPECT_EQ(music(), untick ? QStringList() : QStringList{song});
     }
     close();
     EXPECT_TRUE(readFile(GetConfigFile().section('/', -1)).contains("monitorarpastas=0"));
 }
 
-TEST_F(FolderScans, CommandsScanTheFolderTheyName)
+TEST_F(FolderScanning, CommandsScanTheFolderTheyName)
 {
     make("m/a.mp3");
     make("m/sub/b.mp3");
@@ -241,7 +243,7 @@ TEST_F(FolderScans, CommandsScanTheFolderTheyName)
         dialogs->asked.clear();
         for (const QString& folder : c.browsed)
             dialogs->folderAnswers.push_back(at(folder));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         ASSERT_TRUE(scansEnd());
         EXPECT_EQ(music(), at(c.added));
         if (c.command == &Tfrorv3::Adicionarpastacomsubpastas1Click) {
@@ -251,7 +253,7 @@ TEST_F(FolderScans, CommandsScanTheFolderTheyName)
     }
 }
 
-TEST_F(FolderScans, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
+TEST_F(FolderScanning, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
 {
     const QString folder = make("Lib/");
     make("Lib/a.mp3");
@@ -282,7 +284,7 @@ TEST_F(FolderScans, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
             dialogs->inputAnswers.push_back(c.typed ? std::optional(at(*c.typed)) : std::nullopt);
         else if (!c.browsed.isEmpty())
             dialogs->folderAnswers.push_back(at(c.browsed));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         EXPECT_EQ(window->listaPastas->Items().items(), at(c.folders));
         EXPECT_EQ(dialogs->count(Kind::MessageBox), c.errorBox ? 1u : 0u);
         if (c.errorBox) {
@@ -298,7 +300,7 @@ TEST_F(FolderScans, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
     EXPECT_EQ(dialogs->asked.front().caption, TxtAdicionarPasta);
     EXPECT_EQ(dialogs->asked.front().text, TxtDigiteCaminho);
     EXPECT_EQ(dialogs->count(Kind::MessageBox), 1u);
-    EXPECT_EQ(window->VarredurasAtivas(), 0);
+    EXPECT_EQ(window->folderScans().VarredurasAtivas(), 0);
     EXPECT_TRUE(music().isEmpty());
 
     // The folder of a music entry, without its final slash unless it is the root.

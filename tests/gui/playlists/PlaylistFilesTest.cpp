@@ -1,6 +1,7 @@
 // Playlist files on the real window: reading the four kinds, the question, saving, the HTML page.
 #include "PlaylistFixture.h"
 
+#include "player/SearchMatch.h"
 #include "player/Texts.h"
 
 #include <QSignalSpy>
@@ -105,10 +106,10 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
         window->listaRadios->Items().setItems(c.radiosBefore);
         dialogs->asked.clear();
         dialogs->messageAnswers = c.answers;
-        QSignalSpy scans(window.get(), &Tfrorv3::folderScanRequested);
+        QSignalSpy scans(&window->lists(), &Lists::folderScanRequested);
 
-        window->AddPlaylist(files.filePath(c.playlist), c.mode);
-        ASSERT_TRUE(waitFor([this] { return window->VarredurasAtivas() == 0; }));
+        window->lists().AddPlaylist(files.filePath(c.playlist), c.mode);
+        ASSERT_TRUE(waitFor([this] { return window->folderScans().VarredurasAtivas() == 0; }));
 
         EXPECT_EQ(music(), at(c.music));
         EXPECT_EQ(radios(), at(c.radios));
@@ -135,17 +136,17 @@ TEST_F(PlaylistFiles, AnEntryFoundFromTheCurrentFolderIsStoredWhole)
     const QString pls = make("pl/list.pls", "[playlist]\r\nNumberOfEntries=1\r\nFile1=./sub/d.mp3\r\n");
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(files.filePath("here")));
-    window->AddPlaylist(m3u, 1);
-    window->AddPlaylist(pls, 1);
+    window->lists().AddPlaylist(m3u, 1);
+    window->lists().AddPlaylist(pls, 1);
     QDir::setCurrent(before);
     EXPECT_EQ(music(), at(QStringList{"@/here/sub/c.mp3", "@/here/sub/d.mp3"}));
 }
 
 TEST_F(PlaylistFiles, APlaylistOfItsOwnKindThatCannotBeReadIsAFailureOtherFilesAreIgnored)
 {
-    EXPECT_FALSE(window->AddPlaylist(files.filePath("gone.orv3"), 1));
-    EXPECT_TRUE(window->AddPlaylist(make("notes.txt", "/m/a.mp3\r\n"), 2));
-    EXPECT_TRUE(window->AddPlaylist(files.filePath("gone.m3u"), 1)) << "a PLS or M3U failure stays inside its reading";
+    EXPECT_FALSE(window->lists().AddPlaylist(files.filePath("gone.orv3"), 1));
+    EXPECT_TRUE(window->lists().AddPlaylist(make("notes.txt", "/m/a.mp3\r\n"), 2));
+    EXPECT_TRUE(window->lists().AddPlaylist(files.filePath("gone.m3u"), 1)) << "a PLS or M3U failure stays inside its reading";
     EXPECT_TRUE(music().isEmpty());
     EXPECT_TRUE(dialogs->asked.empty());
 }
@@ -201,6 +202,26 @@ TEST_F(PlaylistFiles, OpenAndAppendCommandsAskTheirFileAndLoadIt)
     EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
 }
 
+TEST_F(PlaylistFiles, TheFilesAmongAnAppendedPlaylistsEntriesAreLearntForTheSearch)
+{
+    make("music/a.mp3");
+    make("music/b.mp3");
+    make("music/c.mp3");
+    make("music/Folder/");
+    const QString playlist = make("list.orv3", "@/music/b.mp3\r\n@/music/Folder\r\n@/music/missing.mp3\r\n@/music/c.mp3\r\n");
+    window->lista->Items().setItems({at("@/music/a.mp3")});  // held before: not the append's to learn
+
+    dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
+    window->Carregarmsicasdaplaylist1Click();
+    ASSERT_EQ(music(), at(QStringList{"@/music/a.mp3", "@/music/b.mp3", "@/music/Folder", "@/music/missing.mp3",
+                                      "@/music/c.mp3"}));
+    const platform::TextRows& rows = window->lista->Items().rows();
+    EXPECT_TRUE(waitFor([&rows] { return rows.note(1) == EhArquivo; }));
+    const std::vector<unsigned> notes = {NaoPerguntado, EhArquivo, NaoPerguntado, NaoPerguntado, EhArquivo};
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(rows.note(row), notes[size_t(row)]) << row;
+}
+
 TEST_F(PlaylistFiles, FavouritesAreReplacedByAFileAsItStands)
 {
     const QString file = make("fav.orv3", "/m/a.mp3\r\nhttp://r.example\r\n/M/A.MP3\r\n\r\n");
@@ -239,7 +260,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         const QString target = make("saved.txt", "old text that is longer than the new one\r\n");
         dialogs->asked.clear();
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.written);
@@ -250,7 +271,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         // A file that cannot be replaced keeps its text, and the user is told.
         QFile::setPermissions(target, QFileDevice::ReadOwner);
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
-        (window.get()->*c.command)();
+        (window->*c.command)();
         ASSERT_EQ(dialogs->asked.size(), 3u);
         EXPECT_EQ(dialogs->asked[2].text, TxtAlgoErrado);
         EXPECT_EQ(dialogs->asked[2].flags, unsigned(platform::MB_ICONERROR));
@@ -326,10 +347,10 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
         lines += "/m/track" + QByteArray::number(i) + ".mp3\r\n";
     const QString big = make("big.orv3", lines);
     // The close request arrives while the loading lets the window handle its events.
-    QTimer::singleShot(1, window.get(), [this] { window->Sair1Click(); });
-    window->AddPlaylist(big, 1);
+    QTimer::singleShot(1, window, [this] { window->Sair1Click(); });
+    window->lists().AddPlaylist(big, 1);
     const int loaded = window->lista->Count();
     EXPECT_LT(loaded, total);
-    window.reset();  // closes: the music list saved is what was loaded
+    harness.close();  // closes: the music list saved is what was loaded
     EXPECT_EQ(readFile("playlist.orv3").count('\n'), loaded);
 }

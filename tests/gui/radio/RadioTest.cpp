@@ -8,6 +8,7 @@
 #include "platform/ListBox.h"
 #include "player/EffectChain.h"
 #include "player/Texts.h"
+#include "player/playback/Playback.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/RadioShared.h"
 #include "player/radio/WebRadio.h"
@@ -70,14 +71,14 @@ protected:
         ASSERT_FALSE(mp3Bytes().empty());
         window->listaRadios->Items().clear();
         window->lista->Items().clear();
-        QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window.get(),
+        QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window,
                          [this](int code, const QString& text) { statuses.push_back({code, text}); });
     }
     void TearDown() override
     {
         if (window)
             window->webRadio().ParaRadio();
-        window.reset();
+        harness.close();
         // The next test starts with no connect thread left over.
         EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
     }
@@ -149,10 +150,10 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
     EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
     EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback FM"));
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
+    EXPECT_EQ(harness.caption(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback FM - ") + NomeDoPrograma);
     EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
-    EXPECT_EQ(window->status->currentMessage(), QStringLiteral("Tipo do canal: MPEG layer 3"));
+    EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: MPEG layer 3"));
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
     EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".mp3"));
@@ -167,7 +168,7 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
     EXPECT_EQ(window->Label4->text(), TxtParado);
     EXPECT_TRUE(window->Label3->text().isEmpty());
-    EXPECT_EQ(window->windowTitle(), NomeDoPrograma);
+    EXPECT_EQ(harness.caption(), NomeDoPrograma);
 }
 
 TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
@@ -328,16 +329,16 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_BUFFER) >= 2; }, 20000));
 
     window->lista->SetItemIndex(0);
-    window->VaiTocar(track);  // stops the radio, then plays the track
-    ASSERT_NE(ChannelMP3, 0u);
+    window->playback().VaiTocar(track);  // stops the radio, then plays the track
+    ASSERT_NE(window->playback().ChannelMP3(), 0u);
     const EffectChain::Handles musicEffects = window->webRadio().efeitos().HandlesFX();
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(300);
     EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(window->webRadio().efeitos().HandlesFX(), musicEffects);
-    EXPECT_EQ(audio::ChannelIsActive(ChannelMP3), audio::ACTIVE_PLAYING);
-    EXPECT_EQ(window->status->currentMessage().startsWith(QStringLiteral("Tipo do canal")), false);
-    window->ParaMusica(true);
+    EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
+    EXPECT_EQ(harness.statusText().startsWith(QStringLiteral("Tipo do canal")), false);
+    window->playback().ParaMusica(true);
 }
 
 TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
@@ -364,16 +365,16 @@ TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
 
 TEST_F(Radio_, AStationThatCannotStartTheOutputIsLogged)
 {
-    audio::Free();  // no output device: starting it fails
+    (void)audio::Free();  // no output device: starting it fails
     stations({QStringLiteral("http://127.0.0.1:1/live")});
     doubleClick(0);
-    const QStringList lines = window->memolog->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = harness.errorListText().split(QLatin1Char('\n'));
     const auto address = std::find(lines.begin(), lines.end(), QStringLiteral("http://127.0.0.1:1/live"));
     ASSERT_NE(address, lines.end()) << "the address stands on a line of its own";
     ASSERT_NE(address, lines.begin());
     EXPECT_EQ(*(address - 1), QStringLiteral("Não foi possível tocar a URL "));
     EXPECT_EQ(*(address + 1), QStringLiteral(" nesse momento"));
-    audio::Init(-1, 44100, 0, nullptr, nullptr);
+    (void)audio::Init(-1, 44100, 0, nullptr, nullptr);
 }
 
 namespace {
@@ -467,7 +468,7 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
     QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
     ASSERT_TRUE(window->webRadio().recording().Gravando());
-    ASSERT_TRUE(NuncaPararGrava);
+    ASSERT_TRUE(window->settings().NuncaPararGrava);
 
     const auto files = [&] { return QDir(folder.path()).entryList(QDir::Files); };
     const auto audioArrived = [&] {
@@ -487,29 +488,47 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
 
 TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGoesOn)
 {
+    const struct {
+        const char* how;
+        std::function<void()> turnOff;
+    } cases[] = {
+        {"the box", [this] {
+             window->chkNuncaPararGrava->setChecked(false);
+             window->chkNuncaPararGravaClick();
+         }},
+        {"the saved setting", [this] {
+             harness.close();
+             writeFile(QStringLiteral("orv3config.orv"), "[orv3]\r\nen=0\r\nnuncaparargrav=0\r\n");
+             harness.openShown();
+             ASSERT_FALSE(window->chkNuncaPararGrava->isChecked());
+         }},
+    };
     const std::string& mp3 = mp3Bytes();
-    PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000)});
-    stations({station.url()});
-    window->chkNuncaPararGrava->setChecked(false);
-    window->chkNuncaPararGravaClick();
-    QTemporaryDir folder;
-    const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
-    dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
-    window->btGravarRadio->click();
-    window->listaRadios->SetItemIndex(0);
-    window->webRadio().TocaRadio();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        PiecewiseStation station({mp3.substr(0, 30000), mp3.substr(30000)});
+        c.turnOff();
+        stations({station.url()});
+        QTemporaryDir folder;
+        const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
+        dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
+        window->btGravarRadio->click();
+        window->listaRadios->SetItemIndex(0);
+        window->webRadio().TocaRadio();
 
-    ASSERT_TRUE(waitFor([&] { return !window->webRadio().recording().Gravando(); }, 20000));
-    EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
-    EXPECT_FALSE(window->labelGravando->isVisible());
-    EXPECT_FALSE(window->webRadio().recording().TimerTaGravando()->isActive());
-    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
-    ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
-        << "the station reconnects and plays, unrecorded";
-    EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
-    EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
-    window->chkNuncaPararGrava->setChecked(true);
-    window->chkNuncaPararGravaClick();
+        ASSERT_TRUE(waitFor([&] { return !window->webRadio().recording().Gravando(); }, 20000));
+        EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
+        EXPECT_FALSE(window->labelGravando->isVisible());
+        EXPECT_FALSE(window->webRadio().recording().TimerTaGravando()->isActive());
+        EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+        ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
+            << "the station reconnects and plays, unrecorded";
+        EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
+        EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
+        window->webRadio().ParaRadio();
+        window->chkNuncaPararGrava->setChecked(true);
+        window->chkNuncaPararGravaClick();
+    }
 }
 
 TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
@@ -568,7 +587,7 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
 
     window->setFocus();
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(playing()) << "Esc does nothing while recording";
     EXPECT_TRUE(waitFor([&] { return QFile(folder.filePath(QStringLiteral("rec.mp3"))).size() > 0; }, 10000));
 
@@ -612,7 +631,7 @@ TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
     const std::shared_ptr<const RadioShared> shared = window->webRadio().shared();
-    window.reset();
+    harness.close();
     EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     EXPECT_EQ(shared->state.lock()->chanorv3, 0u);
 }
@@ -629,7 +648,7 @@ TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
     window->webRadio().TocaRadio();
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
     QTest::qWait(500);  // more blocks arrive, each lost
-    EXPECT_EQ(window->memolog->toPlainText().count(unwritable), 1) << window->memolog->toPlainText().toStdString();
+    EXPECT_EQ(harness.errorListText().count(unwritable), 1) << harness.errorListText().toStdString();
     EXPECT_TRUE(window->webRadio().recording().Gravando()) << "the recording goes on trying";
     window->btGravarRadio->click();
 }

@@ -3,7 +3,9 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
 #include "platform/Shell.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAction>
@@ -31,19 +33,12 @@ protected:
     {
         auto recording = std::make_unique<RecordingShell>();
         shell = recording.get();
-        platform::Shell::install(std::move(recording));
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        MusicaQTaTocando = -1;
+        harness.setShell(std::move(recording));
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
         window->listaRadios->Items().setItems({"http://one.example/", "http://two.example/"});
         showPage(window->abamusica);
     }
-    ~ListEditing() override
-    {
-        NuncaMudarDeMusica = false;
-        platform::Shell::install(nullptr);
-    }
-
     void showPage(QWidget* page) { window->MostraAba(window->abas->indexOf(page)); }
     QStringList music() const { return window->lista->Items().items(); }
 
@@ -56,10 +51,10 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
 {
     // The playing row of the page shown: the music stops, the row above is selected.
     window->lista->SetItemIndex(3);
-    window->VaiTocar("/m/d.mp3");
-    ASSERT_EQ(MusicaQTaTocando, 3);
+    window->playback().VaiTocar("/m/d.mp3");
+    ASSERT_EQ(harness.playingRow(), 3);
     window->Removerdalista1Click();
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(window->lista->ItemIndex(), 2);
     // Row 0 selects the new row 0.
     window->lista->SetItemIndex(0);
@@ -67,18 +62,18 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     EXPECT_EQ(music().first(), "/m/b.mp3");
     EXPECT_EQ(window->lista->ItemIndex(), 0);
     // Another row goes: the playing number stays and now marks the next entry.
-    window->VaiTocar("/m/f.mp3");
-    ASSERT_EQ(MusicaQTaTocando, 3);
+    window->playback().VaiTocar("/m/f.mp3");
+    ASSERT_EQ(harness.playingRow(), 3);
     window->lista->SetItemIndex(1);
     window->Removerdalista1Click();
-    EXPECT_EQ(MusicaQTaTocando, 3);
+    EXPECT_EQ(harness.playingRow(), 3);
     // A favourite that is the playing file goes without stopping anything.
     window->listaFavoritos->Items().setItems({"/m/f.mp3"});
     showPage(window->abaFavoritos);
     window->listaFavoritos->SetItemIndex(0);
     window->DeletaSelecionado(window->listaFavoritos);
     EXPECT_EQ(window->listaFavoritos->Count(), 0);
-    EXPECT_EQ(MusicaQTaTocando, 3);
+    EXPECT_EQ(harness.playingRow(), 3);
     // Without a selection nothing changes.
     window->lista->SetItemIndex(-1);
     const QStringList before = music();
@@ -97,15 +92,15 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     const QString kept1 = make("one.mp3"), kept2 = make("two.mp3");
     QStringList entries = {dir.filePath("gone.mp3"), kept1, "http://radio.example/", dir.path(), kept2};
     // Enough rows for several rounds of events.
-    for (int i = 0; i < 2 * Tfrorv3::LinhasPorRodadaDeArquivos; ++i)
+    for (int i = 0; i < 2 * Lists::LinhasPorRodadaDeArquivos; ++i)
         entries << dir.filePath(QStringLiteral("missing %1.mp3").arg(i));
     window->lista->Items().setItems(entries);
     window->lista->SetItemIndex(4);
-    MusicaQTaTocando = 2;
+    harness.setPlayingRow(2);
     window->Removerarquivosinvlidos1Click();
     EXPECT_EQ(music(), (QStringList{kept1, kept2})) << "stream addresses and folders go too";
     EXPECT_EQ(window->lista->ItemIndex(), 1) << "the selection follows its entry";
-    EXPECT_EQ(MusicaQTaTocando, 2) << "nothing stops and the number stays";
+    EXPECT_EQ(harness.playingRow(), 2) << "nothing stops and the number stays";
 
     window->lista->Items().setItems({kept1, dir.filePath("gone.mp3")});
     window->lista->SetItemIndex(1);
@@ -117,11 +112,11 @@ TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNu
 {
     window->lista->Items().setItems({"x.mp3", "X.MP3", "a.mp3"});
     window->lista->SetItemIndex(1);
-    MusicaQTaTocando = 2;
+    harness.setPlayingRow(2);
     window->Removeritensduplicados1Click();
     EXPECT_EQ(music(), (QStringList{"a.mp3", "x.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), -1);
-    EXPECT_EQ(MusicaQTaTocando, 2);
+    EXPECT_EQ(harness.playingRow(), 2);
 
     window->listaRadios->Items().setItems({"http://B.example/", "http://a.example/", "http://b.example/"});
     window->webRadio().setRadioQTaTocando(1);
@@ -134,11 +129,11 @@ TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
 {
     window->lista->Items().setItems({"Bossa.mp3", "axe.mp3", "Choro.mp3"});
     window->lista->SetItemIndex(2);
-    MusicaQTaTocando = 0;
+    harness.setPlayingRow(0);
     window->Reordenarlista1Click();
     EXPECT_EQ(music(), (QStringList{"axe.mp3", "Bossa.mp3", "Choro.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 2);
-    EXPECT_EQ(MusicaQTaTocando, 0) << "now marking whatever entry the sort put there";
+    EXPECT_EQ(harness.playingRow(), 0) << "now marking whatever entry the sort put there";
     window->lista->Items().add("aaa.mp3");
     EXPECT_EQ(music().last(), "aaa.mp3") << "later adds go to the end";
 
@@ -156,14 +151,14 @@ TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
         entries << QStringLiteral("/m/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
     window->lista->Items().setItems(entries);
     window->lista->SetItemIndex(10);
-    MusicaQTaTocando = 20;
+    harness.setPlayingRow(20);
     showPage(window->abaradio);
     window->menuShuffleClick();
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
     EXPECT_NE(music(), entries);
     EXPECT_EQ(music().at(window->lista->ItemIndex()), "/m/010.mp3");
-    EXPECT_EQ(music().at(MusicaQTaTocando), "/m/020.mp3");
-    EXPECT_FALSE(window->Embaralhando);
+    EXPECT_EQ(music().at(harness.playingRow()), "/m/020.mp3");
+    EXPECT_FALSE(window->lists().Embaralhando());
     EXPECT_TRUE(window->menuShuffle->isEnabled());
     EXPECT_FALSE(window->panelWait->isVisible());
     EXPECT_TRUE(window->lista->isVisible());
@@ -171,11 +166,11 @@ TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
     // Nothing selected or playing stays so; one entry stays as it was.
     window->lista->Items().setItems({"/m/only.mp3"});
     window->lista->SetItemIndex(-1);
-    MusicaQTaTocando = -1;
+    harness.setPlayingRow(-1);
     window->menuShuffleClick();
     EXPECT_EQ(music(), QStringList{"/m/only.mp3"});
     EXPECT_EQ(window->lista->ItemIndex(), -1);
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
 }
 
 TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
@@ -185,7 +180,7 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
         int played;                    // the playing row afterwards
     } cases[] = {{"3", 2}, {" +0x2", 1}, {"0", -1}, {"7", -1}, {"abc", -1}, {"", -1}, {std::nullopt, -1}};
     for (const auto& c : cases) {
-        window->ParaMusica(true);
+        window->playback().ParaMusica(true);
         window->lista->SetItemIndex(5);
         dialogs.inputAnswers.push_back(c.typed);
         window->Irparaposio1Click();
@@ -194,14 +189,14 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
         EXPECT_EQ(asked.text, TxtNumeroMusica);
         EXPECT_TRUE(asked.value.isEmpty());
         const QString label = c.typed.value_or("(cancel)");
-        EXPECT_EQ(MusicaQTaTocando, c.played) << label.toStdString();
+        EXPECT_EQ(harness.playingRow(), c.played) << label.toStdString();
         EXPECT_EQ(window->lista->ItemIndex(), c.played < 0 ? 5 : c.played) << label.toStdString();
     }
 }
 
 TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
 {
-    window->VaiTocar("/m/b.mp3");
+    window->playback().VaiTocar("/m/b.mp3");
     window->webRadio().setRadioQTaTocando(1);
     window->procura->lineEdit()->setText("b");
     window->resultadoBusca->Items().setItems({"/m/b.mp3"});
@@ -213,13 +208,13 @@ TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
     EXPECT_EQ(dialogs.asked.back().caption, NomeDoPrograma);
     EXPECT_EQ(dialogs.asked.back().flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
     EXPECT_EQ(window->lista->Count(), 6);
-    EXPECT_EQ(MusicaQTaTocando, 1);
+    EXPECT_EQ(harness.playingRow(), 1);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 
     dialogs.messageAnswers.push_back(platform::IDYES);
     window->Limparlista1Click();
     EXPECT_EQ(window->lista->Count(), 0);
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
     EXPECT_TRUE(window->procura->currentText().isEmpty());
     EXPECT_EQ(window->resultadoBusca->Count(), 0);
@@ -254,7 +249,7 @@ TEST_F(ListEditing, CopyingAndShowingUseTheMusicSelectionAndChangeNothing)
     EXPECT_TRUE(shell->shownItems.isEmpty());
 
     window->lista->SetItemIndex(2);
-    MusicaQTaTocando = 4;
+    harness.setPlayingRow(4);
     window->Copiarnomedamsica1Click();
     EXPECT_EQ(QApplication::clipboard()->text(), "c.mp3");
     window->Copiarcaminhocompleto1Click();
@@ -265,7 +260,7 @@ TEST_F(ListEditing, CopyingAndShowingUseTheMusicSelectionAndChangeNothing)
     window->Abrirpastapai1Click();
     EXPECT_EQ(shell->shownItems, QStringList{"/m/c.mp3"});
     EXPECT_EQ(window->lista->ItemIndex(), 2);
-    EXPECT_EQ(MusicaQTaTocando, 4);
+    EXPECT_EQ(harness.playingRow(), 4);
 
     // A stream address has no folder to show.
     window->lista->Items().set(2, "http://radio.example/");

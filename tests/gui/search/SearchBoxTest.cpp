@@ -3,16 +3,25 @@
 #include "MainWindowFixture.h"
 
 #include "platform/ListBox.h"
+#include "player/lists/Lists.h"
+#include "player/look/WindowLook.h"
+#include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -20,20 +29,18 @@ class SearchBox : public MainWindowFixture {
 protected:
     SearchBox()
     {
-        NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        MusicaQTaTocando = -1;
+        window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->DefineIntervaloBusca(1);
         window->lista->Items().setItems(
             {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
         window->listaRadios->Items().setItems({"http://samba.example/live", "http://rock.example/"});
         window->MostraAba(0);
     }
-    ~SearchBox() override { NuncaMudarDeMusica = false; }
 
     // Types as the user does and waits for the pass that follows the pause.
     void search(const QString& text)
     {
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         window->procura->lineEdit()->setText(text);
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     }
@@ -56,11 +63,11 @@ protected:
 TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
 {
     window->DefineIntervaloBusca(300);
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setFocus();
     QTest::keyClicks(window->procura->lineEdit(), "samba");
     EXPECT_TRUE(passes.isEmpty()) << "no pass while typing";
-    EXPECT_TRUE(window->BuscaPendente);
+    EXPECT_TRUE(window->search().BuscaPendente());
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     QTest::qWait(400);
     EXPECT_EQ(passes.size(), 1);
@@ -77,7 +84,7 @@ TEST_F(SearchBox, APassFindsMatchesInListOrderAndShowsThemGreen)
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "the first match is selected in the searched list";
     EXPECT_EQ(window->resultadoBusca->ItemIndex(), 0);
     EXPECT_EQ(resultsColour(), green);
-    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
 
     search("the beatles");
     EXPECT_EQ(results(), QStringList{"/m/The_Beatles_-_Help.mp3"});
@@ -98,9 +105,9 @@ TEST_F(SearchBox, NoResultTurnsBothRedAndLeavesTheSelection)
     EXPECT_EQ(window->lista->ItemIndex(), 1);
 
     // Emptying the text gives the box its colour back at once; the results go after the pause.
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->clear();
-    EXPECT_EQ(boxColour(), window->CorNormalBusca);
+    EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
     EXPECT_TRUE(window->resultadoBusca->isVisible());
     ASSERT_TRUE(waitFor([&] { return !window->resultadoBusca->isVisible(); }));
     EXPECT_FALSE(window->separadorbusca->isVisible());
@@ -111,11 +118,11 @@ TEST_F(SearchBox, TheSearchFollowsThePageShown)
     window->DefineIntervaloBusca(200);
     search("samba");
     ASSERT_EQ(results(), QStringList{"/m/Samba.mp3"});
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->MostraAba(window->abas->indexOf(window->abaradio));
     EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"}) << "until the pause the results are the music list's";
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
-    EXPECT_EQ(window->ListaOrigemBusca, window->listaRadios);
+    EXPECT_EQ(window->search().ListaOrigemBusca(), window->listaRadios);
     EXPECT_EQ(results(), QStringList{"http://samba.example/live"});
 
     // An empty list: the results empty, their colour and visibility stay.
@@ -129,16 +136,16 @@ TEST_F(SearchBox, APageChangeIsRefusedWhileTheMusicListIsShuffledAndDropsThePend
 {
     window->DefineIntervaloBusca(10000);
     window->procura->lineEdit()->setText("samba");
-    ASSERT_TRUE(window->timerBusca->isActive());
-    window->Embaralhando = true;
+    ASSERT_TRUE(window->search().timerBusca()->isActive());
+    std::optional<Lists::EmbaralhandoScope> shuffling(std::in_place, window->lists());
     QTabBar* bar = window->abas->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
-    EXPECT_FALSE(window->timerBusca->isActive());
-    window->Embaralhando = false;
+    EXPECT_FALSE(window->search().timerBusca()->isActive());
+    shuffling.reset();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
-    EXPECT_TRUE(window->timerBusca->isActive()) << "the change counts as a change of the text";
+    EXPECT_TRUE(window->search().timerBusca()->isActive()) << "the change counts as a change of the text";
 }
 
 TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
@@ -146,32 +153,79 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     search("song");
     // A click selects the entry in the searched list and plays nothing.
     window->resultadoBusca->SetItemIndex(1);
-    window->resultadoBuscaClick();
+    window->search().resultadoBuscaClick();
     EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    EXPECT_EQ(harness.playingRow(), -1);
     // Acting on the second of two rows that differ in case plays nothing.
-    window->resultadoBuscaDblClick();
-    EXPECT_EQ(MusicaQTaTocando, -1);
+    window->search().resultadoBuscaDblClick();
+    EXPECT_EQ(harness.playingRow(), -1);
     // Enter in the result list acts on the first.
     window->resultadoBusca->SetItemIndex(0);
     window->resultadoBusca->setFocus();
     pressEnterIn(window->resultadoBusca);
-    EXPECT_EQ(MusicaQTaTocando, 2);
+    EXPECT_EQ(harness.playingRow(), 2);
     EXPECT_TRUE(window->resultadoBusca->hasFocus());
 
     // On the radio page the station is asked to start.
     window->MostraAba(window->abas->indexOf(window->abaradio));
     search("rock");
     QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     ASSERT_EQ(stations.size(), 1);
     EXPECT_EQ(stations.front().at(0).toInt(), 1);
 
     // An entry gone from the searched list leaves it without a selection and does nothing.
     window->listaRadios->Items().remove(1);
-    window->resultadoBuscaDblClick();
+    window->search().resultadoBuscaDblClick();
     EXPECT_EQ(window->listaRadios->ItemIndex(), -1);
     EXPECT_EQ(stations.size(), 1);
+}
+
+TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
+{
+    QTemporaryDir scanned;
+    ASSERT_TRUE(scanned.isValid());
+    const QString folder = scanned.path() + QStringLiteral("/Frevo/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile track(folder + QStringLiteral("Vassourinhas.mp3"));
+    ASSERT_TRUE(track.open(QIODevice::WriteOnly));
+    track.close();
+    window->listaFavoritos->Items().setItems({"/f/Fado.mp3"});
+    window->listaPastas->Items().setItems({folder});
+    window->listaTocadas->Items().setItems({"/t/Xote.mp3"});
+    QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
+    const auto playing = [this](const char* entry) {
+        const int row = window->playback().MusicaQTaTocando();
+        return row >= 0 && window->lista->Items().at(row) == QLatin1String(entry);
+    };
+
+    const struct {
+        const char* name;
+        QWidget* page;
+        platform::ListBox* list;
+        const char* text;
+        std::function<bool()> acted;
+    } cases[] = {
+        {"music", window->abamusica, window->lista, "samba", [&] { return playing("/m/Samba.mp3"); }},
+        {"radio", window->abaradio, window->listaRadios, "rock",
+         [&] { return stations.size() == 1 && stations.front().at(0).toInt() == 1; }},
+        {"favourites", window->abaFavoritos, window->listaFavoritos, "fado", [&] { return playing("/f/Fado.mp3"); }},
+        {"folders", window->abaPastas, window->listaPastas, "frevo",
+         [&] { return window->lista->Items().indexOfCaseless(folder + "Vassourinhas.mp3") >= 0; }},
+        {"played", window->abaTocadas, window->listaTocadas, "xote", [&] { return playing("/t/Xote.mp3"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->MostraAba(window->abas->indexOf(c.page));
+        search(c.text);
+        ASSERT_EQ(results().size(), 1);
+        EXPECT_EQ(window->search().ListaOrigemBusca(), c.list);
+        platform::ListBox* shown = window->resultadoBusca;
+        const QPoint row = shown->visualRect(shown->model()->index(0, 0)).center();
+        QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(shown->viewport(), Qt::LeftButton, {}, row);
+        EXPECT_TRUE(waitFor(c.acted));
+    }
 }
 
 TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
@@ -184,9 +238,9 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     ASSERT_EQ(window->procura->count(), 2) << "duplicates included";
     EXPECT_EQ(window->procura->itemText(0), "samba");
     EXPECT_EQ(window->procura->itemText(1), "samba");
-    EXPECT_EQ(MusicaQTaTocando, 1);
+    EXPECT_EQ(harness.playingRow(), 1);
     EXPECT_EQ(box->text(), "samba");
-    EXPECT_FALSE(window->timerBusca->isActive()) << "a suggestion added from code is no typing";
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "a suggestion added from code is no typing";
 
     // The box completes typing from the suggestions, the added part selected.
     box->clear();
@@ -201,14 +255,27 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
-    Tfrorv3::ModoCompacto = true;
-    QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+    window->look().TrocaModo(1);
+    window->paneltopo->show();  // the box within reach, so the keys below do reach it
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->procura->lineEdit()->setText("samba");
-    ASSERT_TRUE(waitFor([&] { return !window->timerBusca->isActive(); }));
+    ASSERT_TRUE(waitFor([&] { return !window->search().timerBusca()->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
     pressEnterIn(window->procura->lineEdit());
     EXPECT_EQ(window->procura->count(), 0);
-    Tfrorv3::ModoCompacto = false;
+    window->look().TrocaModo(0);
+}
+
+TEST_F(SearchBox, CompactModeEmptiesTheBoxAsCodeDoesStartingNoPause)
+{
+    search("o");
+    ASSERT_FALSE(window->search().timerBusca()->isActive());
+    window->look().TrocaModo(1);
+    EXPECT_TRUE(window->procura->currentText().isEmpty());
+    EXPECT_TRUE(results().isEmpty());
+    EXPECT_FALSE(window->resultadoBusca->isVisible());
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "the box emptied by compact mode starts no pause";
+    window->look().TrocaModo(0);
 }
 
 TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
@@ -223,39 +290,51 @@ TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_FALSE(window->resultadoBusca->isVisible());
     EXPECT_FALSE(window->separadorbusca->isVisible());
-    EXPECT_FALSE(window->timerBusca->isActive()) << "text cleared from code starts no pass";
+    EXPECT_FALSE(window->search().timerBusca()->isActive()) << "text cleared from code starts no pass";
 }
 
 namespace {
 
 // The window opened on a configuration folder that holds saved suggestions.
-class SavedSuggestions : public FreshConfigFolder {};
+class SavedSuggestions : public FreshConfigFolder {
+protected:
+    WindowHarness harness;
+};
 
 }  // namespace
 
 TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
 {
     writeFile("procura.txt", "samba\r\nchoro\r\n");
-    Tfrorv3 window;
+    Tfrorv3& window = harness.open();
     ASSERT_EQ(window.procura->count(), 2);
     EXPECT_EQ(window.procura->itemText(1), "choro");
     EXPECT_TRUE(window.procura->currentText().isEmpty());
-    EXPECT_FALSE(window.timerBusca->isActive()) << "loading suggestions is no typing";
+    EXPECT_FALSE(window.search().timerBusca()->isActive()) << "loading suggestions is no typing";
 }
 
 TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
 {
     search("samba");
     platform::ListBox* results = window->resultadoBusca;
-    results->SetItemIndex(-1);
     const auto rowImage = [results] {
         return results->viewport()->grab(QRect(0, 0, results->viewport()->width(), platform::ListBox::RowHeight))
             .toImage();
     };
     const QImage drawn = rowImage();
-    window->Buscando = true;
-    const QImage during = rowImage();
-    window->Buscando = false;
+    // The row as it shows while the next pass lets waiting events through.
+    QImage during;
+    bool passRunning = false;
+    QMetaObject::invokeMethod(
+        results,
+        [&] {
+            passRunning = window->search().Buscando();
+            during = rowImage();
+        },
+        Qt::QueuedConnection);
+    window->search().timerBuscaTimer();
+    ASSERT_TRUE(passRunning);
+    ASSERT_FALSE(during.isNull());
     // During the pass the row is its background alone; afterwards its text is back.
     const QRgb background = during.pixel(0, 0);
     bool onlyBackground = true;

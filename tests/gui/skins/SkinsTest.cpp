@@ -7,8 +7,10 @@
 #include "platform/Contrast.h"
 #include "platform/InputDialogWindow.h"
 #include "platform/ListBox.h"
+#include "player/look/WindowLook.h"
 #include "player/kivTracker.h"
 #include "player/radio/WebRadio.h"
+#include "player/search/Search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,8 +94,6 @@ double strongestContrast(const QImage& image, const QRegion& area, const QColor&
 
 class Skins : public SkinnedWindow {
 protected:
-    ~Skins() override { Tfrorv3::ModoCompacto = false; }
-
     std::vector<platform::ListBox*> lists() const
     {
         return {window->lista, window->listaRadios, window->listaFavoritos, window->listaPastas, window->listaTocadas};
@@ -103,13 +103,13 @@ protected:
     void expectSkinColours() const
     {
         using namespace platform;
-        EXPECT_EQ(kivTracker1->BackColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(kivTracker1->BorderColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(kivTracker1->TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
-        EXPECT_EQ(kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(CorFundoTocando, skinColour(SKIN_SELECTEDMENUCOLOR));
-        EXPECT_EQ(CorTextoTocando, skinColour(SKIN_SELECTEDMENUFONTCOLOR));
-        EXPECT_EQ(window->CorNormalBusca, skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->kivTracker1->BackColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->kivTracker1->BorderColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->kivTracker1->TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
+        EXPECT_EQ(window->kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(window->look().CorFundoTocando(), skinColour(SKIN_SELECTEDMENUCOLOR));
+        EXPECT_EQ(window->look().CorTextoTocando(), skinColour(SKIN_SELECTEDMENUFONTCOLOR));
+        EXPECT_EQ(window->search().CorNormalBusca(), skinColour(SKIN_FORMCOLOR));
         for (platform::ListBox* list : lists()) {
             EXPECT_EQ(list->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR)) << list->objectName().toStdString();
             EXPECT_EQ(list->palette().color(QPalette::Text), skinColour(SKIN_CONTROLFONTCOLOR));
@@ -124,13 +124,13 @@ protected:
         const QPalette system = QApplication::palette();
         EXPECT_FALSE(engine().Active());
         EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_EQ(kivTracker1->BackColor(), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_EQ(kivTracker1->BorderColor(), QColor(Qt::black));
-        EXPECT_EQ(kivTracker1->TrackColor(), QColor(0x80, 0x80, 0x80));
-        EXPECT_EQ(kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
-        EXPECT_EQ(CorFundoTocando, QColor(Qt::black));
-        EXPECT_EQ(CorTextoTocando, QColor(Qt::yellow));
-        EXPECT_EQ(window->CorNormalBusca, system.color(QPalette::Base));
+        EXPECT_EQ(window->kivTracker1->BackColor(), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_EQ(window->kivTracker1->BorderColor(), QColor(Qt::black));
+        EXPECT_EQ(window->kivTracker1->TrackColor(), QColor(0x80, 0x80, 0x80));
+        EXPECT_EQ(window->kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(window->look().CorFundoTocando(), QColor(Qt::black));
+        EXPECT_EQ(window->look().CorTextoTocando(), QColor(Qt::yellow));
+        EXPECT_EQ(window->search().CorNormalBusca(), system.color(QPalette::Base));
         for (platform::ListBox* list : lists()) {
             EXPECT_EQ(list->palette().color(QPalette::Base), system.color(QPalette::Base));
             EXPECT_EQ(list->palette().color(QPalette::Text), system.color(QPalette::Text));
@@ -165,9 +165,9 @@ TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
     ASSERT_GE(skins.size(), 5);
     for (const QString& skin : skins) {
         SCOPED_TRACE(skin.toStdString());
-        window->CarregaSkin(skin);
+        window->look().CarregaSkin(skin);
         ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
-        EXPECT_EQ(ArquivoSkin, skin);
+        EXPECT_EQ(window->look().ArquivoSkin(), skin);
         expectSkinColours();
         expectErrorPanelUnskinned();
         EXPECT_FALSE(window->menuzinpop->styleSheet().isEmpty()) << "menus wear the skin";
@@ -176,7 +176,7 @@ TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
     }
 
     window->Desativarskin1->trigger();
-    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+    EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
     expectBuiltInColours();
     expectErrorPanelUnskinned();
     EXPECT_TRUE(window->menuzinpop->styleSheet().isEmpty());
@@ -197,7 +197,7 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
     // Each look is taken once the window has laid itself out and drawn in it.
     const auto settledLook = [this] {
         QTest::qWait(50);
-        return lookOf(window.get());
+        return lookOf(window);
     };
     const auto choose = [this](const QString& skin) {
         dialogs.fileAnswers.push_back(ScriptedDialogs::chose(skin));
@@ -211,7 +211,7 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
     ASSERT_TRUE(engine().Active());
     const auto darkLook = settledLook();
     pickFromSkinMenu(window->Padro2);
-    ASSERT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    ASSERT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
     const auto defaultLook = settledLook();
 
     const struct {
@@ -226,7 +226,7 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         choose(shippedSkin(QStringLiteral("sunset.ssk")));
-        ASSERT_EQ(ArquivoSkin, shippedSkin(QStringLiteral("sunset.ssk")));
+        ASSERT_EQ(window->look().ArquivoSkin(), shippedSkin(QStringLiteral("sunset.ssk")));
         settledLook();
         c.leave();
         const std::string changed = differences(c.expected, settledLook());
@@ -242,7 +242,7 @@ TEST_F(Skins, CheckBoxesStandOutUnderEverySkin)
 
     for (const QString& skin : shippedSkins()) {
         SCOPED_TRACE(skin.toStdString());
-        window->CarregaSkin(skin);
+        window->look().CarregaSkin(skin);
         ASSERT_TRUE(engine().Active());
         QTest::qWait(20);
         const QColor form = skinColour(platform::SKIN_FORMCOLOR);
@@ -282,9 +282,9 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
     window->MostraAba(window->abas->indexOf(window->abaradio));
     for (const QString& skin : shippedSkins()) {
         SCOPED_TRACE(skin.toStdString());
-        window->CarregaSkin(skin);
+        window->look().CarregaSkin(skin);
         ASSERT_TRUE(engine().Active());
-        platform::InputDialogWindow input(window.get(), QStringLiteral("Caption"), QStringLiteral("Prompt"), QString());
+        platform::InputDialogWindow input(window, QStringLiteral("Caption"), QStringLiteral("Prompt"), QString());
         input.show();
         QTest::qWait(20);
         const QColor form = skinColour(platform::SKIN_FORMCOLOR);
@@ -295,8 +295,8 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
             QLineEdit* edit;
             QColor fill;
         } cases[] = {
-            {"search box", window->procura, window->procura->lineEdit(), window->CorNormalBusca},
-            {"proxy box", window->ed_ProxyServer, window->ed_ProxyServer, window->CorNormalBusca},
+            {"search box", window->procura, window->procura->lineEdit(), window->search().CorNormalBusca()},
+            {"proxy box", window->ed_ProxyServer, window->ed_ProxyServer, window->search().CorNormalBusca()},
             {"input dialog", input.edit(), input.edit(), skinColour(platform::SKIN_EDITCOLOR)},
         };
         for (const auto& c : cases) {
@@ -331,7 +331,7 @@ TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
         QWidget* typing = QApplication::focusWidget();
         ASSERT_TRUE(typing == box || typing == box->lineEdit());
-        QSignalSpy passes(window.get(), &Tfrorv3::buscaFeita);
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
         QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(typing, QLatin1String(text));
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
@@ -350,23 +350,23 @@ TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
     skins << QStringLiteral("vazio");
     for (const QString& skin : skins) {
         SCOPED_TRACE(skin.toStdString());
-        window->CarregaSkin(skin);
+        window->look().CarregaSkin(skin);
         searchFor("zzz");
         EXPECT_EQ(shownFill().name().toStdString(), red.name().toStdString()) << "nothing found";
         EXPECT_GE(textContrast(red), Readable);
         searchFor("samba");
-        EXPECT_EQ(shownFill().name().toStdString(), window->CorNormalBusca.name().toStdString()) << "found";
-        EXPECT_GE(textContrast(window->CorNormalBusca), Readable);
+        EXPECT_EQ(shownFill().name().toStdString(), window->search().CorNormalBusca().name().toStdString()) << "found";
+        EXPECT_GE(textContrast(window->search().CorNormalBusca()), Readable);
     }
 }
 
 TEST_F(Skins, NoSkinNames)
 {
-    for (const QString name : {QString(), QStringLiteral("vazio"), QStringLiteral("VAZIO"), QStringLiteral("Vazio")}) {
-        window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    for (const QString& name : {QString(), QStringLiteral("vazio"), QStringLiteral("VAZIO"), QStringLiteral("Vazio")}) {
+        window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
         ASSERT_TRUE(engine().Active());
-        window->CarregaSkin(name);
-        EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio")) << name.toStdString();
+        window->look().CarregaSkin(name);
+        EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio")) << name.toStdString();
         EXPECT_TRUE(engine().SkinFile().isEmpty());
         expectBuiltInColours();
     }
@@ -374,21 +374,21 @@ TEST_F(Skins, NoSkinNames)
 
 TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
 {
-    window->CarregaSkin(program.path(QStringLiteral("gone.ssk")));
-    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+    window->look().CarregaSkin(program.path(QStringLiteral("gone.ssk")));
+    EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
     EXPECT_FALSE(engine().Active());
 
     window->Padro2->trigger();  // "Voltar ao Padrão" without a default skin: no skin
-    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+    EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
 
     program.addDefaultSkin();
-    window->CarregaSkin(program.path(QStringLiteral("gone.ssk")));
-    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    window->look().CarregaSkin(program.path(QStringLiteral("gone.ssk")));
+    EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
     EXPECT_TRUE(engine().Active());
     expectSkinColours();
 
-    window->CarregaSkin(program.dir.path());  // a folder is no skin file either
-    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    window->look().CarregaSkin(program.dir.path());  // a folder is no skin file either
+    EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
 }
 
 TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsItWas)
@@ -398,14 +398,14 @@ TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsIt
                                           "highlightedtext=#fff\n[style]\nbutton=qproperty-enabled: false\n";
     for (const QByteArray& damaged : {QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), QByteArray("[skin]\nformat=1\n[colours]\nform=#zzz\n"),
                                       QByteArray("[skin]\nformat=1\n"), disablesTheButtons}) {
-        window->CarregaSkin(dark);
+        window->look().CarregaSkin(dark);
         ASSERT_TRUE(engine().Active());
-        window->CarregaSkin(program.write(QStringLiteral("damaged.ssk"), damaged));
+        window->look().CarregaSkin(program.write(QStringLiteral("damaged.ssk"), damaged));
         EXPECT_TRUE(engine().SkinFile().isEmpty());
         EXPECT_FALSE(engine().LastError().isEmpty());
         expectBuiltInColours();
         expectErrorPanelUnskinned();
-        EXPECT_EQ(ArquivoSkin, dark);
+        EXPECT_EQ(window->look().ArquivoSkin(), dark);
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->updatesEnabled());
         for (const QPushButton* button : window->findChildren<QPushButton*>())
@@ -451,9 +451,10 @@ TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(skins + QStringLiteral("/default.ssk"));
-        if (c.defaultAmongSkins)
+        if (c.defaultAmongSkins) {
             ASSERT_TRUE(QFile::copy(shippedSkin(QStringLiteral("default.ssk")), skins + QStringLiteral("/default.ssk")));
-        ArquivoSkin = c.remembered;
+        }
+        window->look().DefineArquivoSkin(c.remembered);
         const size_t before = dialogs.asked.size();
         pickFromSkinMenu(window->Selecionarskin1);  // cancelled: nothing changes
         ASSERT_EQ(dialogs.asked.size(), before + 1);
@@ -464,31 +465,32 @@ TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
         EXPECT_EQ(request.initialDir, skins);
         EXPECT_EQ(shownFolder(request).toStdString(), QDir::cleanPath(c.folder).toStdString());
         EXPECT_EQ(QFileInfo(request.fileName).fileName().toStdString(), c.proposedName.toStdString());
-        if (!request.fileName.isEmpty())
+        if (!request.fileName.isEmpty()) {
             EXPECT_TRUE(QFileInfo(QDir(shownFolder(request)), QFileInfo(request.fileName).fileName()).isFile());
-        EXPECT_EQ(ArquivoSkin, c.remembered);
+        }
+        EXPECT_EQ(window->look().ArquivoSkin(), c.remembered);
     }
 
     // A confirmed choice becomes the skin.
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(sunset));
     pickFromSkinMenu(window->Selecionarskin1);
-    EXPECT_EQ(ArquivoSkin, sunset);
+    EXPECT_EQ(window->look().ArquivoSkin(), sunset);
     EXPECT_TRUE(engine().Active());
 }
 
 TEST_F(Skins, ASkinChangeKeepsTheCompactWindowUnlessARecordingRuns)
 {
-    window->TrocaModo(1);
-    window->CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
+    window->look().TrocaModo(1);
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
     EXPECT_EQ(window->size(), QSize(432, 85));
-    EXPECT_TRUE(Tfrorv3::ModoCompacto);
+    EXPECT_TRUE(window->look().ModoCompacto());
 
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
     window->btGravarRadio->click();
     ASSERT_TRUE(window->webRadio().recording().Gravando());
     window->resize(500, 90);
-    window->CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     EXPECT_EQ(window->size(), QSize(500, 90)) << "the compact layout is not applied again while recording";
     EXPECT_TRUE(engine().Active());
     window->btGravarRadio->click();
@@ -496,14 +498,14 @@ TEST_F(Skins, ASkinChangeKeepsTheCompactWindowUnlessARecordingRuns)
 
 TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
 {
-    window->CarregaSkin(shippedSkin(QStringLiteral("sunset.ssk")));
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("sunset.ssk")));
     QWidget later(nullptr, Qt::Window);
     later.show();
     EXPECT_EQ(later.palette().color(QPalette::Window), skinColour(platform::SKIN_FORMCOLOR));
     QDialog dialog;
     dialog.show();
     EXPECT_EQ(dialog.palette().color(QPalette::Window), skinColour(platform::SKIN_FORMCOLOR));
-    window->CarregaSkin(QString());
+    window->look().CarregaSkin(QString());
     EXPECT_NE(later.palette().color(QPalette::Window), QColor(0xFF, 0xE8, 0xD6));
 }
 
@@ -521,20 +523,23 @@ TEST_F(Skins, TheEngineStartsWithTheWindowsSettings)
     EXPECT_EQ(e.ResSysMenuClose, TxtMenuFechar);
     // No "default.ssk" in the program's folder: the first start wears no skin.
     EXPECT_FALSE(e.Active());
-    EXPECT_EQ(ArquivoSkin, QStringLiteral("vazio"));
+    EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
 }
 
 struct WithDefaultSkin {
     ProgramFolder program;
     WithDefaultSkin() { program.addDefaultSkin(); }
 };
-class FirstStart : public WithDefaultSkin, public MainWindowFixture {};
+class FirstStart : public WithDefaultSkin, public MainWindowFixture {
+protected:
+    FirstStart() : MainWindowFixture(program.asTheProgramsFolder()) {}
+};
 
 TEST_F(FirstStart, WearsTheDefaultSkinOfTheProgramsFolder)
 {
-    EXPECT_TRUE(window->MotorSkin->Active());
-    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
-    EXPECT_EQ(window->palette().color(QPalette::Window), window->MotorSkin->GetColor(platform::SKIN_FORMCOLOR));
+    EXPECT_TRUE(window->look().MotorSkin()->Active());
+    EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
+    EXPECT_EQ(window->palette().color(QPalette::Window), window->look().MotorSkin()->GetColor(platform::SKIN_FORMCOLOR));
     EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
 }
 
@@ -543,17 +548,20 @@ struct WithAFifoForDefaultSkin {
     ProgramFolder program;
     FifoRelease fifo{program.path(QStringLiteral("default.ssk"))};
 };
-class FifoSkinAtStart : public WithAFifoForDefaultSkin, public MainWindowFixture {};
+class FifoSkinAtStart : public WithAFifoForDefaultSkin, public MainWindowFixture {
+protected:
+    FifoSkinAtStart() : MainWindowFixture(program.asTheProgramsFolder()) {}
+};
 
 TEST_F(FifoSkinAtStart, TheWindowStartsUnskinned)
 {
     ASSERT_TRUE(fifo.made());
     EXPECT_FALSE(fifo.released()) << "start-up waited on the FIFO";
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(window->MotorSkin->Active());
-    EXPECT_FALSE(window->MotorSkin->LastError().isEmpty());
+    EXPECT_FALSE(window->look().MotorSkin()->Active());
+    EXPECT_FALSE(window->look().MotorSkin()->LastError().isEmpty());
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
-    EXPECT_EQ(ArquivoSkin, program.path(QStringLiteral("default.ssk")));
+    EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
 }
 
 }  // namespace

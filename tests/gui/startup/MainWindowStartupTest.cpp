@@ -1,8 +1,10 @@
 // The main window's start-up, hand-over and closing, driven on the real window.
+#include "FreshConfigFolder.h"
+#include "WindowHarness.h"
+
 #include "common/OrvUtil3.h"
-#include "platform/Dialogs.h"
-#include "player/principal/StartupHooks.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 
 #include <QSignalSpy>
 
@@ -10,35 +12,19 @@
 
 namespace {
 
-// Answers every question with OK and remembers the texts.
-class RecordingDialogs : public platform::Dialogs {
-public:
-    QStringList messages;
-    int messageBox(QWidget*, const QString& text, const QString&, unsigned) override
-    {
-        messages << text;
-        return platform::IDOK;
-    }
-    platform::FileDialogResult fileDialog(const platform::FileDialogRequest&) override { return {}; }
-    QString browseFolder(QWidget*, const QString&) override { return {}; }
-    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
-};
-
-class MainWindowStartup : public ::testing::Test {
+class MainWindowStartup : public FreshConfigFolder {
 protected:
-    void SetUp() override
+    // The texts of the message boxes shown so far.
+    QStringList messages() const
     {
-        NomeDoPrograma = QStringLiteral("Orv Tavrino");
-        auto dialogs = std::make_unique<RecordingDialogs>();
-        dialogs_ = dialogs.get();
-        platform::Dialogs::install(std::move(dialogs));
+        QStringList texts;
+        for (const ScriptedDialogs::Asked& a : harness.dialogs().asked)
+            if (a.kind == ScriptedDialogs::Asked::Kind::MessageBox)
+                texts << a.text;
+        return texts;
     }
-    void TearDown() override
-    {
-        ObtemVersaoDoAudio = [] { return uint32_t(0x02040000); };
-        platform::Dialogs::install(nullptr);
-    }
-    RecordingDialogs* dialogs_ = nullptr;
+
+    WindowHarness harness;
 };
 
 std::vector<uint8_t> Bytes(const char* data, size_t size) { return std::vector<uint8_t>(data, data + size); }
@@ -47,12 +33,12 @@ std::vector<uint8_t> Bytes(const char* data, size_t size) { return std::vector<u
 
 TEST_F(MainWindowStartup, CaptionCarriesTheBuildNumberAndTheLetterA)
 {
-    Tfrorv3 window;
+    Tfrorv3& window = harness.open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Orv Tavrino " TAVRINO_BUILD_NUMBER "a"));
     EXPECT_EQ(window.pos(), QPoint(112, 96));
     EXPECT_NE(window.frmEqualizador, nullptr);
     EXPECT_FALSE(window.ParouNoTesteDeVersao());
-    EXPECT_TRUE(dialogs_->messages.isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(MainWindowStartup, OnlyVersion24OfTheAudioLibraryIsAccepted)
@@ -62,16 +48,14 @@ TEST_F(MainWindowStartup, OnlyVersion24OfTheAudioLibraryIsAccepted)
         bool accepted;
     } cases[] = {{0x02040000, true}, {0x0204FFFF, true}, {0x02030000, false}, {0x02050000, false}};
     for (const auto& c : cases) {
-        static uint32_t reported;
-        reported = c.version;
-        ObtemVersaoDoAudio = [] { return reported; };
-        dialogs_->messages.clear();
-        Tfrorv3 window;
+        harness.setAudioLibraryVersion(c.version);
+        harness.dialogs().asked.clear();
+        Tfrorv3& window = harness.open();
         EXPECT_EQ(window.ParouNoTesteDeVersao(), !c.accepted) << std::hex << c.version;
         if (c.accepted) {
-            EXPECT_TRUE(dialogs_->messages.isEmpty());
+            EXPECT_TRUE(messages().isEmpty());
         } else {
-            EXPECT_EQ(dialogs_->messages, QStringList{"An incorrect version of BASS.DLL was loaded"});
+            EXPECT_EQ(messages(), QStringList{"An incorrect version of BASS.DLL was loaded"});
             EXPECT_EQ(window.frmEqualizador, nullptr) << "start-up ends at the test";
         }
     }
@@ -93,9 +77,9 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
         {"last text without its zero", TAG_COPYDATA, Bytes("/a.mp3\0/tail", 12), 1, {"/a.mp3", "/tail"}},
         {"wrong tag", TAG_COPYDATA + 1, Bytes("/a.mp3\0\0", 8), 0, {}},
     };
-    Tfrorv3 window;
+    Tfrorv3& window = harness.open();
     for (const auto& c : cases) {
-        QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+        QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
         EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
         EXPECT_TRUE(adds.isEmpty()) << c.name << ": the answer comes before any adding";
         window.AdicionaEntregas();
@@ -110,8 +94,8 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
 
 TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 {
-    Tfrorv3 window;
-    QSignalSpy adds(&window, &Tfrorv3::addMusicaRequested);
+    Tfrorv3& window = harness.open();
+    QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
     window.ProcessaLinhaDeComando({"/x/one.mp3", "/x/list.orv3"});
     ASSERT_EQ(adds.size(), 2);
     EXPECT_EQ(adds.at(0).at(0).toString(), "/x/one.mp3");
@@ -125,23 +109,22 @@ TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 
 TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
 {
-    Tfrorv3::TemBandejaDoSistema = [] { return true; };
-    Tfrorv3 window;
+    harness.setSystemTray(true);
+    Tfrorv3& window = harness.open();
     window.show();
-    SairAoFechar = false;
+    ASSERT_FALSE(window.settings().SairAoFechar);
     bool canClose = true;
     window.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
-    EXPECT_FALSE(window.SaindoDoPrograma);
+    EXPECT_FALSE(window.folderScans().SaindoDoPrograma());
     EXPECT_FALSE(window.isVisible());
 
     window.sairnoxmenuClick();
-    EXPECT_TRUE(SairAoFechar);
+    EXPECT_TRUE(window.settings().SairAoFechar);
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
-    EXPECT_TRUE(window.SaindoDoPrograma);
+    EXPECT_TRUE(window.folderScans().SaindoDoPrograma());
     window.sairnoxmenuClick();
-    EXPECT_FALSE(SairAoFechar);
-    Tfrorv3::TemBandejaDoSistema = nullptr;
+    EXPECT_FALSE(window.settings().SairAoFechar);
 }

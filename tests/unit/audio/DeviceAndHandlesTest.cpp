@@ -1,8 +1,12 @@
 // The device life cycle, settings, and what every call does with a handle that is 0 or freed.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "AudioTestSupport.h"
 #include "audio/Audio.h"
@@ -112,4 +116,32 @@ TEST(Handles, ZeroAndFreedHandlesFailHarmlessly) {
         EXPECT_EQ(ErrorGetCode(), ERROR_HANDLE);
     }
     EXPECT_TRUE(Free());
+}
+
+// Freeing the device right as its mixing thread goes to sleep with nothing to play once lost the
+// thread's wake-up: Free() then waited for that thread for ever (seen about once in a few thousand
+// frees on a busy machine). Many quick Init/Free cycles must all end; a hang fails the test
+// instead of holding up the run.
+TEST(Device, FreeingTheDeviceNeverWaitsForEver) {
+    std::atomic<bool> done{false};
+    std::atomic<int> cycles{0};
+    std::thread cycling([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+            if (!Init(0, 44100, 0, nullptr, nullptr)) break;
+            (void)Free();
+            ++cycles;
+        }
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!done) {
+        ADD_FAILURE() << "Free() did not return after " << cycles << " cycles";
+        std::fflush(nullptr);
+        std::_Exit(1);  // the stuck thread cannot be joined
+    }
+    cycling.join();
+    EXPECT_GT(cycles, 0);
 }

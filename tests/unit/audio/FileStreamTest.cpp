@@ -27,8 +27,8 @@ protected:
         ASSERT_TRUE(Init(0, 44100, 0, nullptr, nullptr));
     }
     void TearDown() override {
-        PluginFree(0);
-        Free();
+        (void)PluginFree(0);
+        (void)Free();
     }
     static HPLUGIN load(const char* file) { return PluginLoad(audiotest::addonPath(file).c_str(), 0); }
 };

@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(Init(0, 44100, 0, nullptr, nullptr));
         tone = audiotest::makeTone("short.wav", 440, 0.3, "-c:a pcm_s16le");
     }
-    void TearDown() override { Free(); }
+    void TearDown() override { (void)Free(); }
     std::string tone;
 };
 

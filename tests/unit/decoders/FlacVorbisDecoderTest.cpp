@@ -64,7 +64,7 @@ protected:
         flacAddon = PluginLoad(audiotest::addonPath("bassflac.so").c_str(), 0);
         ASSERT_NE(flacAddon, 0u) << ErrorGetCode();
     }
-    void TearDown() override { PluginFree(0); }
+    void TearDown() override { (void)PluginFree(0); }
     HPLUGIN flacAddon = 0;
 };
 
@@ -145,7 +145,7 @@ TEST_F(FlacAndVorbis, TheFirstBytesChooseTheDecoder) {
          audiotest::writeFile("headers.flac", flacBytes.substr(0, 8192)), true, false, nullptr},
     };
     for (const auto& r : routes) {
-        if (!r.withAddon) PluginFree(0);
+        if (!r.withAddon) (void)PluginFree(0);
         else if (!PluginGetInfo(flacAddon)) flacAddon = PluginLoad(audiotest::addonPath("bassflac.so").c_str(), 0);
         auto source = openFile(r.path);
         ASSERT_TRUE(source) << r.what;

@@ -51,7 +51,7 @@ TEST(SpecialFiles, AreNeverOpenedForReadingAndFailLikeUnreadableFiles)
     ASSERT_TRUE(audio::Init(0, 44100, 0, nullptr, nullptr));
     EXPECT_EQ(audio::StreamCreateFile(false, platform::encodeFileName(fifo).constData(), 0, 0, 0), 0u);
     EXPECT_EQ(audio::ErrorGetCode(), audio::ERROR_FILEOPEN);
-    audio::Free();
+    (void)audio::Free();
 }
 
 TEST(StoredText, TextThatGoesOnAfterAZeroCountsAsUnreadable)

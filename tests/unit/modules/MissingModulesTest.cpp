@@ -88,12 +88,12 @@ TEST(MissingModules, StreamsThatNeedThemFailAsUnplayableAndEachIsReportedOnce) {
                                                : audio::StreamCreateURL(c.address.c_str(), 0, 0, nullptr, nullptr);
             EXPECT_EQ(stream != 0, c.error == audio::ERROR_OK) << c.name;
             EXPECT_EQ(audio::ErrorGetCode(), c.error) << c.name << ", attempt " << attempt;
-            if (stream) audio::StreamFree(stream);
+            if (stream) (void)audio::StreamFree(stream);
         }
     }
     const std::string text = said.text();
-    audio::PluginFree(0);
-    audio::Free();
+    (void)audio::PluginFree(0);
+    (void)audio::Free();
     EXPECT_TRUE(server.heads().empty()) << "nothing was sent without the modules";
     EXPECT_EQ(occurrences(text, "tavrino-ffmpeg.so"), 1u) << text;
     EXPECT_EQ(occurrences(text, "tavrino-curl.so"), 1u) << text;

@@ -32,8 +32,9 @@ TEST(TrackChange, TheFirstFlagThatIsOnDecides)
     for (const auto& c : cases) {
         const TrackChangeDecision d = EscolheProximaFaixa(c.flags, c.playing, c.count, drawThree);
         EXPECT_EQ(d.action, c.action) << c.name;
-        if (c.action == Action::Play)
+        if (c.action == Action::Play) {
             EXPECT_EQ(d.row, c.row) << c.name;
+        }
     }
 }
 
@@ -51,4 +52,23 @@ TEST(TrackChange, RandomOrderCanDrawEveryRowTheLastOneIncluded)
         drawn.insert(d.row);
     }
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3}));
+}
+
+TEST(TrackChange, NextAndPreviousWrapRoundTheList)
+{
+    const struct {
+        const char* name;
+        int selected, count;
+        int next, previous;
+    } cases[] = {
+        {"middle row", 2, 5, 3, 1},
+        {"first row: previous wraps to the last", 0, 5, 1, 4},
+        {"last row: next wraps to the first", 4, 5, 0, 3},
+        {"no selection starts at the first", -1, 5, 0, 0},
+        {"one row", 0, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nextRow(c.selected, c.count), c.next) << c.name;
+        EXPECT_EQ(previousRow(c.selected, c.count), c.previous) << c.name;
+    }
 }

@@ -153,6 +153,30 @@ TEST(SearchMatch, FilesLearntAwayFromTheListAreKeptOnlyWhileItIsUnchanged)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+TEST(SearchMatch, FilesLearntASliceAtATimeLandOnTheirOwnRows)
+{
+    const struct {
+        const char* why;
+        int first;
+        std::vector<bool> files;
+        bool kept;
+        std::vector<unsigned> notes;
+    } cases[] = {
+        {"the whole list", 0, {true, false, true, true}, true, {EhArquivo, NaoPerguntado, EhArquivo, EhArquivo}},
+        {"a slice in the middle", 1, {true, true}, true, {NaoPerguntado, EhArquivo, EhArquivo, NaoPerguntado}},
+        {"the last slice", 3, {true}, true, {NaoPerguntado, NaoPerguntado, NaoPerguntado, EhArquivo}},
+        {"a slice past the end of a list grown shorter", 3, {true, true}, false, {0, 0, 0, 0}},
+        {"a slice from before the list", -1, {true}, false, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        platform::StringListModel list;
+        list.setItems({"/a.mp3", "/b", "/c.mp3", "/d.mp3"});
+        EXPECT_EQ(AnotaArquivos(list, list.changes(), c.files, c.first), c.kept) << c.why;
+        for (int row = 0; row < list.count(); ++row)
+            EXPECT_EQ(list.rows().note(row), c.notes[size_t(row)]) << c.why << ", row " << row;
+    }
+}
+
 TEST(SearchMatch, TheRealFileSystemTellsFoldersFromFiles)
 {
     QTemporaryDir root;

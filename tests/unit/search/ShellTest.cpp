@@ -1,5 +1,7 @@
 // Showing a file in the file manager over a private session bus: the freedesktop request when a
 // file manager answers it, the folder opened when none does.
+#include "PrivateSessionBus.h"
+
 #include "platform/Shell.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTest>
 #include <QUrl>
 
@@ -97,24 +98,13 @@ TEST_F(ShellOnAPrivateBus, WithoutAFileManagerTheFolderIsOpened)
 int main(int argc, char** argv)
 {
     // A bus of our own, so no desktop's file manager opens during the test.
-    QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(5000)) {
-        fprintf(stderr, "dbus-daemon did not start\n");
+    PrivateSessionBus bus;
+    if (!bus.started())
         return 1;
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.readLine().trimmed());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int result = 0;
-    {
-        QGuiApplication app(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    daemon.terminate();
-    daemon.waitForFinished();
-    return result;
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 #include "ShellTest.moc"

@@ -1,8 +1,8 @@
-#include "player/principal/TTheadAddPastasComTodasMusicas.h"
+#include "player/lists/TTheadAddPastasComTodasMusicas.h"
 
 #include "common/OrvUtil3.h"
-#include "player/principal/ScanHandOver.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/ScanHandOver.h"
 
 #include <thread>
 
@@ -24,12 +24,13 @@ void TTheadAddPastasComTodasMusicas::Execute()
 {
     try {
         FindFiles(Pasta, IncluiSubpastas, handOver_->closing, [this](QStringList&& batch) {
-            handOver_->post([batch = std::move(batch)](Tfrorv3& window) { window.RecebeLoteDaVarredura(batch); });
+            handOver_->postToScans(
+                [batch = std::move(batch)](FolderScans& scans) { scans.RecebeLoteDaVarredura(batch); });
         });
     } catch (...) {
         // Out of memory: the scan ends with what it handed over.
     }
-    handOver_->post([folder = Pasta, withSubfolders = IncluiSubpastas](Tfrorv3& window) {
-        window.VarreduraTerminou(folder, withSubfolders);
+    handOver_->postToScans([folder = Pasta, withSubfolders = IncluiSubpastas](FolderScans& scans) {
+        scans.VarreduraTerminou(folder, withSubfolders);
     });
 }

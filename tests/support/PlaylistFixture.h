@@ -7,6 +7,8 @@
 
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
+#include "player/lists/FolderScans.h"
+#include "player/lists/Lists.h"
 
 #include <QTemporaryDir>
 
@@ -26,7 +28,7 @@ protected:
     void TearDown() override
     {
         if (window)
-            waitFor([this] { return window->VarredurasAtivas() == 0; });
+            waitFor([this] { return window->folderScans().VarredurasAtivas() == 0; });
         ConfigFolderFixture::TearDown();
     }
 

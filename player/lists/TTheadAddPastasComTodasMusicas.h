@@ -1,6 +1,6 @@
 #pragma once
 // One folder scan on a thread of its own. It adds nothing itself: it hands the paths it finds
-// to the main window in ordered batches, and says when it is done. It frees itself at its end;
+// to the scans in ordered batches, and says when it is done. It frees itself at its end;
 // nothing waits for it and nothing stops it but the closing flag.
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/SkinEngine.h"
+#include "player/look/WindowLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,15 @@ inline QStringList shippedSkins()
     return paths;
 }
 
-// Points the program's folder at an empty temporary one before the window starts.
+// An empty temporary folder to stand for the program's folder.
 struct ProgramFolder {
     QTemporaryDir dir;
-    ProgramFolder() { Tfrorv3::PastaDoProgramaDeTeste = dir.path() + QLatin1Char('/'); }
-    ~ProgramFolder() { Tfrorv3::PastaDoProgramaDeTeste.clear(); }
+    QString folder() const { return dir.path() + QLatin1Char('/'); }
+    // The window of the fixture starts with this folder as the program's.
+    MainWindowFixture::Surroundings asTheProgramsFolder() const
+    {
+        return [this](WindowHarness& harness) { harness.setProgramFolder(folder()); };
+    }
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
     void addDefaultSkin() const { QFile::copy(shippedSkin(QStringLiteral("default.ssk")), path(QStringLiteral("default.ssk"))); }
     QString write(const QString& name, const QByteArray& bytes) const
@@ -47,8 +52,10 @@ struct WithProgramFolder {
 };
 class SkinnedWindow : public WithProgramFolder, public MainWindowFixture {
 protected:
-    platform::SkinEngine& engine() const { return *window->MotorSkin; }
-    QColor skinColour(int index) const { return window->MotorSkin->GetColor(index); }
+    SkinnedWindow() : MainWindowFixture(program.asTheProgramsFolder()) {}
+
+    platform::SkinEngine& engine() const { return *window->look().MotorSkin(); }
+    QColor skinColour(int index) const { return window->look().MotorSkin()->GetColor(index); }
 
     // An item of the main menu's "Skin" submenu, reached as a user does: the menu image, then the
     // submenu, then the item.

@@ -1,0 +1,114 @@
+#include "player/lists/FolderScans.h"
+
+#include "player/Texts.h"
+#include "player/lists/TTheadAddPastasComTodasMusicas.h"
+#include "player/lists/ScanHandOver.h"
+
+#include "platform/Dialogs.h"
+#include "platform/UiThread.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+// A folder as the scans compare them: absolute, without "." or ".." parts or a final "/".
+QString chaveDaPasta(const QString& folder)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(folder) ? folder : QDir::currentPath() + QLatin1Char('/') + folder);
+}
+
+// Whether a scan of `chave` already finds everything a scan of `pedida` would: the same folder,
+// or a folder inside it that its walk enters (it leaves out names starting with ".").
+bool cobre(const QString& chave, bool subpastas, const QString& pedida, bool pedidaComSubpastas)
+{
+    if (pedida == chave)
+        return subpastas || !pedidaComSubpastas;
+    const QString prefixo = chave.endsWith(QLatin1Char('/')) ? chave : chave + QLatin1Char('/');
+    if (!subpastas || !pedida.startsWith(prefixo))
+        return false;
+    const QStringList partes = pedida.sliced(prefixo.size()).split(QLatin1Char('/'));
+    return std::none_of(partes.begin(), partes.end(),
+                        [](const QString& parte) { return parte.startsWith(QLatin1Char('.')); });
+}
+
+}  // namespace
+
+FolderScans::FolderScans(std::shared_ptr<ScanHandOver> handOver, Targets targets)
+    : handOver_(std::move(handOver)), targets_(std::move(targets))
+{
+    handOver_->scansHere(this);
+}
+
+FolderScans::~FolderScans() { handOver_->scansHere(nullptr); }
+
+void FolderScans::AddPastaComTodasMusicas(const QString& folder, bool withSubfolders)
+{
+    const QString chave = chaveDaPasta(folder);
+    for (const VarreduraEmCurso& emCurso : std::as_const(varredurasEmCurso_))
+        if (cobre(emCurso.chave, emCurso.subpastas, chave, withSubfolders))
+            return;
+    try {
+        TTheadAddPastasComTodasMusicas::Start(folder, withSubfolders, handOver_);
+        ++varredurasAtivas_;
+        varredurasEmCurso_.append({folder, chave, withSubfolders});
+    } catch (...) {
+        return;  // no thread could be started: the command ends without a message
+    }
+    QCoreApplication::processEvents();
+}
+
+void FolderScans::RecebeLoteDaVarredura(const QStringList& paths)
+{
+    platform::requireUiThread("FolderScans::RecebeLoteDaVarredura");
+    if (SaindoDoPrograma() || windowGone_)
+        return;
+    targets_.addFiles(paths);
+}
+
+void FolderScans::VarreduraTerminou(const QString& folder, bool withSubfolders)
+{
+    platform::requireUiThread("FolderScans::VarreduraTerminou");
+    --varredurasAtivas_;
+    const auto terminada = std::find_if(varredurasEmCurso_.begin(), varredurasEmCurso_.end(),
+                                        [&](const VarreduraEmCurso& emCurso) {
+                                            return emCurso.pasta == folder && emCurso.subpastas == withSubfolders;
+                                        });
+    if (terminada != varredurasEmCurso_.end())
+        varredurasEmCurso_.erase(terminada);
+    emit folderScanFinished(folder);
+}
+
+void FolderScans::CarregaMusicasDasPastasFavoritas()
+{
+    const QStringList pastas = targets_.monitoredFolders();
+    for (const QString& pasta : pastas)
+        AddPastaComTodasMusicas(pasta, true);
+}
+
+void FolderScans::AddPastaMonitorada(const QString& folder)
+{
+    if (!targets_.addMonitoredFolder(folder))
+        platform::Dialogs::instance().messageBox(targets_.owner, TxtPastaJaExiste, TxtErro,
+                                                 platform::MB_OK | platform::MB_ICONERROR);
+}
+
+QString FolderScans::EscolhePasta(const QString& prompt, int, QWidget* owner)
+{
+    QString folder = platform::Dialogs::instance().browseFolder(owner, prompt);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder.append(QLatin1Char('/'));
+    return folder;
+}
+
+bool FolderScans::SaindoDoPrograma() const { return handOver_->closing; }
+
+void FolderScans::setSaindoDoPrograma(bool closing) { handOver_->closing = closing; }
+
+void FolderScans::windowGone()
+{
+    windowGone_ = true;
+    handOver_->windowGone();
+}

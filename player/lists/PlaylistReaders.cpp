@@ -1,0 +1,287 @@
+// The readers of the four playlist kinds: the player's own two, read line by line into the
+// lists their entries belong to, and PLS and M3U, whose entries go through the add routine.
+#include "player/lists/Lists.h"
+
+#include "player/PlaylistText.h"
+#include "player/lists/FolderScans.h"
+
+#include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
+#include "platform/ListBox.h"
+#include "platform/ProfileFile.h"
+#include "platform/TextFile.h"
+#include "player/Texts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// The line loading lets the window handle its events this often, so it stays responsive and a
+// close request stops the loading, without paying for an event round on every line.
+constexpr qint64 IntervaloDeEventosMs = 15;
+
+void TrazParaFrente(QWidget* window)
+{
+    if (!window)
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+// The same file however it is named, so a playlist that names itself is recognised.
+QString identity(const QString& path)
+{
+    char* real = ::realpath(platform::encodeFileName(path).constData(), nullptr);
+    if (!real)
+        return QFileInfo(path).absoluteFilePath();
+    const QString canonical = platform::decodeFileName(real);
+    std::free(real);
+    return canonical;
+}
+
+// The folder of a file, without its final "/" (the root keeps it).
+QString folderOf(const QString& path)
+{
+    QString absolute = path;
+    if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QDir::currentPath() + QLatin1Char('/'));
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return slash == 0 ? QStringLiteral("/") : absolute.left(slash);
+}
+
+// The entry number of a PLS key: "File" and the number in decimal, as the key of that entry is
+// spelled ("File01" is no entry's key); 0 for any other key.
+int numeroDaEntrada(const QString& key)
+{
+    constexpr qsizetype prefixo = 4;
+    if (key.size() <= prefixo || !key.startsWith(QLatin1String("File"), Qt::CaseInsensitive) ||
+        key.at(prefixo) == QLatin1Char('0'))
+        return 0;
+    qint64 number = 0;
+    for (const QChar c : QStringView(key).sliced(prefixo)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        number = number * 10 + (c.unicode() - '0');
+        if (number > std::numeric_limits<int>::max())
+            return 0;
+    }
+    return int(number);
+}
+
+}  // namespace
+
+// One PLS or M3U reading: it sets the playlist's folder for its entries and gives the outer
+// reading's folder back when it ends. A file already being read is not read again.
+class Lists::Leitura {
+public:
+    Leitura(Lists& lists, const QString& path)
+        : lists_(lists), key_(identity(path)), previousFolder_(lists.pastaDaPlaylist_)
+    {
+        if (lists.playlistsAbertas_.contains(key_))
+            return;
+        open_ = true;
+        if (lists.playlistsAbertas_.isEmpty())
+            lists.listagens_ = std::make_unique<FolderListings>();
+        lists.playlistsAbertas_.append(key_);
+        lists.pastaDaPlaylist_ = folderOf(path);
+    }
+    ~Leitura()
+    {
+        if (!open_)
+            return;
+        lists_.playlistsAbertas_.removeOne(key_);
+        lists_.pastaDaPlaylist_ = previousFolder_;
+        if (lists_.playlistsAbertas_.isEmpty())
+            lists_.listagens_.reset();
+    }
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
+
+    // False when the file is being read already (it names itself through this reading).
+    bool aberta() const { return open_; }
+
+    // One entry, a stream address or not by the reader's own test. Every empty entry names the
+    // playlist's folder, which one reading scans once however many it holds.
+    bool adiciona(const QString& entry, bool url)
+    {
+        if (url) {
+            lists_.AddRadio(lists_.ProcessPath(entry));
+            return true;
+        }
+        if (PlaylistText::trimmed(entry).isEmpty()) {
+            if (folderAdded_)
+                return true;
+            folderAdded_ = true;
+        }
+        return lists_.AddMusica(lists_.ProcessPath(entry), 1);
+    }
+
+private:
+    Lists& lists_;
+    QString key_;
+    QString previousFolder_;
+    bool open_ = false;
+    bool folderAdded_ = false;
+};
+
+QStringView Lists::ExtensaoDe(const QString& path)
+{
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
+
+bool Lists::EhPlaylist(const QString& path)
+{
+    const QStringView extension = ExtensaoDe(path);
+    for (const char* kind : {"ORV3", "ORV3R", "PLS", "M3U"})
+        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool Lists::AddPlaylist(const QString& path, int mode)
+{
+    QCoreApplication::processEvents();
+    TrazParaFrente(window_.owner);
+    if (!EhPlaylist(path))
+        return true;
+    const QString extension = ExtensaoDe(path).toString().toUpper();
+    platform::ListBox* lista = boxes_.lista;
+    platform::ListBox* listaRadios = boxes_.listaRadios;
+    if (mode == 2 && lista->Count() > 0) {
+        TrazParaFrente(window_.owner);
+        const int answer = platform::Dialogs::instance().messageBox(
+            window_.owner, TxtLimparListaAtual, TxtConfirmacao,
+            platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
+        if (answer != platform::IDYES && answer != platform::IDNO)
+            return true;
+        if (answer == platform::IDYES) {
+            window_.ParaMusica();
+            Limpa(extension == QStringLiteral("ORV3R") ? listaRadios : lista);
+        }
+    }
+    if (extension == QStringLiteral("PLS")) {
+        LoadPLS(path);
+        return true;
+    }
+    if (extension == QStringLiteral("M3U")) {
+        LoadM3U(path);
+        return true;
+    }
+
+    // The player's own kinds: every line goes to the list its text belongs to, as it stands.
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return false;
+    const QStringList lines = PlaylistText::lines(*bytes, QByteArray());
+    QStringList musicas;
+    QStringList radios;
+    const int antes = lista->Count();
+    auto entrega = [&] {
+        lista->Items().addAll(musicas, evitaRepetidos_);
+        listaRadios->Items().addAll(radios, evitaRepetidos_);
+        musicas.clear();
+        radios.clear();
+    };
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (const QString& line : lines) {
+        if (scans_.SaindoDoPrograma())
+            break;
+        (IsURL(line) ? radios : musicas).append(line);
+        if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
+            entrega();
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    if (scans_.SaindoDoPrograma())
+        return true;
+    entrega();
+    // Unlike an added file, the entries' kinds are not known yet.
+    learnFileKinds(lista, antes);
+    return true;
+}
+
+bool Lists::LoadPLS(const QString& path)
+{
+    Leitura leitura(*this, path);
+    if (!leitura.aberta())
+        return false;
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return !platform::fileExists(path);  // a missing file reads as an empty one
+    const platform::ProfileFile ini(
+        path, PlaylistText::profileLines(*bytes, platform::encodeFileName(pastaDaPlaylist_)));
+    const QString secao = QStringLiteral("playlist");
+    const int entradas = ini.ReadInteger(secao, QStringLiteral("NumberOfEntries"), 0);
+    // Entries 1 to that number, but only the keys the file holds are visited, in their numbers'
+    // order: the declared number costs nothing. A number without its key is an empty entry.
+    std::vector<std::pair<int, QString>> presentes;
+    for (const auto& [key, value] : ini.ReadSectionValues(secao)) {
+        const int numero = numeroDaEntrada(key);
+        if (numero >= 1 && numero <= entradas)
+            presentes.emplace_back(numero, value);
+    }
+    std::sort(presentes.begin(), presentes.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    int esperada = 1;
+    for (const auto& [numero, entrada] : presentes) {
+        if (numero > esperada && !leitura.adiciona(QString(), false))
+            return false;
+        if (!leitura.adiciona(entrada, IsURL(entrada)))
+            return false;
+        esperada = numero + 1;
+    }
+    return esperada > entradas || leitura.adiciona(QString(), false);
+}
+
+bool Lists::LoadM3U(const QString& path)
+{
+    Leitura leitura(*this, path);
+    if (!leitura.aberta())
+        return false;
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    if (!bytes)
+        return false;
+    const QStringList lines = PlaylistText::lines(*bytes, platform::encodeFileName(pastaDaPlaylist_));
+    for (const QString& line : lines) {
+        const QString t = PlaylistText::trimmed(line);
+        if (t.startsWith(QLatin1Char('#')))
+            continue;
+        if (!leitura.adiciona(line, IsURL(t)))  // which ignores letter case
+            return false;
+    }
+    return true;
+}
+
+QString Lists::ProcessPath(const QString& entry) const
+{
+    const QString t = PlaylistText::trimmed(entry);
+    if (IsURL(t) || t.startsWith(QLatin1Char('/')))
+        return t;
+    const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!folder.isEmpty() && platform::fileKind(folder) == platform::FileKind::Directory) {
+        // Found from the current folder: kept whole, since the next run may start elsewhere.
+        QStringView relative(t);
+        while (relative.startsWith(QLatin1String("./")))
+            relative = relative.sliced(2);
+        QString whole = QDir::currentPath();
+        if (!whole.endsWith(QLatin1Char('/')))
+            whole += QLatin1Char('/');
+        return whole += relative;
+    }
+    return pastaDaPlaylist_.endsWith(QLatin1Char('/')) ? pastaDaPlaylist_ + t : pastaDaPlaylist_ + QLatin1Char('/') + t;
+}

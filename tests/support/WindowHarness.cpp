@@ -1,0 +1,264 @@
+#include "WindowHarness.h"
+
+#include "platform/ListBox.h"
+#include "platform/Shell.h"
+#include "player/playback/Playback.h"
+#include "player/ProcessState.h"
+#include "player/principal/StartupHooks.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The process takes services by ownership and a new start drops them; these hand every call on
+// to the harness's own, which live as long as the harness.
+class HandedOnDialogs final : public platform::Dialogs {
+public:
+    explicit HandedOnDialogs(platform::Dialogs& to) : to_(to) {}
+    int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override
+    {
+        return to_.messageBox(owner, text, caption, flags);
+    }
+    platform::FileDialogResult fileDialog(const platform::FileDialogRequest& request) override
+    {
+        return to_.fileDialog(request);
+    }
+    QString browseFolder(QWidget* owner, const QString& title) override { return to_.browseFolder(owner, title); }
+    bool inputText(QWidget* owner, const QString& caption, const QString& prompt, QString& value) override
+    {
+        return to_.inputText(owner, caption, prompt, value);
+    }
+    int modalDialog(QDialog& dialog) override { return to_.modalDialog(dialog); }
+    void endAll() override { to_.endAll(); }
+
+private:
+    platform::Dialogs& to_;
+};
+
+class HandedOnShell final : public platform::Shell {
+public:
+    explicit HandedOnShell(platform::Shell& to) : to_(to) {}
+    void openFolderShowingItem(const QString& path) override { to_.openFolderShowingItem(path); }
+    void openFolder(const QString& folder) override { to_.openFolder(folder); }
+
+private:
+    platform::Shell& to_;
+};
+
+// The hooks are plain functions: they read what the harness chose from here.
+bool trayThere = false;
+uint32_t reportedAudioVersion = 0;
+
+const char* ListName(WindowHarness::Page page)
+{
+    switch (page) {
+    case WindowHarness::Page::Music:
+        return "lista";
+    case WindowHarness::Page::Radios:
+        return "listaRadios";
+    case WindowHarness::Page::Favourites:
+        return "listaFavoritos";
+    case WindowHarness::Page::Folders:
+        return "listaPastas";
+    case WindowHarness::Page::Played:
+        return "listaTocadas";
+    }
+    return "";
+}
+
+}  // namespace
+
+WindowHarness::WindowHarness()
+{
+    EXPECT_TRUE(resetProcessState()) << "a window of an earlier test is still open";
+    applySurroundings();
+}
+
+WindowHarness::~WindowHarness()
+{
+    close();
+    resetProcessState();
+}
+
+void WindowHarness::setProgramArguments(const QStringList& arguments)
+{
+    arguments_ = arguments;
+    applySurroundings();
+}
+
+void WindowHarness::setProgramFolder(const QString& folder)
+{
+    programFolder_ = folder;
+    applySurroundings();
+}
+
+void WindowHarness::setSystemTray(bool there)
+{
+    tray_ = there;
+    applySurroundings();
+}
+
+void WindowHarness::setAudioLibraryVersion(uint32_t version)
+{
+    audioVersion_ = version;
+    applySurroundings();
+}
+
+void WindowHarness::setShell(std::unique_ptr<platform::Shell> shell)
+{
+    shell_ = std::move(shell);
+    applySurroundings();
+}
+
+void WindowHarness::applySurroundings()
+{
+    platform::Dialogs::install(std::make_unique<HandedOnDialogs>(dialogs_));
+    if (shell_)
+        platform::Shell::install(std::make_unique<HandedOnShell>(*shell_));
+    Tfrorv3::ArgumentosDoPrograma = arguments_;
+    Tfrorv3::PastaDoProgramaDeTeste = programFolder_;
+    if (tray_) {
+        trayThere = *tray_;
+        Tfrorv3::TemBandejaDoSistema = [] { return trayThere; };
+    }
+    if (audioVersion_) {
+        reportedAudioVersion = *audioVersion_;
+        StartupHooks::setAudioVersion([] { return reportedAudioVersion; });
+    }
+}
+
+Tfrorv3& WindowHarness::open()
+{
+    close();
+    EXPECT_TRUE(resetProcessState());
+    applySurroundings();
+    owned_ = std::make_unique<Tfrorv3>();
+    window_ = owned_.get();
+    return *window_;
+}
+
+Tfrorv3& WindowHarness::openShown()
+{
+    Tfrorv3& shown = open();
+    shown.show();
+    shown.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+    return shown;
+}
+
+void WindowHarness::close()
+{
+    window_ = nullptr;
+    owned_.reset();
+}
+
+platform::ListBox& WindowHarness::list(Page page) const
+{
+    auto* box = component<platform::ListBox>(ListName(page));
+    if (!box)
+        throw std::logic_error("the window has no such list");
+    return *box;
+}
+
+QStringList WindowHarness::rows(Page page) const { return list(page).Items().items(); }
+
+void WindowHarness::setRows(Page page, const QStringList& rows) const { list(page).Items().setItems(rows); }
+
+int WindowHarness::playingRow() const { return window_ ? window_->playback().MusicaQTaTocando() : -1; }
+
+void WindowHarness::setPlayingRow(int row) const
+{
+    if (window_)
+        window_->playback().DefineMusicaQTaTocando(row);
+}
+
+QString WindowHarness::statusText() const
+{
+    auto* bar = component<QStatusBar>("status");
+    return bar ? bar->currentMessage() : QString();
+}
+
+QString WindowHarness::errorListText() const
+{
+    auto* panel = component<QPlainTextEdit>("memolog");
+    return panel ? panel->toPlainText() : QString();
+}
+
+bool WindowHarness::errorListShown() const
+{
+    auto* panel = component<QPlainTextEdit>("memolog");
+    return panel && panel->isVisible();
+}
+
+QString WindowHarness::caption() const { return window_ ? window_->windowTitle() : QString(); }
+
+void WindowHarness::playRow(int row) const
+{
+    platform::ListBox& music = list(Page::Music);
+    const QPoint point = music.visualRect(music.model()->index(row, 0)).center();
+    QTest::mouseClick(music.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(music.viewport(), Qt::LeftButton, {}, point);
+}
+
+void WindowHarness::pressKey(int key, Qt::KeyboardModifiers modifiers) const
+{
+    if (window_ && window_->windowHandle() && window_->isVisible())
+        QTest::keyClick(window_->windowHandle(), Qt::Key(key), modifiers);
+    else if (QWidget* focused = QApplication::focusWidget())
+        QTest::keyClick(focused, Qt::Key(key), modifiers);
+}
+
+void WindowHarness::typeText(const QString& text) const
+{
+    for (QChar c : text) {
+        if (window_ && window_->windowHandle() && window_->isVisible())
+            QTest::keyClick(window_->windowHandle(), c.toLatin1());
+        else if (QWidget* focused = QApplication::focusWidget())
+            QTest::keyClick(focused, c.toLatin1());
+    }
+}
+
+void WindowHarness::clickThroughTheWindow(QWidget* target, QPoint point, Qt::MouseButton button) const
+{
+    ASSERT_TRUE(window_ && window_->windowHandle() && window_->isVisible()) << "a click needs the window shown";
+    // The window manager activates the window a click lands on.
+    if (!window_->isActiveWindow()) {
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    }
+    QTest::mouseClick(window_->windowHandle(), button, {}, target->mapTo(window_, point));
+}
+
+void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
+{
+    platform::ListBox& box = list(page);
+    clickThroughTheWindow(box.viewport(), box.visualRect(box.model()->index(row, 0)).center(), button);
+}
+
+void WindowHarness::clickComponent(const char* name) const
+{
+    auto* target = component<QWidget>(name);
+    ASSERT_NE(target, nullptr) << name;
+    clickThroughTheWindow(target, target->rect().center(), Qt::LeftButton);
+}
+
+void WindowHarness::clickButton(const char* name) const
+{
+    auto* button = component<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowHarness::chooseMenuItem(const char* name) const
+{
+    auto* item = component<QAction>(name);
+    ASSERT_NE(item, nullptr) << name;
+    item->trigger();
+}
