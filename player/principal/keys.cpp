@@ -16,13 +16,20 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // Hands every key pressed in the window to the window first; the key still goes on to the
 // control that has the focus.
 class KeyPreview : public QObject {
 public:
-    explicit KeyPreview(Tfrorv3* window) : QObject(window), window_(window) {}
+    // handle answers true when the key must go no further.
+    KeyPreview(QWidget* window, std::function<bool(int key)> handle)
+        : QObject(window), window_(window), handle_(std::move(handle))
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -35,22 +42,27 @@ public:
         QWidget* focus = window_->focusWidget();
         if (watched != (focus ? focus : window_))
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (const int command = Tfrorv3::ComandoDeMidia(key->key())) {
-            window_->WMAppCommand(command);
-            return true;  // media keys never go further
-        }
-        window_->FormKeyDown(key->key());
-        return false;
+        return handle_(static_cast<QKeyEvent*>(event)->key());
     }
 
 private:
-    Tfrorv3* window_;
+    QWidget* window_;
+    std::function<bool(int key)> handle_;
 };
 
 }  // namespace
 
-void Tfrorv3::InstalaTeclado() { qApp->installEventFilter(new KeyPreview(this)); }
+void Tfrorv3::InstalaTeclado()
+{
+    qApp->installEventFilter(new KeyPreview(this, [this](int key) {
+        if (const int command = ComandoDeMidia(key)) {
+            WMAppCommand(command);
+            return true;  // media keys never go further
+        }
+        FormKeyDown(key);
+        return false;
+    }));
+}
 
 int Tfrorv3::ComandoDeMidia(int qtKey)
 {

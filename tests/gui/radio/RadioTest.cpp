@@ -586,8 +586,8 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     window->webRadio().recording().TimerTaGravandoTimer();
     EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
 
-    window->setFocus();
-    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(window->windowHandle() && window->isVisible());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);  // where the desktop delivers it
     EXPECT_TRUE(playing()) << "Esc does nothing while recording";
     EXPECT_TRUE(waitFor([&] { return QFile(folder.filePath(QStringLiteral("rec.mp3"))).size() > 0; }, 10000));
 
