@@ -35,9 +35,8 @@ void multiplyByLine(int x0, int y0, int x1, int y1, float* spectrum, int size) {
     const int end = std::min(x1, size);
     int y = y0;
     int error = 0;
-    // Damage may send the line out of the table; sound never does.
-    const bool inRange = y0 >= 0 && y0 <= 255 && y1 >= 0 && y1 <= 255;
-    const auto level = [inRange](int at) { return kDecibels.value[size_t(inRange ? at : std::clamp(at, 0, 255))]; };
+    // Both ends lie within the table (apply keeps every point in the range), so the line does too.
+    const auto level = [](int at) { return kDecibels.value[size_t(at)]; };
     if (base == 0) {
         // A shallow line, the usual kind: runs of one level, each as long as the error takes to
         // carry.
@@ -153,8 +152,10 @@ void Floor::apply(const Points& points, float* spectrum, int size) const {
     const size_t count = x_.size();
     std::array<int, kMostPoints> y{};
     std::array<bool, kMostPoints> drawn{};
-    y[0] = points[0];
-    y[1] = points[1];
+    // Damage may send points past the range, which no encoder does: they are kept in it, so
+    // predictions and the lines between points stay small.
+    y[0] = std::min(points[0], range_ - 1);
+    y[1] = std::min(points[1], range_ - 1);
     drawn[0] = drawn[1] = true;
     for (size_t i = 2; i < count; ++i) {
         const size_t lo = low_[i], hi = high_[i];
@@ -170,6 +171,7 @@ void Floor::apply(const Points& points, float* spectrum, int size) const {
         drawn[lo] = drawn[hi] = drawn[i] = true;
         if (value >= room) y[i] = highRoom > lowRoom ? value - lowRoom + predicted : predicted - value + highRoom - 1;
         else y[i] = (value & 1) ? predicted - (value + 1) / 2 : predicted + value / 2;
+        y[i] = std::clamp(y[i], 0, range_ - 1);
     }
     int lastX = 0;
     int lastY = y[sorted_[0]] * multiplier_;

@@ -10,6 +10,9 @@ namespace audio::detail::vorbis {
 
 namespace {
 constexpr int kSmallestBlock = 6, kLargestBlock = 13;  // as powers of two
+// A setup of a few dozen bytes can ask for codebooks of hundreds of megabytes; encoders use tens of
+// thousands of entries and values in all, so a setup past these is refused.
+constexpr uint64_t kMostSetupEntries = 1 << 19, kMostSetupValues = 1 << 20;
 
 bool isHeader(const uint8_t* packet, size_t size, uint8_t type) {
     return size >= 7 && packet[0] == type && std::memcmp(packet + 1, "vorbis", 6) == 0;
@@ -72,8 +75,12 @@ bool VorbisCodec::readSetup(const uint8_t* packet, size_t size) {
     if (!isHeader(packet, size, 5) || channels_ == 0) return false;
     BitReader bits(packet + 7, size - 7);
     books_.assign(bits.read(8) + 1, Codebook{});
+    uint64_t entries = 0, values = 0;
     for (auto& book : books_) {
         if (!book.read(bits)) return false;
+        entries += uint64_t(book.entries());
+        if (book.hasValues()) values += uint64_t(book.entries()) * uint64_t(book.dimensions());
+        if (entries > kMostSetupEntries || values > kMostSetupValues) return false;
     }
     for (uint32_t i = bits.read(6) + 1; i > 0; --i) {
         if (bits.read(16) != 0) return false;  // time transforms: placeholders, always 0

@@ -1,6 +1,7 @@
 // The Vorbis decoder's own parts against what the format defines: codebooks (each entry's code is
 // the lowest free code of its length, whatever order the lengths come in; codes past the lookup
-// table; vector values) and the inverse MDCT against its defining sum.
+// table; vector values), the inverse MDCT against its defining sum, and what a hostile setup or
+// packet may ask of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "audio/detail/vorbis/Codebook.h"
+#include "audio/detail/vorbis/Floor.h"
 #include "audio/detail/vorbis/Imdct.h"
+#include "audio/detail/vorbis/VorbisCodec.h"
 
 using namespace audio::detail::vorbis;
 
@@ -35,6 +38,7 @@ public:
         return padded;
     }
     size_t size() const { return bytes_.size(); }
+    size_t bits() const { return used_; }
 
 private:
     void bit(uint64_t b) {
@@ -97,6 +101,9 @@ BitWriter scalarBook(const std::vector<int>& lengths, bool ordered = false) {
     w.put(0, 4);  // no values
     return w;
 }
+
+// A complete scalar book of 2^bits entries, every code `bits` long, its lengths sent as one run.
+BitWriter flatBook(int bits) { return scalarBook(std::vector<int>(size_t(1) << bits, bits), true); }
 
 struct CodeCase {
     const char* what;
@@ -230,6 +237,126 @@ TEST(VorbisImdct, MatchesItsDefiningSumAtEveryBlockSize) {
         }
         // Rounding grows with the square root of the terms summed.
         EXPECT_LT(worst, 2e-5 * std::sqrt(size)) << size;
+    }
+}
+
+// A header packet: its type, "vorbis", then the bits.
+std::vector<uint8_t> headerPacket(int type, const BitWriter& bits) {
+    std::vector<uint8_t> packet = {uint8_t(type), 'v', 'o', 'r', 'b', 'i', 's'};
+    const auto bytes = bits.bytes();
+    packet.insert(packet.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(bits.size()));
+    return packet;
+}
+
+std::vector<uint8_t> stereoIdentification() {
+    BitWriter w;
+    w.put(0, 32);  // version
+    w.put(2, 8);
+    w.put(44100, 32);
+    w.put(0, 96);      // bit rates
+    w.put(8, 4);       // short blocks of 256
+    w.put(11, 4);      // long ones of 2048
+    w.put(1, 1);       // framing
+    return headerPacket(1, w);
+}
+
+// The smallest setup around `books`: a floor of two points, a residue that sends nothing, one
+// mapping and one mode.
+std::vector<uint8_t> setupAround(const std::vector<BitWriter>& books) {
+    BitWriter w;
+    w.put(books.size() - 1, 8);
+    for (const auto& book : books) {
+        const auto bytes = book.bytes();
+        for (size_t bit = 0; bit < book.bits(); ++bit) w.put((bytes[bit / 8] >> (bit % 8)) & 1, 1);
+    }
+    w.put(0, 6), w.put(0, 16);                          // one time placeholder
+    w.put(0, 6), w.put(1, 16);                          // one floor of type 1:
+    w.put(0, 5), w.put(0, 2), w.put(7, 4);              //   no partitions, multiplier 1, x up to 128
+    w.put(0, 6), w.put(0, 16);                          // one residue of type 0:
+    w.put(0, 24), w.put(0, 24), w.put(0, 24);           //   empty
+    w.put(0, 6), w.put(0, 8), w.put(0, 3), w.put(0, 1);  //   one class, book 0, no passes
+    w.put(0, 6), w.put(0, 16);                          // one mapping:
+    w.put(0, 1), w.put(0, 1), w.put(0, 2);              //   one submap, no coupling
+    w.put(0, 8), w.put(0, 8), w.put(0, 8);              //   floor 0, residue 0
+    w.put(0, 6), w.put(0, 1), w.put(0, 32), w.put(0, 8);  // one mode of short blocks
+    w.put(1, 1);                                        // framing
+    return headerPacket(5, w);
+}
+
+// A setup is a few bytes that may ask for codebooks of gigabytes (and seconds to build them):
+// what encoders use is taken, a setup asking for far more in all is refused.
+TEST(VorbisSetup, CodebooksAreTakenUpToABudgetForTheWholeSetup) {
+    const struct {
+        const char* what;
+        int books, bits;
+        bool taken;
+    } cases[] = {
+        {"one small book", 1, 4, true},
+        {"one book of 2^18 entries", 1, 18, true},
+        {"three books of 2^18 entries", 3, 18, false},
+        {"two hundred books of 2^16 entries", 200, 16, false},
+    };
+    const auto identification = stereoIdentification();
+    for (const auto& c : cases) {
+        std::vector<BitWriter> books(size_t(c.books), flatBook(c.bits));
+        const auto setup = setupAround(books);
+        VorbisCodec codec;
+        ASSERT_TRUE(codec.readIdentification(identification.data(), identification.size()));
+        EXPECT_EQ(codec.readSetup(setup.data(), setup.size()), c.taken) << c.what;
+    }
+}
+
+// The points of a floor are corrections of the line between their neighbours; a book may hold
+// corrections that take a point past the floor's range, which no encoder sends. Such a point lies
+// at the range's edge, and the lines to it run there straight, in decibels.
+TEST(VorbisFloor, APointSentPastTheRangeLiesAtItsEdge) {
+    const auto booksHeader = flatBook(17);
+    const auto booksBytes = booksHeader.bytes();
+    BitReader booksBits(booksBytes.data(), booksHeader.size());
+    std::vector<Codebook> books(1);
+    ASSERT_TRUE(books[0].read(booksBits));
+
+    // One point between the two ends, at x 64 of 128, its correction from book 0.
+    BitWriter header;
+    header.put(1, 5), header.put(0, 4);                    // one partition of class 0
+    header.put(0, 3), header.put(0, 2), header.put(1, 8);  // one value a class, from book 0
+    header.put(0, 2), header.put(7, 4), header.put(64, 7);  // multiplier 1, x up to 128; x 64
+    const auto headerBytes = header.bytes();
+    BitReader headerBits(headerBytes.data(), header.size());
+    Floor floor;
+    ASSERT_TRUE(floor.read(headerBits, books));
+
+    const struct {
+        const char* what;
+        int ends;        // both ends' level
+        int correction;  // past the room on either side of the line
+        bool top;        // the edge it reaches
+    } cases[] = {
+        {"above", 100, 1000, true},
+        {"far above", 100, (1 << 17) - 1, true},
+        {"below", 200, 1000, false},
+        {"far below", 200, (1 << 17) - 1, false},
+    };
+    for (const auto& c : cases) {
+        BitWriter packet;
+        packet.put(1, 1);
+        packet.put(uint64_t(c.ends), 8), packet.put(uint64_t(c.ends), 8);
+        packet.code(uint32_t(c.correction), 17);  // each entry's code is its number
+        const auto bytes = packet.bytes();
+        BitReader bits(bytes.data(), packet.size());
+        Floor::Points points;
+        ASSERT_TRUE(floor.decode(bits, books, points)) << c.what;
+        std::vector<float> spectrum(128, 1.0f);
+        floor.apply(points, spectrum.data(), 128);
+        ASSERT_TRUE(std::ranges::all_of(spectrum, [](float v) { return v > 0 && std::isfinite(v); })) << c.what;
+        // The range's edges: 0 dB and about -140 dB.
+        if (c.top) EXPECT_EQ(spectrum[64], 1.0f) << c.what;
+        else EXPECT_LT(spectrum[64], 2e-7f) << c.what;
+        // Halfway along the line from the end the level is halfway in decibels.
+        for (const int x : {32, 96}) {
+            const double middle = (std::log(spectrum[0]) + std::log(spectrum[64])) / 2;
+            EXPECT_NEAR(std::log(spectrum[size_t(x)]), middle, 0.1) << c.what << " at " << x;
+        }
     }
 }
 
