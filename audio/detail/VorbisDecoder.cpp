@@ -25,8 +25,20 @@ constexpr int kHeaderPackets = 3;
 constexpr int64_t kBisectWindow = 32 * 1024;
 // The end of the file looked at for the last page, doubled until one is found.
 constexpr int64_t kTailScan = 64 * 1024;
+// A packet that never ends would take the whole source into memory; comments with a picture take
+// megabytes, sound a few kilobytes.
+constexpr long kLargestPacket = 32 * 1024 * 1024;
+// Packets kept while counting back from a granule: a page holds at most 255, so more is damage.
+constexpr size_t kMostHeld = 4096;
+constexpr size_t kMostHeldBytes = 1024 * 1024;
+// Granules past this are damage (centuries of sound); below it their sums cannot overflow.
+constexpr int64_t kLatestGranule = int64_t(1) << 50;
+// A chain of more links than this is played through without a length or seeks: surveying each
+// link's setup would make opening slow.
+constexpr size_t kMostLinks = 1000;
 
 bool isHeaderPacket(const ogg_packet& packet) { return packet.bytes > 0 && (packet.packet[0] & 1); }
+int64_t granuleOf(int64_t granule) { return granule >= 0 && granule <= kLatestGranule ? granule : -1; }
 }  // namespace
 
 VorbisDecoder::VorbisDecoder(InputSource& source)
@@ -55,15 +67,11 @@ int VorbisDecoder::openStream(int outputRate) {
     do {
         if (!nextPage(page)) return ERROR_FILEFORM;
     } while (!ogg_page_bos(&page));
-    serial_ = firstSerial_ = ogg_page_serialno(&page);
+    serial_ = ogg_page_serialno(&page);
     linkStart_ = pageOffset_;
     ogg_stream_reset_serialno(&stream_, serial_);
-    if (seekable) {
-        measureLength();
-        positionAt(linkStart_);
-    } else {
-        ogg_stream_pagein(&stream_, &page);
-    }
+    if (seekable) positionAt(linkStart_);
+    else pageIn(page);
     // Not Vorbis, or Vorbis this decoder leaves to FFmpeg.
     if (!readHeaders(*codec_) || codec_->rate() != outputRate) return ERROR_FILEFORM;
     format_.rate = codec_->rate();
@@ -72,12 +80,15 @@ int VorbisDecoder::openStream(int outputRate) {
     format_.bits = 32;
     format_.ctype = CTYPE_STREAM_OGG;
     format_.plugin = 0;
-    // Comments can hold a picture of megabytes; from here on sound must follow closely.
-    cursor_.endsAt = cursor_.position + kResyncLimit;
-    int64_t start = 0;
-    if (!startFromFirstGranule(start)) return ERROR_FILEFORM;
-    origin_ = std::max<int64_t>(start, 0);
-    if (seekable && firstLinkEnd_ >= origin_) format_.lengthFrames = firstLinkEnd_ - origin_ + chainFrames_;
+    if (seekable) {
+        if (!surveyLinks()) return ERROR_FILEFORM;
+        // Comments can hold a picture of megabytes; from here on sound must follow closely.
+        cursor_.endsAt = cursor_.position + kResyncLimit;
+    } else {
+        cursor_.endsAt = cursor_.position + kResyncLimit;
+        int64_t start = 0;
+        startFromFirstGranule(start);
+    }
     if (!decodePacket()) return ERROR_FILEFORM;  // nothing in it decodes
     return ERROR_OK;
 }
@@ -102,6 +113,13 @@ bool VorbisDecoder::nextPage(ogg_page& page) {
     }
 }
 
+bool VorbisDecoder::pageIn(ogg_page& page) {
+    ogg_stream_pagein(&stream_, &page);
+    if (stream_.body_fill - stream_.body_returned <= kLargestPacket) return true;
+    ogg_stream_reset(&stream_);
+    return false;
+}
+
 VorbisDecoder::Next VorbisDecoder::streamPacket(ogg_packet& packet) {
     for (;;) {
         if (pendingLink_) return Next::newLink;
@@ -110,14 +128,17 @@ VorbisDecoder::Next VorbisDecoder::streamPacket(ogg_packet& packet) {
         if (got < 0) return Next::hole;
         ogg_page page;
         if (!nextPage(page)) return Next::end;
-        if (ogg_page_bos(&page) && !(inFirstLink_ && pageOffset_ == linkStart_)) {
+        if (ogg_page_bos(&page) && linkHasData_) {
             // The next link of a chain; its pages may even carry the same serial number.
             pendingPage_ = page;
+            pendingOffset_ = pageOffset_;
             pendingLink_ = true;
-        } else if (ogg_page_serialno(&page) == serial_) {
-            ogg_stream_pagein(&stream_, &page);
+            continue;
         }
-        // Other logical streams' pages are not ours.
+        // First pages before any other are the link's other logical streams, whose pages are not
+        // ours.
+        if (!ogg_page_bos(&page)) linkHasData_ = true;
+        if (ogg_page_serialno(&page) == serial_ && !pageIn(page)) return Next::hole;
     }
 }
 
@@ -125,6 +146,7 @@ VorbisDecoder::Next VorbisDecoder::nextPacket(ogg_packet& packet) {
     if (held_.empty()) return streamPacket(packet);
     served_ = std::move(held_.front());
     held_.pop_front();
+    heldBytes_ -= served_.bytes.size();
     packet = ogg_packet{};
     packet.packet = served_.bytes.data();
     packet.bytes = long(served_.bytes.size());
@@ -133,10 +155,13 @@ VorbisDecoder::Next VorbisDecoder::nextPacket(ogg_packet& packet) {
     return Next::packet;
 }
 
-void VorbisDecoder::hold(const ogg_packet& packet, bool first) {
+bool VorbisDecoder::hold(const ogg_packet& packet, bool first) {
+    if (held_.size() >= kMostHeld || heldBytes_ + size_t(packet.bytes) > kMostHeldBytes) return false;
     HeldPacket held{{packet.packet, packet.packet + packet.bytes}, packet.granulepos, packet.e_o_s != 0};
+    heldBytes_ += held.bytes.size();
     if (first) held_.push_front(std::move(held));
     else held_.push_back(std::move(held));
+    return true;
 }
 
 void VorbisDecoder::positionAt(int64_t offset) {
@@ -145,7 +170,9 @@ void VorbisDecoder::positionAt(int64_t offset) {
     offset_ = offset;
     ogg_stream_reset(&stream_);
     held_.clear();
+    heldBytes_ = 0;
     pendingLink_ = false;
+    linkHasData_ = offset != linkStart_;
 }
 
 bool VorbisDecoder::readHeaders(VorbisCodec& codec) {
@@ -156,8 +183,10 @@ bool VorbisDecoder::readHeaders(VorbisCodec& codec) {
         if (got == 0) {
             ogg_page page;
             if (!nextPage(page)) return false;
+            if (ogg_page_bos(&page) && linkHasData_) return false;  // the link ended inside its headers
+            if (!ogg_page_bos(&page)) linkHasData_ = true;
             if (ogg_page_serialno(&page) == serial_) {
-                ogg_stream_pagein(&stream_, &page);
+                if (!pageIn(page)) return false;
                 cursor_.endsAt = std::max(cursor_.endsAt, cursor_.position + kResyncLimit);
             }
             continue;
@@ -173,11 +202,12 @@ bool VorbisDecoder::readHeaders(VorbisCodec& codec) {
     return true;
 }
 
-bool VorbisDecoder::startFromFirstGranule(int64_t& startGranule) {
+void VorbisDecoder::startFromFirstGranule(int64_t& startGranule) {
     // The first page that tells a granule tells where its last block ends: the blocks before it
     // on that page say where the stream starts. Earlier than 0 means samples to drop; later, a
     // stream taken up in its middle.
     held_.clear();
+    heldBytes_ = 0;
     int64_t total = 0;
     int previous = 0;
     startGranule = 0;
@@ -192,12 +222,13 @@ bool VorbisDecoder::startFromFirstGranule(int64_t& startGranule) {
         if (isHeaderPacket(packet)) continue;
         const int block = codec_->blockSizeOf(packet.packet, size_t(packet.bytes));
         if (block == 0) continue;
+        if (!hold(packet)) break;  // so many blocks without a granule are damage: it starts at 0
         if (previous) total += previous / 4 + block / 4;
         previous = block;
-        hold(packet);
-        if (packet.granulepos >= 0) {
+        const int64_t granule = granuleOf(packet.granulepos);
+        if (granule >= 0) {
             // On a stream's only page the granule cuts its end instead.
-            if (!packet.e_o_s) startGranule = packet.granulepos - total;
+            if (!packet.e_o_s) startGranule = granule - total;
             break;
         }
     }
@@ -206,61 +237,120 @@ bool VorbisDecoder::startFromFirstGranule(int64_t& startGranule) {
     skip_ = std::max<int64_t>(-startGranule, 0);
     previousBlock_ = 0;
     pendingAt_ = pendingFrames_ = 0;
-    return true;
 }
 
 bool VorbisDecoder::beginLink() {
     pendingLink_ = false;
-    auto codec = std::make_unique<VorbisCodec>();
     serial_ = ogg_page_serialno(&pendingPage_);
+    linkStart_ = pendingOffset_;
+    linkHasData_ = false;
     ogg_stream_reset_serialno(&stream_, serial_);
-    ogg_stream_pagein(&stream_, &pendingPage_);
-    // Another rate would play at the wrong speed, more channels have no place: the stream ends.
+    pageIn(pendingPage_);
+    // Another rate would play at the wrong speed: the stream ends.
+    auto codec = std::make_unique<VorbisCodec>();
     if (!readHeaders(*codec) || codec->rate() != format_.rate) return false;
     codec_ = std::move(codec);
-    inFirstLink_ = false;
     int64_t start = 0;
-    return startFromFirstGranule(start);
+    startFromFirstGranule(start);
+    return true;
 }
 
-void VorbisDecoder::measureLength() {
+bool VorbisDecoder::enterLink(size_t index) {
+    Link& link = links_[index];
+    linkStart_ = link.offset;
+    positionAt(link.offset);
+    serial_ = link.serial;
+    ogg_stream_reset_serialno(&stream_, serial_);
+    auto codec = std::make_unique<VorbisCodec>();
+    if (!readHeaders(*codec) || codec->rate() != format_.rate) {
+        linkStart_ = -1;  // the codec is another link's: a seek here must enter it anew
+        return false;
+    }
+    codec_ = std::move(codec);
+    int64_t start = 0;
+    startFromFirstGranule(start);
+    link.origin = std::max<int64_t>(start, 0);
+    primer_.bytes.clear();
+    return true;
+}
+
+bool VorbisDecoder::surveyLinks() {
+    links_.clear();
     const int64_t size = cursor_.source->size();
-    if (size < 0) return;
+    const Link first{linkStart_, size, serial_};
+    if (size >= 0) {
+        // Most files hold one stream, whose last page then tells its length; a chain's links are
+        // found page by page.
+        int lastSerial = serial_;
+        const int64_t last = lastGranuleInFile(size, lastSerial);
+        if (last >= 0 && lastSerial == serial_) {
+            links_.push_back(first);
+            links_.back().lastGranule = last;
+        } else if (last >= 0) {
+            scanLinks(size);
+        }
+    }
+    if (links_.empty()) links_.push_back(first);  // its length is not known
+    // Each link's own setup tells where its sound starts; one that does not play ends the chain.
+    for (size_t k = 1; k < links_.size(); ++k) {
+        if (!enterLink(k)) {
+            links_.resize(k);
+            break;
+        }
+    }
+    if (!enterLink(0)) return false;
+    int64_t total = 0;
+    for (auto& link : links_) {
+        link.firstFrame = total;
+        if (total < 0) continue;
+        total = link.lastGranule < link.origin ? -1 : total + (link.lastGranule - link.origin);
+        if (total > kLatestGranule) total = -1;
+    }
+    format_.lengthFrames = total;
+    return true;
+}
+
+int64_t VorbisDecoder::lastGranuleInFile(int64_t size, int& serial) {
+    // -1 also when the last page tells a granule no stream reaches.
     int64_t last = -1;
-    int lastSerial = serial_;
+    bool found = false;
     ogg_page page;
     for (int64_t span = kTailScan;; span *= 2) {
         const int64_t from = std::max<int64_t>(size - span, 0);
         positionAt(from);
         while (nextPage(page)) {
-            if (ogg_page_granulepos(&page) < 0) continue;
-            last = ogg_page_granulepos(&page);
-            lastSerial = ogg_page_serialno(&page);
-        }
-        if (last >= 0 || from == 0) break;
-    }
-    if (last < 0) return;
-    if (lastSerial == serial_) {
-        firstLinkEnd_ = last;
-        return;
-    }
-    // A chain: each link's last granule, from its pages.
-    positionAt(linkStart_);
-    int serial = serial_;
-    bool first = true;
-    int64_t linkEnd = 0;
-    while (nextPage(page)) {
-        if (ogg_page_bos(&page) && pageOffset_ != linkStart_) {
-            if (first) firstLinkEnd_ = linkEnd;
-            else chainFrames_ += linkEnd;
-            first = false;
+            if (ogg_page_granulepos(&page) == -1) continue;
+            last = granuleOf(ogg_page_granulepos(&page));
             serial = ogg_page_serialno(&page);
-            linkEnd = 0;
+            found = true;
         }
-        if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) >= 0) linkEnd = ogg_page_granulepos(&page);
+        if (found || from == 0) return last;
     }
-    if (first) firstLinkEnd_ = linkEnd;
-    else chainFrames_ += linkEnd;
+}
+
+void VorbisDecoder::scanLinks(int64_t size) {
+    // A first page after other pages starts the next link.
+    positionAt(linkStart_);
+    Link link{linkStart_, size, serial_};
+    bool data = false;
+    ogg_page page;
+    while (nextPage(page)) {
+        if (ogg_page_bos(&page) && data) {
+            if (links_.size() + 1 >= kMostLinks) {
+                links_.clear();
+                return;
+            }
+            link.end = pageOffset_;
+            links_.push_back(link);
+            link = Link{pageOffset_, size, ogg_page_serialno(&page)};
+            data = false;
+            continue;
+        }
+        if (!ogg_page_bos(&page)) data = true;
+        if (ogg_page_serialno(&page) == link.serial && ogg_page_granulepos(&page) != -1)
+            link.lastGranule = granuleOf(ogg_page_granulepos(&page));
+    }
+    links_.push_back(link);
 }
 
 bool VorbisDecoder::decodePacket() {
@@ -279,12 +369,13 @@ bool VorbisDecoder::decodePacket() {
         int frames = codec_->decode(packet.packet, size_t(packet.bytes));
         cursor_.endsAt = cursor_.position + kResyncLimit;
         clock_ += frames;
-        if (packet.granulepos >= 0) {
-            if (!packet.e_o_s) clock_ = packet.granulepos;
-            else if (clock_ > packet.granulepos) {
+        const int64_t granule = granuleOf(packet.granulepos);
+        if (granule >= 0) {
+            if (!packet.e_o_s) clock_ = granule;
+            else if (clock_ > granule) {
                 // The last page ends the stream inside its last block.
-                frames -= int(std::min<int64_t>(frames, clock_ - packet.granulepos));
-                clock_ = packet.granulepos;
+                frames -= int(std::min<int64_t>(frames, clock_ - granule));
+                clock_ = granule;
             }
         }
         const int dropped = int(std::min<int64_t>(skip_, frames));
@@ -317,17 +408,20 @@ bool VorbisDecoder::decode(std::vector<float>& out, size_t wanted) {
 }
 
 bool VorbisDecoder::seek(int64_t frame) {
-    if (frame < 0 || !cursor_.source->seekable() || format_.lengthFrames < 0 || frame > firstLinkEnd_ - origin_)
-        return false;
+    if (frame < 0 || links_.empty() || format_.lengthFrames < 0 || frame > format_.lengthFrames) return false;
+    // The link holding the frame; its very end is the next one's start.
+    size_t index = links_.size() - 1;
+    while (index > 0 && links_[index].firstFrame > frame) --index;
     cursor_.endsAt = INT64_MAX;  // finding the page reads wherever it must
-    const int64_t target = origin_ + frame;
     bool landed = false;
-    if (inFirstLink_) {
+    if (links_[index].offset == linkStart_ || enterLink(index)) {
+        const Link& link = links_[index];
+        const int64_t target = link.origin + (frame - link.firstFrame);
         // Far enough before the target that the block before the one holding it is read whole.
-        const int64_t start = findSeekStart(target - 2 * int64_t(codec_->longestBlock()));
+        const int64_t start = findSeekStart(target - 2 * int64_t(codec_->longestBlock()), link.end);
         landed = start >= 0 && clockFromPacketsAt(start) && clock_ <= target && fastForward(target);
+        if (!landed) landed = enterLink(index) && fastForward(target);
     }
-    if (!landed) landed = restartFirstLink() && fastForward(target);
     cursor_.endsAt = cursor_.position + kResyncLimit;
     pendingAt_ = pendingFrames_ = 0;
     if (!landed) return false;
@@ -335,19 +429,19 @@ bool VorbisDecoder::seek(int64_t frame) {
     return true;
 }
 
-int64_t VorbisDecoder::findSeekStart(int64_t limit) {
-    // The end of the last page, as far as it can be found, whose granule is no later than `limit`.
+int64_t VorbisDecoder::findSeekStart(int64_t limit, int64_t end) {
+    // The end of the last page of the link, as far as it can be found, whose granule is no later
+    // than `limit`. Pages of other serial numbers are another stream's, multiplexed with it.
     if (limit < 0) return -1;
-    int64_t low = linkStart_, high = cursor_.source->size(), best = -1;
+    int64_t low = linkStart_, high = end, best = -1;
     ogg_page page;
     while (high - low > kBisectWindow) {
         const int64_t middle = low + (high - low) / 2;
         positionAt(middle);
         bool before = false;
         while (nextPage(page) && pageOffset_ < high) {
-            // Another stream's page, in a chain, lies beyond this link.
-            if (ogg_page_serialno(&page) != serial_ || ogg_page_bos(&page)) break;
-            const int64_t granule = ogg_page_granulepos(&page);
+            if (ogg_page_serialno(&page) != serial_) continue;
+            const int64_t granule = granuleOf(ogg_page_granulepos(&page));
             if (granule < 0) continue;
             before = granule <= limit;
             break;
@@ -356,9 +450,9 @@ int64_t VorbisDecoder::findSeekStart(int64_t limit) {
         else high = middle;
     }
     positionAt(low);
-    while (nextPage(page)) {
-        if (ogg_page_serialno(&page) != serial_ || (ogg_page_bos(&page) && pageOffset_ != linkStart_)) break;
-        const int64_t granule = ogg_page_granulepos(&page);
+    while (nextPage(page) && pageOffset_ < end) {
+        if (ogg_page_serialno(&page) != serial_) continue;
+        const int64_t granule = granuleOf(ogg_page_granulepos(&page));
         if (granule < 0) continue;
         if (granule > limit) break;
         best = offset_;
@@ -383,33 +477,17 @@ bool VorbisDecoder::clockFromPacketsAt(int64_t offset) {
         if (block == 0) continue;
         // The last page's granule may cut its end: no count starts from it.
         if (packet.granulepos >= 0 && packet.e_o_s) return false;
-        hold(packet);
+        if (!hold(packet)) return false;
         blocks.push_back(block);
-        granule = packet.granulepos;
+        granule = granuleOf(packet.granulepos);
     }
     int64_t clock = granule;
     for (size_t i = blocks.size() - 1; i > 0; --i) clock -= blocks[i - 1] / 4 + blocks[i] / 4;
     primer_ = std::move(held_.front());
     held_.pop_front();
+    heldBytes_ -= primer_.bytes.size();
     clock_ = clock;
     previousBlock_ = blocks.front();
-    return true;
-}
-
-bool VorbisDecoder::restartFirstLink() {
-    positionAt(linkStart_);
-    if (!inFirstLink_) {
-        serial_ = firstSerial_;
-        ogg_stream_reset_serialno(&stream_, serial_);
-        auto codec = std::make_unique<VorbisCodec>();
-        if (!readHeaders(*codec)) return false;
-        codec_ = std::move(codec);
-        inFirstLink_ = true;
-    }
-    // The headers go by as packets that are no audio.
-    int64_t start = 0;
-    startFromFirstGranule(start);
-    primer_.bytes.clear();
     return true;
 }
 
@@ -425,7 +503,8 @@ bool VorbisDecoder::fastForward(int64_t target) {
         const int block = codec_->blockSizeOf(packet.packet, size_t(packet.bytes));
         if (block == 0) continue;
         int64_t end = clock_ + (previousBlock_ ? previousBlock_ / 4 + block / 4 : 0);
-        if (packet.granulepos >= 0 && packet.e_o_s) end = std::max(std::min(end, int64_t(packet.granulepos)), clock_);
+        const int64_t granule = granuleOf(packet.granulepos);
+        if (granule >= 0 && packet.e_o_s) end = std::max(std::min(end, granule), clock_);
         if (end > target) {
             codec_->reset();
             if (previousBlock_) codec_->decode(primer_.bytes.data(), primer_.bytes.size());

@@ -8,7 +8,8 @@
 // Positions follow the pages' granule positions: a stream whose first page says it starts late
 // begins at 0 all the same, samples the first page says to drop are dropped, and the last page
 // cuts the last block short. A chain of streams plays through while each link keeps the first's
-// rate and channels; in a chained file only the first link can be sought in.
+// rate (mono and stereo may take turns); a file's chain is surveyed when it opens, so seeks go into
+// any of its links, each with its own setup.
 
 #include <ogg/ogg.h>
 
@@ -49,19 +50,32 @@ private:
     };
     enum class Next { packet, hole, end, newLink };
 
+    // One stream of a chained file: its pages lie between `offset` and `end`.
+    struct Link {
+        int64_t offset = 0;  // of its first page
+        int64_t end = 0;     // of the next link's first page, or the file's end
+        int serial = 0;
+        int64_t origin = 0;        // granule of its first frame played
+        int64_t lastGranule = -1;  // of its last page, -1 when none tells one
+        int64_t firstFrame = 0;    // among the frames of the whole chain
+    };
+
     explicit VorbisDecoder(InputSource& source);
     int openStream(int outputRate);
     bool nextPage(ogg_page& page);
+    bool pageIn(ogg_page& page);
     Next nextPacket(ogg_packet& packet);
     Next streamPacket(ogg_packet& packet);
-    void hold(const ogg_packet& packet, bool first = false);
+    bool hold(const ogg_packet& packet, bool first = false);
     void positionAt(int64_t offset);
     bool readHeaders(vorbis::VorbisCodec& codec);
     bool beginLink();
-    bool startFromFirstGranule(int64_t& startGranule);
-    bool restartFirstLink();
-    void measureLength();
-    int64_t findSeekStart(int64_t limit);
+    bool enterLink(size_t link);
+    void startFromFirstGranule(int64_t& startGranule);
+    bool surveyLinks();
+    int64_t lastGranuleInFile(int64_t size, int& serial);
+    void scanLinks(int64_t size);
+    int64_t findSeekStart(int64_t limit, int64_t end);
     bool clockFromPacketsAt(int64_t offset);
     bool fastForward(int64_t target);
     bool decodePacket();
@@ -74,18 +88,17 @@ private:
     int64_t offset_ = 0;      // in the source, of the next byte the page reader takes
     int64_t pageOffset_ = 0;  // where the last page it gave began
     int serial_ = 0;
-    int firstSerial_ = 0;
+    int64_t linkStart_ = 0;     // where the playing link's first page is
+    bool linkHasData_ = false;  // a page past its first pages came: a first page now starts the next link
     bool pendingLink_ = false;  // a new link's first page is in pendingPage_
     ogg_page pendingPage_{};
+    int64_t pendingOffset_ = 0;
     std::deque<HeldPacket> held_;  // served before the stream's next packets
+    size_t heldBytes_ = 0;
     HeldPacket served_;            // the held packet last served, while the codec reads it
 
-    // The first link, where seeks go.
-    bool inFirstLink_ = true;
-    int64_t linkStart_ = 0;
-    int64_t firstLinkEnd_ = -1;  // granule of its last page, -1 when not known
-    int64_t origin_ = 0;         // granule of frame 0
-    int64_t chainFrames_ = 0;    // what the links after it hold
+    // A file's links as far as they play, where seeks go; empty for a network stream.
+    std::vector<Link> links_;
 
     // Granule at the end of what the last decoded block gave, before any was dropped.
     int64_t clock_ = 0;

@@ -132,51 +132,166 @@ TEST(OggVorbisDecoder, GranulesSayWhereTheStreamStarts) {
     }
 }
 
-// Links one after another play through; the length counts them all, and seeks go within the first.
-TEST(OggVorbisDecoder, AChainPlaysThroughItsLinks) {
-    const std::string firstPath = stereoFixture();
-    const std::string secondPath = makeFixture("chain-mono.ogg", kMonoSweep, "-c:a libvorbis -q:a 1");
-    auto secondPages = pagesOf(audiotest::readFile(secondPath));
-    for (auto& p : secondPages) p.setSerial(0x5eca1);  // each link its own serial number
-    const std::string chain = audiotest::readFile(firstPath) + bytesOf(secondPages);
-    const std::string path = audiotest::writeFile("chain.ogg", chain);
-
-    std::vector<float> expected;
-    int64_t firstLength = 0, secondLength = 0;
-    for (const auto& link : {firstPath, secondPath}) {
-        auto source = openFile(link);
+// A granule no stream reaches (centuries of sound) is damage: the stream plays from its start to its
+// last block, whole, without a length to seek in, and no sum of granules overflows.
+TEST(OggVorbisDecoder, GranulesNoStreamReachesAreIgnored) {
+    const std::string original = audiotest::readFile(stereoFixture());
+    auto plainSource = openFile(stereoFixture());
+    auto plain = openOurs(*plainSource);
+    ASSERT_TRUE(plain);
+    const auto whole = decodeAll(*plain);
+    const struct {
+        const char* what;
+        std::function<void(std::vector<OggPage>&)> change;
+    } cases[] = {
+        {"every granule near the largest number",
+         [](std::vector<OggPage>& pages) {
+             const int64_t shift = INT64_MAX - 10 - pages.back().granule();
+             for (size_t p = firstAudioPage(pages); p < pages.size(); ++p) pages[p].setGranule(pages[p].granule() + shift);
+         }},
+        {"the last page's granule the largest number", [](std::vector<OggPage>& pages) { pages.back().setGranule(INT64_MAX); }},
+    };
+    for (const auto& c : cases) {
+        auto pages = pagesOf(original);
+        c.change(pages);
+        const std::string path = audiotest::writeFile("far-granules.ogg", bytesOf(pages));
+        auto source = openFile(path);
         auto decoder = openOurs(*source);
-        ASSERT_TRUE(decoder);
-        (link == firstPath ? firstLength : secondLength) = decoder->format().lengthFrames;
+        ASSERT_TRUE(decoder) << c.what;
+        EXPECT_EQ(decoder->format().lengthFrames, -1) << c.what;
         const auto samples = decodeAll(*decoder);
-        expected.insert(expected.end(), samples.begin(), samples.end());
+        // Without its granule the last block is not cut short.
+        ASSERT_GE(samples.size(), whole.size()) << c.what;
+        EXPECT_LE(samples.size(), whole.size() + 2048 * 2) << c.what;
+        EXPECT_EQ(largestDifference(samples.data(), whole.data(), whole.size() / 2), 0.0f) << c.what;
+        EXPECT_FALSE(decoder->seek(1000)) << c.what;
     }
+}
 
+// Pages of other logical streams multiplexed with it (their first pages beside its own, the rest
+// between its pages) are not its own: it plays, tells its length and seeks as if alone.
+TEST(OggVorbisDecoder, OtherLogicalStreamsBesideItArePassedOver) {
+    const auto ours = pagesOf(audiotest::readFile(stereoFixture()));
+    auto other = pagesOf(audiotest::readFile(makeFixture("chain-mono.ogg", kMonoSweep, "-c:a libvorbis -q:a 1")));
+    for (auto& p : other) p.setSerial(0x07e4);
+    std::vector<OggPage> multiplexed;
+    for (size_t p = 0; p < std::max(ours.size(), other.size()); ++p) {
+        if (p < ours.size()) multiplexed.push_back(ours[p]);
+        if (p < other.size()) multiplexed.push_back(other[p]);
+    }
+    const std::string bytes = bytesOf(multiplexed);
+    auto plainSource = openFile(stereoFixture());
+    auto plain = openOurs(*plainSource);
+    ASSERT_TRUE(plain);
+    const int64_t length = plain->format().lengthFrames;
+    const auto whole = decodeAll(*plain);
     for (const bool asStream : {false, true}) {
         std::unique_ptr<InputSource> source;
-        if (asStream) source = std::make_unique<LiveStream>(chain, "application/ogg");
-        else source = openFile(path);
+        if (asStream) source = std::make_unique<LiveStream>(bytes, "application/ogg");
+        else source = openFile(audiotest::writeFile("multiplexed.ogg", bytes));
         auto decoder = openOurs(*source);
         ASSERT_TRUE(decoder) << asStream;
-        EXPECT_EQ(decoder->format().lengthFrames, asStream ? -1 : firstLength + secondLength);
+        EXPECT_EQ(decoder->format().channels, 2) << asStream;
         const auto samples = decodeAll(*decoder);
-        ASSERT_EQ(samples.size(), expected.size()) << asStream;
-        EXPECT_EQ(largestDifference(samples.data(), expected.data(), samples.size() / 2), 0.0f) << asStream;
-        EXPECT_EQ(decoder->nextSourceFrame(), firstLength + secondLength) << asStream;
+        ASSERT_EQ(samples.size(), whole.size()) << asStream;
+        EXPECT_EQ(largestDifference(samples.data(), whole.data(), whole.size() / 2), 0.0f) << asStream;
         if (asStream) continue;
-        // Back from the second link into the first, then to its end, where the second follows.
-        for (const int64_t target : {int64_t(20000), int64_t(3)}) {
-            ASSERT_TRUE(decoder->seek(target)) << target;
-            std::vector<float> part;
-            decoder->decode(part, 4096);
-            ASSERT_GE(part.size(), size_t(4096 * 2)) << target;
-            EXPECT_EQ(largestDifference(part.data(), expected.data() + target * 2, 4096), 0.0f) << target;
+        EXPECT_EQ(decoder->format().lengthFrames, length);
+        expectExactSeeks(*decoder, whole, {30000, 1, length - 3000, 70000}, 0.0f, "multiplexed");
+    }
+}
+
+// A header packet whose pages go on and on would take the whole stream into memory: it is given up
+// at a size no comment reaches, however much more the stream sends.
+TEST(OggVorbisDecoder, AHeaderThatNeverEndsIsGivenUp) {
+    const auto pages = pagesOf(audiotest::readFile(stereoFixture()));
+    std::string stream = bytesOf({pages[0]});  // the identification header
+    OggPage next = pages[0];
+    next.header.resize(27);
+    next.header[5] = 0;  // no longer the first page
+    next.setGranule(-1);
+    next.header[26] = char(255);
+    next.header += std::string(255, char(255));  // a packet continuing past the page
+    next.body = std::string(255 * 255, 'x');
+    next.body.replace(0, 7, "\x03vorbis");
+    constexpr size_t kSent = 48u << 20;
+    for (uint32_t sequence = 1; stream.size() < kSent; ++sequence) {
+        std::memcpy(next.header.data() + 18, &sequence, 4);
+        stream += bytesOf({next});
+        next.header[5] = 1;  // continued
+        next.body.replace(0, 7, "xxxxxxx");
+    }
+    LiveStream source(stream, "application/ogg");
+    int error = -1;
+    EXPECT_FALSE(VorbisDecoder::open(source, kRate, error));
+    EXPECT_EQ(error, ERROR_FILEFORM);
+    EXPECT_LT(source.consumed(), size_t(40u << 20));
+}
+
+// Links one after another play through, each with its own setup: the length counts them all and
+// seeks land on the very sample in any of them, also in a link taken from the middle of a longer
+// stream. A link at another rate ends the chain.
+TEST(OggVorbisDecoder, AChainPlaysThroughItsLinksAndSeeksIntoEach) {
+    struct Link {
+        std::string bytes;
+        std::vector<float> samples;  // as it plays alone
+    };
+    const auto linkOf = [](const std::string& path, uint32_t serial, int64_t granuleShift = 0) {
+        auto pages = pagesOf(audiotest::readFile(path));
+        for (auto& p : pages) p.setSerial(serial);  // each link its own serial number
+        for (size_t p = firstAudioPage(pages); p < pages.size(); ++p) pages[p].setGranule(pages[p].granule() + granuleShift);
+        auto source = openFile(path);
+        int error = -1;
+        auto decoder = VorbisDecoder::open(*source, kRate, error);  // none at another rate
+        return Link{bytesOf(pages), decoder ? decodeAll(*decoder) : std::vector<float>{}};
+    };
+    const Link stereo = linkOf(stereoFixture(), 0x5eca0);
+    const Link mono = linkOf(makeFixture("chain-mono.ogg", kMonoSweep, "-c:a libvorbis -q:a 1"), 0x5eca1);
+    const Link fromTheMiddle = linkOf(stereoFixture(), 0x5eca2, 1234567);
+    const Link otherRate =
+        linkOf(makeFixture("chain48.ogg", "sine=frequency=440:sample_rate=48000:duration=1", "-c:a libvorbis"), 0x5eca3);
+    const int64_t a = int64_t(stereo.samples.size() / 2), b = int64_t(mono.samples.size() / 2);
+
+    const struct {
+        const char* what;
+        std::vector<const Link*> links;
+        size_t playing;  // links that play
+        std::vector<int64_t> seeks;
+    } cases[] = {
+        {"stereo, mono, stereo from the middle", {&stereo, &mono, &fromTheMiddle}, 3,
+         {20000, a + 10, a, a - 1, 3, a + b + 5000, 2 * a + b - 500, a + b, a + b - 1, 0}},
+        {"a link at another rate", {&stereo, &otherRate, &mono}, 1, {20000, 3, a - 1}},
+    };
+    for (const auto& c : cases) {
+        std::string chain;
+        std::vector<float> expected;
+        for (size_t i = 0; i < c.links.size(); ++i) {
+            chain += c.links[i]->bytes;
+            if (i < c.playing) expected.insert(expected.end(), c.links[i]->samples.begin(), c.links[i]->samples.end());
         }
-        EXPECT_FALSE(decoder->seek(firstLength + 10));
-        ASSERT_TRUE(decoder->seek(firstLength - 100));
-        const auto rest = decodeAll(*decoder);
-        ASSERT_EQ(rest.size(), size_t(100 + secondLength) * 2);
-        EXPECT_EQ(largestDifference(rest.data(), expected.data() + (firstLength - 100) * 2, 100 + secondLength), 0.0f);
+        const auto length = int64_t(expected.size() / 2);
+        const std::string path = audiotest::writeFile("chain.ogg", chain);
+        for (const bool asStream : {false, true}) {
+            const std::string what = std::string(c.what) + (asStream ? " (as a stream)" : "");
+            std::unique_ptr<InputSource> source;
+            if (asStream) source = std::make_unique<LiveStream>(chain, "application/ogg");
+            else source = openFile(path);
+            auto decoder = openOurs(*source);
+            ASSERT_TRUE(decoder) << what;
+            EXPECT_EQ(decoder->format().lengthFrames, asStream ? -1 : length) << what;
+            const auto samples = decodeAll(*decoder);
+            ASSERT_EQ(samples.size(), expected.size()) << what;
+            EXPECT_EQ(largestDifference(samples.data(), expected.data(), samples.size() / 2), 0.0f) << what;
+            EXPECT_EQ(decoder->nextSourceFrame(), length) << what;
+            if (asStream) continue;
+            EXPECT_FALSE(decoder->seek(length + 10)) << what;
+            expectExactSeeks(*decoder, expected, c.seeks, 0.0f, what);
+            // From the end of the first link the rest plays on through the others.
+            ASSERT_TRUE(decoder->seek(a - 100)) << what;
+            const auto rest = decodeAll(*decoder);
+            ASSERT_EQ(rest.size() / 2, size_t(length - a + 100)) << what;
+            EXPECT_EQ(largestDifference(rest.data(), expected.data() + (a - 100) * 2, rest.size() / 2), 0.0f) << what;
+        }
     }
 }
 
