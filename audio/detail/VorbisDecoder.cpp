@@ -257,16 +257,20 @@ bool VorbisDecoder::beginLink() {
 
 bool VorbisDecoder::enterLink(size_t index) {
     Link& link = links_[index];
+    const bool current = link.offset == linkStart_;
     linkStart_ = link.offset;
     positionAt(link.offset);
     serial_ = link.serial;
     ogg_stream_reset_serialno(&stream_, serial_);
-    auto codec = std::make_unique<VorbisCodec>();
-    if (!readHeaders(*codec) || codec->rate() != format_.rate) {
-        linkStart_ = -1;  // the codec is another link's: a seek here must enter it anew
-        return false;
+    if (!current) {
+        auto codec = std::make_unique<VorbisCodec>();
+        if (!readHeaders(*codec) || codec->rate() != format_.rate) {
+            linkStart_ = -1;  // the codec is another link's: a seek here must enter it anew
+            return false;
+        }
+        codec_ = std::move(codec);
     }
-    codec_ = std::move(codec);
+    // The playing link's setup stays; its headers go by as packets that are no audio.
     int64_t start = 0;
     startFromFirstGranule(start);
     link.origin = std::max<int64_t>(start, 0);
