@@ -253,7 +253,7 @@ std::vector<uint8_t> stereoIdentification() {
     w.put(0, 32);  // version
     w.put(2, 8);
     w.put(44100, 32);
-    w.put(0, 96);      // bit rates
+    w.put(0, 32), w.put(0, 32), w.put(0, 32);  // bit rates
     w.put(8, 4);       // short blocks of 256
     w.put(11, 4);      // long ones of 2048
     w.put(1, 1);       // framing
