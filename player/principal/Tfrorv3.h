@@ -56,8 +56,7 @@ public:
     // unset, start-up takes the application's own list.
     static inline std::optional<QStringList> ArgumentosDoPrograma;
     void ProcessaLinhaDeComando(const QStringList& arguments);
-    // True when start-up stopped at the audio library's version test: nothing was loaded, so
-    // nothing may be saved.
+    // Start-up stopped at the audio library's version test: nothing was loaded, nothing may be saved.
     bool ParouNoTesteDeVersao() const { return paradoNoTesteDeVersao_; }
     void FormCloseQuery(bool& CanClose);
     bool WMQueryEndSession();
@@ -109,7 +108,8 @@ public:
     QPoint PosicaoDoMenuPrincipal() const;
     void Loga(const QString& text);
     // The tray balloon on show, empty once cleared.
-    const TrayBalloon::Balao& BalaoAtual() const { return balloon_->BalaoAtual(); }
+    using Balao = TrayBalloon::Balao;
+    const Balao& BalaoAtual() const { return balloon_->BalaoAtual(); }
 
     // ---- language ----
     // The English text of each component: its caption or its hint.
@@ -134,7 +134,7 @@ public:
         void (Tfrorv3::*handler)();
     };
     static const std::vector<LigacaoDeMenu>& LigacoesDosMenus();
-    // Lists and the add routine.
+    // Lists: adding and editing.
     void btAddMusicClick();
     void AdicionarUR1Click();
     void btUrlClick();
@@ -142,17 +142,6 @@ public:
     void Adicionaraosfavoritos2Click();
     void Adicionaraqueesttocando1Click();
     void Adicionartodososfavoritosnaplaylist1Click();
-    // Folder scans and monitored folders.
-    void Adicionarpastacomsubpastas1Click();
-    void Adicionartodasasmsicasdapastadele1Click();
-    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
-    void Adicionarocaminhodelenalistadepastas1Click();
-    void btCarregarPastaAgoraClick();
-    void btAddPastaPorCaminhoClick();
-    void btProcuraPastaMonitoradaClick();
-    void listaPastasDblClick();
-    void Carregarmsicasdessapasta1Click();
-    // List editing and presentation.
     void Limparlista1Click();
     void Abrirpastapai1Click();
     void Copiarnomedamsica1Click();
@@ -167,48 +156,24 @@ public:
     void AbrirnoWindowsExplorer1Click();
     void Removerdalista1Click();
     void DeletaSelecionado(platform::ListBox* list);
-    QPoint PontoInicioArraste;
-    void SoltaNaLista(platform::ListBox* list, const QPoint& point);
-    // Playback.
-    void kivTracker1ChangedValue(TkivTracker* sender, int value);
-    void btStopClick();
-    void btRepetirTudoClick();
-    void btRepetirClick();
-    void btAleatorioClick();
-    // Web radio and the effects.
-    void btEqClick();
-    void listaRadiosDblClick();
-    void btPararRadioClick();
-    void btRadioPrevClick();
-    void btRadioNextClick();
-    void cbDirectConnectionClick();
-    void chkNuncaPararGravaClick();
-    // Search.
+    // Search and playlists.
     void Pesquisarnaplaylistprincipal1Click();
     void Limparlistadesugestesdebusca1Click();
     void Copiarresultadosdabusca1Click();
     void jClick();
-    // Playlists.
     void Abrirplaylist1Click();
     void Salvarplaylist1Click();
     void Carregarmsicasdaplaylist1Click();
-    void ExportarplaylistemHTMLcomcaminhos1Click();
     void Salvarplaylist2Click();
-    void Salvarlistadefavoritos1Click();
-    void Carregarlistadefavoritos1Click();
-    void Salvarcomoplaylist1Click();
     // Window modes, tray, language, options.
     bool BandejaDisponivel() const;
-    void btSmpNoTopoClick();
     void Modocompacto1Click();
     void Minimizarnabandeja1Click();
-    void Personalizar1Click();
     void bandejaClick();
     void TimerLimpaBandejaTimer();
     // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
     void CarregaLinguagemX();
     void English1Click();
-    void Portugus1Click();
     void Configuraesdoprograma1Click();
 
 signals:
@@ -267,24 +232,46 @@ private:
     void ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y);
     void TeclaNaLista(platform::ListBox* list, int key);
     void TocaEntradaDe(platform::ListBox* source);
-    // An address played from a list: it is selected in the radio list (added when missing) and
-    // the radio plays it.
+    // An address played from a list: selected in the radio list (added when missing) and played.
     void playOnRadio(const QString& address);
     void listaDblClick();
     void listaFavoritosDblClick();
     void listaTocadasDblClick();
+    QPoint PontoInicioArraste;
+    void SoltaNaLista(platform::ListBox* list, const QPoint& point);
+
+    // ---- playlists ----
+    void ExportarplaylistemHTMLcomcaminhos1Click();
+    void Salvarlistadefavoritos1Click();
+    void Carregarlistadefavoritos1Click();
+    void Salvarcomoplaylist1Click();
     // Writes a list to a playlist chosen in the save dialog; a failed write says so.
     void SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt);
+
+    // ---- folder scans and monitored folders ----
+    void Adicionarpastacomsubpastas1Click();
+    void Adicionartodasasmsicasdapastadele1Click();
+    void Adicionartodasasmsicasdapastadeleincluindosubpastas1Click();
+    void Adicionarocaminhodelenalistadepastas1Click();
+    void btCarregarPastaAgoraClick();
+    void btAddPastaPorCaminhoClick();
+    void btProcuraPastaMonitoradaClick();
+    void listaPastasDblClick();
+    void Carregarmsicasdessapasta1Click();
     void chkMonitorarPastasClick();
     void TimerVaiCarregarPastasTimer();
 
-    // ---- playback, radio recording, keys ----
+    // ---- playback and keys ----
     void btPlayClick();
     void btPauseClick();
+    void btStopClick();
     void btPrevClick();
     void btNextClick();
+    void btRepetirTudoClick();
+    void btRepetirClick();
+    void btAleatorioClick();
+    void kivTracker1ChangedValue(TkivTracker* sender, int value);
     void barraVolumeChange();
-    void btGravarRadioClick();
     // Repaints a list before returning, so a moved playing mark shows at once.
     void RepintaAgora(platform::ListBox* list);
     void DefineTituloDaAplicacao(const QString& title);
@@ -293,6 +280,16 @@ private:
     void FormKeyDown(int key);
     static int ComandoDeMidia(int qtKey);
     void InstalaTeclado();
+
+    // ---- web radio, its recording, and the effects ----
+    void btEqClick();
+    void listaRadiosDblClick();
+    void btPararRadioClick();
+    void btRadioPrevClick();
+    void btRadioNextClick();
+    void cbDirectConnectionClick();
+    void chkNuncaPararGravaClick();
+    void btGravarRadioClick();
 
     // ---- menus, skins, modes, tray and transparency ----
     void menupopPopup();
@@ -303,6 +300,7 @@ private:
     void Desativarskin1Click();
     void Padro2Click();
     void btModoClick();
+    void btSmpNoTopoClick();
     void segmacClick();
     void menuigurlClick();
     void menununcamudarmusicaClick();
@@ -311,6 +309,7 @@ private:
     void Muita1Click();
     void Mdia1Click();
     void Pouca1Click();
+    void Personalizar1Click();
     void Semtrasparncia1Click();
     void Mostrarjanela1Click();
     void Desativartransparncia1Click();
@@ -318,6 +317,7 @@ private:
 
     // ---- language, error list, about ----
     void DefineTexto(QObject* component, Propriedade property, const QString& text);
+    void Portugus1Click();
     void Suggestabettertranslation1Click();
     void Copiarmensagemdeerro1Click();
     void Fecharpaineldeerros1Click();
