@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -69,6 +72,23 @@ const char* ListName(WindowHarness::Page page)
         return "listaPastas";
     case WindowHarness::Page::Played:
         return "listaTocadas";
+    }
+    return "";
+}
+
+const char* PageName(WindowHarness::Page page)
+{
+    switch (page) {
+    case WindowHarness::Page::Music:
+        return "abamusica";
+    case WindowHarness::Page::Radios:
+        return "abaradio";
+    case WindowHarness::Page::Favourites:
+        return "abaFavoritos";
+    case WindowHarness::Page::Folders:
+        return "abaPastas";
+    case WindowHarness::Page::Played:
+        return "abaTocadas";
     }
     return "";
 }
@@ -171,6 +191,12 @@ QStringList WindowHarness::rows(Page page) const { return list(page).Items().ite
 
 void WindowHarness::setRows(Page page, const QStringList& rows) const { list(page).Items().setItems(rows); }
 
+bool WindowHarness::pageShown(Page page) const
+{
+    auto* tabs = component<QTabWidget>("abas");
+    return tabs && tabs->currentWidget() && tabs->currentWidget() == component<QWidget>(PageName(page));
+}
+
 int WindowHarness::playingRow() const { return window_ ? window_->playback().MusicaQTaTocando() : -1; }
 
 void WindowHarness::setPlayingRow(int row) const
@@ -242,6 +268,19 @@ void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
     clickThroughTheWindow(box.viewport(), box.visualRect(box.model()->index(row, 0)).center(), button);
 }
 
+void WindowHarness::showPage(Page page) const
+{
+    auto* tabs = component<QTabWidget>("abas");
+    auto* sheet = component<QWidget>(PageName(page));
+    ASSERT_TRUE(tabs && sheet);
+    QTabBar* bar = tabs->tabBar();
+    const QPoint point = bar->tabRect(tabs->indexOf(sheet)).center();
+    if (window_->isVisible() && bar->isVisible())
+        clickThroughTheWindow(bar, point, Qt::LeftButton);
+    else
+        QTest::mouseClick(bar, Qt::LeftButton, {}, point);
+}
+
 void WindowHarness::clickComponent(const char* name) const
 {
     auto* target = component<QWidget>(name);
@@ -254,6 +293,13 @@ void WindowHarness::clickButton(const char* name) const
     auto* button = component<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowHarness::clickTrayIcon() const
+{
+    auto* icon = component<QSystemTrayIcon>("bandeja");
+    ASSERT_NE(icon, nullptr);
+    emit icon->activated(QSystemTrayIcon::Trigger);
 }
 
 void WindowHarness::chooseMenuItem(const char* name) const

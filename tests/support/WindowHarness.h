@@ -65,6 +65,7 @@ public:
     enum class Page { Music, Radios, Favourites, Folders, Played };
     platform::ListBox& list(Page page) const;
     QStringList rows(Page page) const;
+    bool pageShown(Page page) const;
     void setRows(Page page, const QStringList& rows) const;
     // The music list's row of the loaded track, -1 when none.
     int playingRow() const;
@@ -87,10 +88,14 @@ public:
     // Clicks a row of a page's list, through the window as the desktop delivers a click: the
     // list takes the focus and the row is selected.
     void clickRow(Page page, int row, Qt::MouseButton button = Qt::LeftButton) const;
+    // Shows a page as a click on its tab does (through the window while the tabs show).
+    void showPage(Page page) const;
     // Clicks the middle of a component, through the window, as the desktop delivers it.
     void clickComponent(const char* name) const;
     // Clicks a button by its component name.
     void clickButton(const char* name) const;
+    // A click on the notification-area icon, as the desktop reports it.
+    void clickTrayIcon() const;
     // Runs a menu item by its component name, as choosing it does.
     void chooseMenuItem(const char* name) const;
     // A component by its name, null when the window has none of that name and kind.
