@@ -26,10 +26,7 @@ protected:
         harness.setRows(Radios, {});
     }
 
-    static constexpr auto Music = WindowHarness::Page::Music;
-    static constexpr auto Radios = WindowHarness::Page::Radios;
-    static constexpr auto Favourites = WindowHarness::Page::Favourites;
-    static constexpr auto Folders = WindowHarness::Page::Folders;
+    using enum WindowHarness::Page;
     platform::ListBox& list(WindowHarness::Page page) const { return harness.list(page); }
     const Tfrorv3::Balao& balloon() const { return window->BalaoAtual; }
     QTimer& balloonTimer() const { return *harness.component<QTimer>("TimerLimpaBandeja"); }

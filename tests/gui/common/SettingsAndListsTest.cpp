@@ -42,10 +42,7 @@ QStringList keysOf(const QByteArray& ini)
 
 class SettingsAndLists : public ConfigFolderFixture {
 protected:
-    static constexpr auto Music = WindowHarness::Page::Music;
-    static constexpr auto Radios = WindowHarness::Page::Radios;
-    static constexpr auto Favourites = WindowHarness::Page::Favourites;
-    static constexpr auto Folders = WindowHarness::Page::Folders;
+    using enum WindowHarness::Page;
 
     platform::ListBox& list(WindowHarness::Page page) const { return harness.list(page); }
     QComboBox& suggestions() const { return *harness.component<QComboBox>("procura"); }

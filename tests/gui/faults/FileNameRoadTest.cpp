@@ -21,7 +21,7 @@ namespace {
 
 class NameRoad : public ConfigFolderFixture {
 protected:
-    static constexpr auto Music = WindowHarness::Page::Music;
+    using enum WindowHarness::Page;
 
     // Started with no arguments unless a test gives some.
     void SetUp() override

@@ -29,11 +29,7 @@ public:
 
 class ListEditing : public MainWindowFixture {
 protected:
-    static constexpr auto Music = WindowHarness::Page::Music;
-    static constexpr auto Radios = WindowHarness::Page::Radios;
-    static constexpr auto Favourites = WindowHarness::Page::Favourites;
-    static constexpr auto Folders = WindowHarness::Page::Folders;
-    static constexpr auto Played = WindowHarness::Page::Played;
+    using enum WindowHarness::Page;
 
     ListEditing()
     {
