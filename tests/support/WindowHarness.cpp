@@ -4,12 +4,14 @@
 #include "platform/Shell.h"
 #include "player/playback/Playback.h"
 #include "player/ProcessState.h"
+#include "player/kivTracker.h"
 #include "player/principal/StartupHooks.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -61,38 +63,27 @@ private:
 bool trayThere = false;
 uint32_t reportedAudioVersion = 0;
 
-const char* ListName(WindowHarness::Page page)
-{
-    switch (page) {
-    case WindowHarness::Page::Music:
-        return "lista";
-    case WindowHarness::Page::Radios:
-        return "listaRadios";
-    case WindowHarness::Page::Favourites:
-        return "listaFavoritos";
-    case WindowHarness::Page::Folders:
-        return "listaPastas";
-    case WindowHarness::Page::Played:
-        return "listaTocadas";
-    }
-    return "";
-}
+// A page's list and its sheet in the tabs, by component name.
+struct PageComponents {
+    const char* list;
+    const char* sheet;
+};
 
-const char* PageName(WindowHarness::Page page)
+PageComponents ComponentsOf(WindowHarness::Page page)
 {
     switch (page) {
     case WindowHarness::Page::Music:
-        return "abamusica";
+        return {"lista", "abamusica"};
     case WindowHarness::Page::Radios:
-        return "abaradio";
+        return {"listaRadios", "abaradio"};
     case WindowHarness::Page::Favourites:
-        return "abaFavoritos";
+        return {"listaFavoritos", "abaFavoritos"};
     case WindowHarness::Page::Folders:
-        return "abaPastas";
+        return {"listaPastas", "abaPastas"};
     case WindowHarness::Page::Played:
-        return "abaTocadas";
+        return {"listaTocadas", "abaTocadas"};
     }
-    return "";
+    return {"", ""};
 }
 
 }  // namespace
@@ -183,7 +174,7 @@ void WindowHarness::close()
 
 platform::ListBox& WindowHarness::list(Page page) const
 {
-    auto* box = component<platform::ListBox>(ListName(page));
+    auto* box = component<platform::ListBox>(ComponentsOf(page).list);
     if (!box)
         throw std::logic_error("the window has no such list");
     return *box;
@@ -196,7 +187,7 @@ void WindowHarness::setRows(Page page, const QStringList& rows) const { list(pag
 bool WindowHarness::pageShown(Page page) const
 {
     auto* tabs = component<QTabWidget>("abas");
-    return tabs && tabs->currentWidget() && tabs->currentWidget() == component<QWidget>(PageName(page));
+    return tabs && tabs->currentWidget() && tabs->currentWidget() == component<QWidget>(ComponentsOf(page).sheet);
 }
 
 int WindowHarness::playingRow() const { return window_ ? window_->playback().MusicaQTaTocando() : -1; }
@@ -205,6 +196,14 @@ void WindowHarness::setPlayingRow(int row) const
 {
     if (window_)
         window_->playback().DefineMusicaQTaTocando(row);
+}
+
+TkivTracker& WindowHarness::seekBar() const
+{
+    auto* bar = window_ ? window_->findChild<TkivTracker*>() : nullptr;
+    if (!bar)
+        throw std::logic_error("the window has no seek bar");
+    return *bar;
 }
 
 QString WindowHarness::statusText() const
@@ -273,7 +272,7 @@ void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
 void WindowHarness::showPage(Page page) const
 {
     auto* tabs = component<QTabWidget>("abas");
-    auto* sheet = component<QWidget>(PageName(page));
+    auto* sheet = component<QWidget>(ComponentsOf(page).sheet);
     ASSERT_TRUE(tabs && sheet);
     QTabBar* bar = tabs->tabBar();
     const QPoint point = bar->tabRect(tabs->indexOf(sheet)).center();
@@ -314,6 +313,16 @@ void WindowHarness::clickTrayIcon() const
     auto* icon = component<QSystemTrayIcon>("bandeja");
     ASSERT_NE(icon, nullptr);
     emit icon->activated(QSystemTrayIcon::Trigger);
+}
+
+QMenu* WindowHarness::openMainMenu() const
+{
+    auto* image = component<QWidget>("btMenuImg");
+    auto* menu = component<QMenu>("menuzinpop");
+    if (!image || !menu)
+        return nullptr;
+    QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+    return waitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
 }
 
 void WindowHarness::chooseMenuItem(const char* name) const

@@ -22,6 +22,9 @@
 #include <memory>
 #include <optional>
 
+class QMenu;
+class TkivTracker;
+
 namespace platform {
 class ListBox;
 class Shell;
@@ -72,6 +75,8 @@ public:
     int playingRow() const;
     // Marks a row as the loaded track's without starting it (to set a scene quickly).
     void setPlayingRow(int row) const;
+    // The seek bar of the music page (the window's one track bar; it has no component name).
+    TkivTracker& seekBar() const;
     QString statusText() const;
     QString caption() const;
     // The error panel below the lists: its text as shown, and whether it shows.
@@ -100,6 +105,8 @@ public:
     void clickButton(const char* name) const;
     // A click on the notification-area icon, as the desktop reports it.
     void clickTrayIcon() const;
+    // Opens the main menu as a click on the menu image does; null when it did not show.
+    QMenu* openMainMenu() const;
     // Runs a menu item by its component name, as choosing it does.
     void chooseMenuItem(const char* name) const;
     // A component by its name, null when the window has none of that name and kind.
