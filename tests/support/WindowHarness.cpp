@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -212,6 +213,15 @@ QString WindowHarness::statusText() const
     return bar ? bar->currentMessage() : QString();
 }
 
+WindowHarness::RadioLines WindowHarness::radioLines() const
+{
+    const auto text = [this](const char* name) {
+        auto* label = component<QLabel>(name);
+        return label ? label->text() : QString();
+    };
+    return {text("Label3"), text("Label4"), text("Label5")};
+}
+
 QString WindowHarness::errorListText() const
 {
     auto* panel = component<QPlainTextEdit>("memolog");
@@ -226,12 +236,14 @@ bool WindowHarness::errorListShown() const
 
 QString WindowHarness::caption() const { return window_ ? window_->windowTitle() : QString(); }
 
-void WindowHarness::playRow(int row) const
+void WindowHarness::playRow(int row) const { doubleClickRow(Page::Music, row); }
+
+void WindowHarness::doubleClickRow(Page page, int row) const
 {
-    platform::ListBox& music = list(Page::Music);
-    const QPoint point = music.visualRect(music.model()->index(row, 0)).center();
-    QTest::mouseClick(music.viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(music.viewport(), Qt::LeftButton, {}, point);
+    platform::ListBox& box = list(page);
+    const QPoint point = box.visualRect(box.model()->index(row, 0)).center();
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, point);
 }
 
 void WindowHarness::pressKey(int key, Qt::KeyboardModifiers modifiers) const
@@ -308,11 +320,25 @@ void WindowHarness::clickButton(const char* name) const
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void WindowHarness::clickTrayIcon() const
+void WindowHarness::dragRow(Page page, int from, int to) const
 {
-    auto* icon = component<QSystemTrayIcon>("bandeja");
-    ASSERT_NE(icon, nullptr);
-    emit icon->activated(QSystemTrayIcon::Trigger);
+    platform::ListBox& box = list(page);
+    const auto pointOf = [&box](int row) {
+        return row >= 0 ? box.visualRect(box.model()->index(row, 0)).center()
+                        : QPoint(5, box.viewport()->height() - 2);
+    };
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    emit box.ownDragDropped(pointOf(to));
+}
+
+void WindowHarness::seekTo(int value) const
+{
+    TkivTracker& bar = seekBar();
+    ASSERT_LT(bar.Minimum(), bar.Maximum()) << "the bar has no range to seek in";
+    const double fraction = double(value - bar.Minimum()) / double(bar.Maximum() - bar.Minimum());
+    const int x = bar.TrackStart() + qRound(fraction * (bar.TrackEnd() - bar.TrackStart()));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(x, bar.height() / 2));
 }
 
 QMenu* WindowHarness::openMainMenu() const
@@ -323,6 +349,13 @@ QMenu* WindowHarness::openMainMenu() const
         return nullptr;
     QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
     return waitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+}
+
+void WindowHarness::clickTrayIcon() const
+{
+    auto* icon = component<QSystemTrayIcon>("bandeja");
+    ASSERT_NE(icon, nullptr);
+    emit icon->activated(QSystemTrayIcon::Trigger);
 }
 
 void WindowHarness::chooseMenuItem(const char* name) const
