@@ -10,8 +10,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -290,6 +292,18 @@ void WindowHarness::showPage(Page page) const
         clickThroughTheWindow(bar, point, Qt::LeftButton);
     else
         QTest::mouseClick(bar, Qt::LeftButton, {}, point);
+}
+
+void WindowHarness::dropFiles(const QList<QUrl>& files) const
+{
+    ASSERT_TRUE(window_) << "a drop needs the window";
+    QMimeData data;
+    data.setUrls(files);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &drop);
 }
 
 void WindowHarness::clickComponent(const char* name) const

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 
 #include <cstdint>
 #include <memory>
@@ -103,6 +104,9 @@ public:
     void clickRow(Page page, int row, Qt::MouseButton button = Qt::LeftButton) const;
     // Shows a page as a click on its tab does (through the window while the tabs show).
     void showPage(Page page) const;
+    // Files dragged from the file manager and dropped on the window: the drag enters, is
+    // accepted, then drops.
+    void dropFiles(const QList<QUrl>& files) const;
     // Clicks the middle of a component, through the window, as the desktop delivers it.
     void clickComponent(const char* name) const;
     // Clicks a button by its component name.
