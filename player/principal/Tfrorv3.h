@@ -123,58 +123,8 @@ public:
     QString TextoDe(QObject* component, Propriedade property) const;
 
     // ---- still reached by tests; private once they act as the user does ----
-    // Start-up, shutdown, menus.
     void Sair1Click();
     void sairnoxmenuClick();
-    void btMenuClick();
-    void menuzinpopPopup();
-    // Which handler each menu item runs.
-    struct LigacaoDeMenu {
-        QAction* Tfrorv3::*item;
-        void (Tfrorv3::*handler)();
-    };
-    static const std::vector<LigacaoDeMenu>& LigacoesDosMenus();
-    // Lists: adding and editing.
-    void btAddMusicClick();
-    void AdicionarUR1Click();
-    void btUrlClick();
-    void dropEvent(QDropEvent* event) override;
-    void Adicionaraosfavoritos2Click();
-    void Adicionaraqueesttocando1Click();
-    void Adicionartodososfavoritosnaplaylist1Click();
-    void Limparlista1Click();
-    void Abrirpastapai1Click();
-    void Copiarnomedamsica1Click();
-    void Copiarcaminhocompleto1Click();
-    void Removeritensduplicados1Click();
-    void Removerarquivosinvlidos1Click();
-    void Irparaposio1Click();
-    void Reordenarlista1Click();
-    void menuShuffleClick();
-    void Reordenarlistaderdiosordemalfabtica1Click();
-    void Removeritensduplicadosdalistaderdios1Click();
-    void AbrirnoWindowsExplorer1Click();
-    void Removerdalista1Click();
-    void DeletaSelecionado(platform::ListBox* list);
-    // Search and playlists.
-    void Pesquisarnaplaylistprincipal1Click();
-    void Limparlistadesugestesdebusca1Click();
-    void Copiarresultadosdabusca1Click();
-    void jClick();
-    void Abrirplaylist1Click();
-    void Salvarplaylist1Click();
-    void Carregarmsicasdaplaylist1Click();
-    void Salvarplaylist2Click();
-    // Window modes, tray, language, options.
-    bool BandejaDisponivel() const;
-    void Modocompacto1Click();
-    void Minimizarnabandeja1Click();
-    void bandejaClick();
-    void TimerLimpaBandejaTimer();
-    // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
-    void CarregaLinguagemX();
-    void English1Click();
-    void Configuraesdoprograma1Click();
 
 signals:
     // The selected station was asked to play.
@@ -223,10 +173,33 @@ private:
     void DefineSempreNoTopo(bool on);
     void MostraConfigNosBotoes();
 
-    // ---- lists: adding, presentation, the pointer ----
+    // ---- lists: adding, editing, presentation, the pointer ----
+    void btAddMusicClick();
+    void AdicionarUR1Click();
+    void btUrlClick();
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void Adicionaraosfavoritos2Click();
     void Adicionaraosfavoritos3Click();
+    void Adicionaraqueesttocando1Click();
+    void Adicionartodososfavoritosnaplaylist1Click();
+    // Editing.
+    void Limparlista1Click();
+    void Abrirpastapai1Click();
+    void Copiarnomedamsica1Click();
+    void Copiarcaminhocompleto1Click();
+    void Removeritensduplicados1Click();
+    void Removerarquivosinvlidos1Click();
+    void Irparaposio1Click();
+    void Reordenarlista1Click();
+    void menuShuffleClick();
+    void Reordenarlistaderdiosordemalfabtica1Click();
+    void Removeritensduplicadosdalistaderdios1Click();
+    void AbrirnoWindowsExplorer1Click();
+    void Removerdalista1Click();
+    void DeletaSelecionado(platform::ListBox* list);
+    // Presentation and the pointer.
     void LigaListas();
     void DesenhaLinha(platform::ListBox* list, QPainter& painter, int row, const QRect& rect);
     void ProcessaBtDireitoNaLista(platform::ListBox* list, int x, int y);
@@ -240,7 +213,17 @@ private:
     QPoint PontoInicioArraste;
     void SoltaNaLista(platform::ListBox* list, const QPoint& point);
 
+    // ---- search ----
+    void Pesquisarnaplaylistprincipal1Click();
+    void Limparlistadesugestesdebusca1Click();
+    void Copiarresultadosdabusca1Click();
+    void jClick();
+
     // ---- playlists ----
+    void Abrirplaylist1Click();
+    void Salvarplaylist1Click();
+    void Carregarmsicasdaplaylist1Click();
+    void Salvarplaylist2Click();
     void ExportarplaylistemHTMLcomcaminhos1Click();
     void Salvarlistadefavoritos1Click();
     void Carregarlistadefavoritos1Click();
@@ -292,8 +275,16 @@ private:
     void btGravarRadioClick();
 
     // ---- menus, skins, modes, tray and transparency ----
+    void btMenuClick();
+    void menuzinpopPopup();
     void menupopPopup();
     void menuTocadasPopup();
+    // Which handler each menu item runs.
+    struct LigacaoDeMenu {
+        QAction* Tfrorv3::*item;
+        void (Tfrorv3::*handler)();
+    };
+    static const std::vector<LigacaoDeMenu>& LigacoesDosMenus();
     // Shows again every item with a shortcut, and the submenus holding one; true when any is there.
     bool MostraItensComAtalho(QMenu* menu);
     void Selecionarskin1Click();
@@ -301,6 +292,11 @@ private:
     void Padro2Click();
     void btModoClick();
     void btSmpNoTopoClick();
+    void Modocompacto1Click();
+    void Minimizarnabandeja1Click();
+    bool BandejaDisponivel() const;
+    void bandejaClick();
+    void TimerLimpaBandejaTimer();
     void segmacClick();
     void menuigurlClick();
     void menununcamudarmusicaClick();
@@ -315,8 +311,11 @@ private:
     void Desativartransparncia1Click();
     void IrparaabaRdios1Click();
 
-    // ---- language, error list, about ----
+    // ---- language, error list, about, options ----
+    // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
+    void CarregaLinguagemX();
     void DefineTexto(QObject* component, Propriedade property, const QString& text);
+    void English1Click();
     void Portugus1Click();
     void Suggestabettertranslation1Click();
     void Copiarmensagemdeerro1Click();
@@ -324,6 +323,7 @@ private:
     void Fecharquadrodeerros1Click();
     void btHelpClick();
     void VdeosExperimenteoTavrinoMP1Click();
+    void Configuraesdoprograma1Click();
     static QString TextoSobre();
     static QUrl PaginaDoPlayerDeVideo();
 
