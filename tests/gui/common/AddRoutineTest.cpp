@@ -28,7 +28,7 @@ protected:
 
     using enum WindowHarness::Page;
     platform::ListBox& list(WindowHarness::Page page) const { return harness.list(page); }
-    const Tfrorv3::Balao& balloon() const { return window->BalaoAtual; }
+    const Tfrorv3::Balao& balloon() const { return window->BalaoAtual(); }
     QTimer& balloonTimer() const { return *harness.component<QTimer>("TimerLimpaBandeja"); }
 
     // Creates an empty file (or, for a name ending in "/", a folder) in the fixture folder.
