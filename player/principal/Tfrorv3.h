@@ -33,7 +33,7 @@ namespace platform {
 class HandOverServer;
 }
 
-class Tfrorv3 : public QMainWindow, public WindowComponents {
+class Tfrorv3 : public QMainWindow, private WindowComponents {
     Q_OBJECT
 public:
     Tfrorv3();
@@ -122,10 +122,6 @@ public:
     std::vector<TextoDeComponente> TextosEmIngles() const;
     QString TextoDe(QObject* component, Propriedade property) const;
 
-    // ---- still reached by tests; private once they act as the user does ----
-    void Sair1Click();
-    void sairnoxmenuClick();
-
 signals:
     // The selected station was asked to play.
     void radioRequested(int row);
@@ -160,6 +156,8 @@ private:
     // The window's own widgets in the skin's colours (true) or the built-in ones (false).
     void colourWidgets(bool skin);
     void ApplicationEvents1Exception();
+    void Sair1Click();
+    void sairnoxmenuClick();
 
     // ---- settings ----
     void CarregaConfig();
