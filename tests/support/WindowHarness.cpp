@@ -256,6 +256,18 @@ void WindowHarness::clickButton(const char* name) const
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void WindowHarness::dragRow(Page page, int from, int to) const
+{
+    platform::ListBox& box = list(page);
+    const auto pointOf = [&box](int row) {
+        return row >= 0 ? box.visualRect(box.model()->index(row, 0)).center()
+                        : QPoint(5, box.viewport()->height() - 2);
+    };
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    emit box.ownDragDropped(pointOf(to));
+}
+
 void WindowHarness::chooseMenuItem(const char* name) const
 {
     auto* item = component<QAction>(name);

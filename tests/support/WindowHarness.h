@@ -91,6 +91,10 @@ public:
     void clickComponent(const char* name) const;
     // Clicks a button by its component name.
     void clickButton(const char* name) const;
+    // Drags row `from` of a page's list onto row `to` (-1: below the last row), or from below the
+    // last row when `from` is -1: the press and release on the starting point, then the drop the
+    // list reports for a drag of its own rows (the offscreen platform runs no drag session).
+    void dragRow(Page page, int from, int to) const;
     // Runs a menu item by its component name, as choosing it does.
     void chooseMenuItem(const char* name) const;
     // A component by its name, null when the window has none of that name and kind.

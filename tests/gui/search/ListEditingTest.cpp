@@ -61,19 +61,19 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     window->Removerdalista1Click();
     EXPECT_EQ(music().first(), "/m/b.mp3");
     EXPECT_EQ(window->lista->ItemIndex(), 0);
-    // Another row goes: the playing number stays and now marks the next entry.
+    // Another row goes: the playing mark stays on its entry.
     window->playback().VaiTocar("/m/f.mp3");
     ASSERT_EQ(harness.playingRow(), 3);
     window->lista->SetItemIndex(1);
     window->Removerdalista1Click();
-    EXPECT_EQ(harness.playingRow(), 3);
+    EXPECT_EQ(harness.playingRow(), 2);
     // A favourite that is the playing file goes without stopping anything.
     window->listaFavoritos->Items().setItems({"/m/f.mp3"});
     showPage(window->abaFavoritos);
     window->listaFavoritos->SetItemIndex(0);
     window->DeletaSelecionado(window->listaFavoritos);
     EXPECT_EQ(window->listaFavoritos->Count(), 0);
-    EXPECT_EQ(harness.playingRow(), 3);
+    EXPECT_EQ(harness.playingRow(), 2);
     // Without a selection nothing changes.
     window->lista->SetItemIndex(-1);
     const QStringList before = music();
@@ -81,7 +81,7 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     EXPECT_EQ(music(), before);
 }
 
-TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlayingNumber)
+TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndStopsNothing)
 {
     QTemporaryDir dir;
     const auto make = [&dir](const QString& name) {
@@ -100,7 +100,7 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     window->Removerarquivosinvlidos1Click();
     EXPECT_EQ(music(), (QStringList{kept1, kept2})) << "stream addresses and folders go too";
     EXPECT_EQ(window->lista->ItemIndex(), 1) << "the selection follows its entry";
-    EXPECT_EQ(harness.playingRow(), 2) << "nothing stops and the number stays";
+    EXPECT_EQ(harness.playingRow(), -1) << "nothing stops; the playing entry went, so no row is marked";
 
     window->lista->Items().setItems({kept1, dir.filePath("gone.mp3")});
     window->lista->SetItemIndex(1);
@@ -108,7 +108,7 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     EXPECT_EQ(window->lista->ItemIndex(), -1) << "a removed selected entry leaves no selection";
 }
 
-TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNumber)
+TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingEntry)
 {
     window->lista->Items().setItems({"x.mp3", "X.MP3", "a.mp3"});
     window->lista->SetItemIndex(1);
@@ -116,16 +116,16 @@ TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNu
     window->Removeritensduplicados1Click();
     EXPECT_EQ(music(), (QStringList{"a.mp3", "x.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), -1);
-    EXPECT_EQ(harness.playingRow(), 2);
+    EXPECT_EQ(harness.playingRow(), 0);
 
     window->listaRadios->Items().setItems({"http://B.example/", "http://a.example/", "http://b.example/"});
     window->webRadio().setRadioQTaTocando(1);
     window->Removeritensduplicadosdalistaderdios1Click();
     EXPECT_EQ(window->listaRadios->Items().items(), (QStringList{"http://a.example/", "http://B.example/"}));
-    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 0);
 }
 
-TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
+TEST_F(ListEditing, SortingKeepsTheSelectedRowNumberAndThePlayingEntry)
 {
     window->lista->Items().setItems({"Bossa.mp3", "axe.mp3", "Choro.mp3"});
     window->lista->SetItemIndex(2);
@@ -133,7 +133,7 @@ TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
     window->Reordenarlista1Click();
     EXPECT_EQ(music(), (QStringList{"axe.mp3", "Bossa.mp3", "Choro.mp3"}));
     EXPECT_EQ(window->lista->ItemIndex(), 2);
-    EXPECT_EQ(harness.playingRow(), 0) << "now marking whatever entry the sort put there";
+    EXPECT_EQ(harness.playingRow(), 1) << "the mark follows its entry";
     window->lista->Items().add("aaa.mp3");
     EXPECT_EQ(music().last(), "aaa.mp3") << "later adds go to the end";
 
