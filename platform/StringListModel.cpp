@@ -185,30 +185,58 @@ void StringListModel::setItemsFrom(const StringListModel& other, const std::vect
     endResetModel();
 }
 
-void StringListModel::reorder(const std::vector<int>& order)
+void StringListModel::rearrange(const std::vector<int>& order, LayoutChangeHint hint, const std::vector<int>* newRowOf)
 {
-    beginResetModel();
+    emit layoutAboutToBeChanged({}, hint);
+    const QModelIndexList held = persistentIndexList();
     rows_.reorder(order);
     index_.changedFrom(0);
-    endResetModel();
+    if (!held.isEmpty()) {
+        std::vector<int> inverse;
+        if (!newRowOf) {
+            inverse.resize(order.size());
+            for (size_t row = 0; row < order.size(); ++row)
+                inverse[size_t(order[row])] = int(row);
+            newRowOf = &inverse;
+        }
+        QModelIndexList moved;
+        moved.reserve(held.size());
+        for (const QModelIndex& old : held)
+            moved.append(index((*newRowOf)[size_t(old.row())]));
+        changePersistentIndexList(held, moved);
+    }
+    emit layoutChanged({}, hint);
 }
 
-void StringListModel::sortCaseless() { reorder(CaselessOrder(rows_)); }
+void StringListModel::sortCaseless() { rearrange(CaselessOrder(rows_), VerticalSortHint); }
 
 void StringListModel::removeDuplicatesCaseless()
 {
-    // Equal texts stand together after the sort; the first row of each run stays.
+    // Equal texts stand together after the sort; the first row of each run stays. The others go
+    // to the end and then as one removal, and whatever held on to one of them holds the row that
+    // stays of its group.
     std::vector<bool> firstOfGroup;
-    const std::vector<int> order = CaselessOrder(rows_, &firstOfGroup);
-    std::vector<int> unique;
-    unique.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
+    const std::vector<int> sorted = CaselessOrder(rows_, &firstOfGroup);
+    std::vector<int> order;
+    std::vector<int> extra;
+    std::vector<int> newRowOf(sorted.size());
+    order.reserve(sorted.size());
+    int kept = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
         if (firstOfGroup[i])
-            unique.push_back(order[i]);
-    beginResetModel();
-    rows_.reorder(unique);
+            order.push_back(sorted[i]), ++kept;
+        else
+            extra.push_back(sorted[i]);
+        newRowOf[size_t(sorted[i])] = kept - 1;
+    }
+    order.insert(order.end(), extra.begin(), extra.end());
+    rearrange(order, VerticalSortHint, &newRowOf);
+    if (kept < count()) {
+        beginRemoveRows({}, kept, count() - 1);
+        rows_.remove(kept, count() - kept);
+        endRemoveRows();
+    }
     index_.drop();
-    endResetModel();
 }
 
 void StringListModel::shuffle(const std::function<int(int)>& draw)
@@ -221,7 +249,7 @@ void StringListModel::shuffle(const std::function<int(int)>& draw)
         order[size_t(row)] = row;
     for (int i = 0; i < n; ++i)
         std::swap(order[size_t(i)], order[size_t(i + draw(n - i))]);
-    reorder(order);
+    rearrange(order, NoLayoutChangeHint);
 }
 
 void StringListModel::removeRowsWhere(int first, int last, const std::function<bool(int row)>& remove)

@@ -57,11 +57,13 @@ public:
     // The given rows of another list, in that order, with their notes.
     void setItemsFrom(const StringListModel& other, const std::vector<int>& rows);
 
-    // Whole-list edits, each one step for the views however long the list is.
+    // Whole-list edits, each one step for the views however long the list is: a change of layout
+    // that carries persistent indexes along with their rows.
     // Sorts the rows alphabetically without regard to case (by their case-folded texts); rows
     // that compare equal keep their order.
     void sortCaseless();
-    // Sorts as above and keeps the first row of every group of texts equal without regard to case.
+    // Sorts as above and keeps the first row of every group of texts equal without regard to case
+    // (then one removal of the others, from the end).
     void removeDuplicatesCaseless();
     // Exchanges row i with row i + draw(count - i) for every row from the top; draw(n) gives a
     // number in 0..n-1.
@@ -77,7 +79,9 @@ public:
     static QString foldCase(const QString& text) { return text.toCaseFolded(); }
 
 private:
-    void reorder(const std::vector<int>& order);
+    // Puts the rows in `order` (new row -> old row). `newRowOf` (old row -> new row) says where the
+    // persistent indexes go; without it they follow their rows.
+    void rearrange(const std::vector<int>& order, LayoutChangeHint hint, const std::vector<int>* newRowOf = nullptr);
     // From the top, for a list without an index: one question costs less than building it.
     int scanCaseless(const TextRows::Folded& folded) const;
 

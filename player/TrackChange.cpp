@@ -9,7 +9,8 @@ TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playi
     if (rowCount <= 0)
         return {Action::StopAtEnd};
     if (flags.repetirSelecionada)
-        return {Action::Play, playingRow};
+        return playingRow >= 0 && playingRow < rowCount ? TrackChangeDecision{Action::Play, playingRow}
+                                                        : TrackChangeDecision{Action::StopAtEnd};
     if (flags.aleatorio)
         return {Action::Play, drawRow(rowCount)};
     if (playingRow >= rowCount - 1)

@@ -21,7 +21,9 @@ struct TrackChangeDecision {
 };
 
 // `playingRow` is the row that ended; the end of the list and the next row both count from it,
-// also when the user moved the selection elsewhere meanwhile. `drawRow(n)` gives a row in 0..n-1.
+// also when the user moved the selection elsewhere meanwhile. It is -1 when the entry left the
+// list while it played: the next row is then the first, and there is nothing to repeat.
+// `drawRow(n)` gives a row in 0..n-1.
 TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playingRow, int rowCount,
                                         const std::function<int(int)>& drawRow);
 

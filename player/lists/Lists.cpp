@@ -109,12 +109,8 @@ void Lists::addPlayed(const QString& entry)
 
 void Lists::moveRow(platform::ListBox* list, int from, int to)
 {
-    const QString entry = list->Items().at(from);
-    list->Items().remove(from);
-    if (to < 0)
-        list->Items().add(entry);
-    else
-        list->Items().insert(to, entry);
+    // One move, so whatever follows a row (the playing mark) follows it.
+    list->Items().move(from, to < 0 ? list->Count() - 1 : to);
 }
 
 void Lists::removeRow(platform::ListBox* list, int row) { list->Items().remove(row); }

@@ -48,7 +48,8 @@ Playback::Playback(const Widgets& widgets, Hooks hooks)
     : w_(widgets),
       hooks_(std::move(hooks)),
       temporiza_(MakeTimer(widgets.window, "temporiza", 250, [this] { temporizaTimer(); })),
-      TimerTrocaMusica_(MakeTimer(widgets.window, "TimerTrocaMusica", 100, [this] { TimerTrocaMusicaTimer(); }))
+      TimerTrocaMusica_(MakeTimer(widgets.window, "TimerTrocaMusica", 100, [this] { TimerTrocaMusicaTimer(); })),
+      MusicaQTaTocando_(widgets.lista->Items())
 {
 }
 
@@ -58,10 +59,11 @@ void Playback::repaintMusicList() { RepaintNow(w_.lista); }
 
 QString Playback::MostraTitulosDaFaixa()
 {
-    if (MusicaQTaTocando_ < 0 || MusicaQTaTocando_ >= w_.lista->Count())
+    const int playing = MusicaQTaTocando();
+    if (playing < 0)
         return qApp->property("applicationTitle").toString();
-    const QString number = QString::number(MusicaQTaTocando_ + 1);
-    const QString& entry = w_.lista->Items().at(MusicaQTaTocando_);
+    const QString number = QString::number(playing + 1);
+    const QString& entry = w_.lista->Items().at(playing);
     if (entradaDoTitulo_ != entry) {
         nomeDoTitulo_ = GetDisplayName(entry);
         entradaDoTitulo_ = entry;
@@ -126,8 +128,8 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
     if (lista->Count() == 0)
         return ResultadoDoInicio::Terminou;
     const int row = lista->Items().indexOfCaseless(arquivo);
-    MusicaQTaTocando_ = row < 0 ? 0 : row;
-    const QString entry = lista->Items().at(MusicaQTaTocando_);
+    MusicaQTaTocando_.set(row < 0 ? 0 : row);
+    const QString entry = lista->Items().at(MusicaQTaTocando());
     repaintMusicList();
 
     const PlaybackRules rules = hooks_.rules();
@@ -203,7 +205,7 @@ void Playback::ParaMusica(bool mandou)
     w_.window->setWindowTitle(NomeDoPrograma);
     w_.kivTracker1->setValue(0);
     w_.kivTracker1->setMaximum(0);
-    MusicaQTaTocando_ = -1;
+    MusicaQTaTocando_.set(-1);
     repaintMusicList();
 }
 
@@ -256,10 +258,12 @@ void Playback::TimerTrocaMusicaTimer()
 {
     TimerTrocaMusica_->stop();
     platform::ListBox* lista = w_.lista;
-    if (MusicaQTaTocando_ >= 0 && MusicaQTaTocando_ < lista->Count())
-        hooks_.addToPlayed(lista->Items().at(MusicaQTaTocando_));
+    // With no playing row the entry left the list while it played: it is not added.
+    const int ended = MusicaQTaTocando();
+    if (ended >= 0)
+        hooks_.addToPlayed(lista->Items().at(ended));
     const TrackChangeDecision next =
-        EscolheProximaFaixa(hooks_.rules().trackChange, MusicaQTaTocando_, lista->Count(),
+        EscolheProximaFaixa(hooks_.rules().trackChange, ended, lista->Count(),
                             [](int n) { return int(QRandomGenerator::global()->bounded(n)); });
     switch (next.action) {
     case TrackChangeDecision::Action::StopByRule: ParaMusica(true); break;

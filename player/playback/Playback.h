@@ -2,6 +2,7 @@
 // Music playback: the music stream, the row of the music list it plays, the clock that follows it
 // and the change to the next track when one ends. User-interface thread only.
 
+#include "platform/FollowedRow.h"
 #include "player/TrackChange.h"
 
 #include <QString>
@@ -60,10 +61,11 @@ public:
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
 
-    // Row of the loaded track in the music list, -1 when none.
-    int MusicaQTaTocando() const { return MusicaQTaTocando_; }
-    // The mark moves with its entry when the list is rearranged; nothing starts or stops.
-    void DefineMusicaQTaTocando(int row) { MusicaQTaTocando_ = row; }
+    // Row of the loaded track in the music list, -1 when none. It stays with its entry through
+    // the list's edits; -1 once that entry is gone, while the track plays on.
+    int MusicaQTaTocando() const { return MusicaQTaTocando_.row(); }
+    // Marks another row; nothing starts or stops.
+    void DefineMusicaQTaTocando(int row) { MusicaQTaTocando_.set(row); }
     uint32_t ChannelMP3() const { return ChannelMP3_; }
 
     // Starts the entry; one that will not play is logged and the next row is tried, once round
@@ -109,7 +111,7 @@ private:
     std::unique_ptr<QTimer> TimerTrocaMusica_;
 
     uint32_t ChannelMP3_ = 0;
-    int MusicaQTaTocando_ = -1;
+    platform::FollowedRow MusicaQTaTocando_;
     // The user stopped: a start that then fails does not go on to the next row.
     bool mandouParar_ = false;
     // A start runs; it lets pending events run, and a play request among them waits here.

@@ -18,7 +18,8 @@
 
 WebRadio::WebRadio(Window window, RadioRecording::Window recordingWindow)
     : window_(std::move(window)), shared_(std::make_shared<RadioShared>(this)), retentaTocarTimer_(new QTimer(this)),
-      recording_(std::make_unique<RadioRecording>(shared_, std::move(recordingWindow)))
+      recording_(std::make_unique<RadioRecording>(shared_, std::move(recordingWindow))),
+      RadioQTaTocando_(window_.listaRadios->Items())
 {
     retentaTocarTimer_->setObjectName(QStringLiteral("retentaTocarTimer"));
     retentaTocarTimer_->setInterval(1500);
@@ -47,7 +48,7 @@ void WebRadio::TocaRadio()
     if (row < 0 || row >= lista->Count())
         return;
     UrlRadio = lista->Items().at(row);
-    RadioQTaTocando_ = row;
+    RadioQTaTocando_.set(row);
     window_.repaintStations();
 
     (void)audio::Start();
@@ -147,7 +148,7 @@ void WebRadio::ParaRadio()
     (void)audio::StreamFree(stream);
 
     window_.setTitles(NomeDoPrograma, NomeDoPrograma);
-    RadioQTaTocando_ = -1;
+    RadioQTaTocando_.set(-1);
     window_.repaintStations();
 }
 
@@ -235,7 +236,7 @@ void WebRadio::log(const QStringList& linhas)
 void WebRadio::RetentaTocarRadio()
 {
     retentaTocarTimer_->stop();
-    if (RadioQTaTocando_ >= 0 && RadioQTaTocando_ < window_.listaRadios->Count())
+    if (RadioQTaTocando() >= 0)
         TocaRadio();
 }
 

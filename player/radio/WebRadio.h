@@ -5,6 +5,7 @@
 // workers share RadioShared with it and reach it only through its hand-over, on the
 // user-interface thread; everything here runs on that thread.
 
+#include "platform/FollowedRow.h"
 #include "player/radio/RadioRecording.h"
 
 #include <QObject>
@@ -80,9 +81,10 @@ public:
     void showChannelType(const QString& nome);
     void log(const QStringList& linhas);
 
-    // Row of the playing station in the radio list, -1 when none. Moving rows carries it along.
-    int RadioQTaTocando() const { return RadioQTaTocando_; }
-    void setRadioQTaTocando(int row) { RadioQTaTocando_ = row; }
+    // Row of the playing station in the radio list, -1 when none. It stays with its entry through
+    // the list's edits; -1 once that entry is gone.
+    int RadioQTaTocando() const { return RadioQTaTocando_.row(); }
+    void setRadioQTaTocando(int row) { RadioQTaTocando_.set(row); }
     // The radio stream and the recording's extension, read under the workers' lock.
     uint32_t chanorv3() const;
     QString ExtensaoGravacao() const;
@@ -108,7 +110,7 @@ private:
     std::shared_ptr<RadioShared> shared_;
     QTimer* retentaTocarTimer_;
     std::unique_ptr<RadioRecording> recording_;
-    int RadioQTaTocando_ = -1;
+    platform::FollowedRow RadioQTaTocando_;
     QString UrlRadio;     // the station started last
     QString BufferProxy;  // the proxy text handed to the audio library at each start
 };

@@ -70,7 +70,7 @@ TEST_F(ClockAndTitles, TheTitlesFollowThePlayingEntryWhenTheListChanges)
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
 
     // The playing row's text replaced: the titles show the new entry's name.
-    harness.setRows(WindowHarness::Page::Music, {other, other});
+    harness.list(WindowHarness::Page::Music).Items().set(1, other);
     const QString otherName = GetDisplayName(other);
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + otherName; }, 2000))
         << harness.caption().toStdString();

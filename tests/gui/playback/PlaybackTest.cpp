@@ -289,7 +289,7 @@ TEST_F(MusicPlayback, TogglesShowTheirStateInBold)
     }
 }
 
-TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
+TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveItOnItsEntry)
 {
     fill({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"});
     platform::ListBox* list = &harness.list(Music);
@@ -303,7 +303,7 @@ TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
     harness.setPlayingRow(2);
     drag(0, 3);
     EXPECT_EQ(list->Items().at(3), "/a.mp3");
-    EXPECT_EQ(harness.playingRow(), 2) << "the mark stays on its number";
+    EXPECT_EQ(harness.playingRow(), 1) << "the mark stays on its entry";
 
     // A drag that starts below the last row moves nothing.
     const QStringList before = list->Items().items();

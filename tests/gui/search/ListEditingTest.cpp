@@ -63,19 +63,19 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     harness.chooseMenuItem("Removerdalista1");
     EXPECT_EQ(music().first(), "/m/b.mp3");
     EXPECT_EQ(list(Music).ItemIndex(), 0);
-    // Another row goes: the playing number stays and now marks the next entry.
+    // Another row goes: the playing mark stays on its entry.
     window->playback().VaiTocar("/m/f.mp3");
     ASSERT_EQ(harness.playingRow(), 3);
     list(Music).SetItemIndex(1);
     harness.chooseMenuItem("Removerdalista1");
-    EXPECT_EQ(harness.playingRow(), 3);
+    EXPECT_EQ(harness.playingRow(), 2);
     // A favourite that is the playing file goes without stopping anything.
     harness.setRows(Favourites, {"/m/f.mp3"});
     harness.showPage(Favourites);
     harness.clickRow(Favourites, 0);
     harness.pressKey(Qt::Key_Delete);
     EXPECT_EQ(list(Favourites).Count(), 0);
-    EXPECT_EQ(harness.playingRow(), 3);
+    EXPECT_EQ(harness.playingRow(), 2);
     // Without a selection nothing changes.
     list(Music).SetItemIndex(-1);
     const QStringList before = music();
@@ -83,7 +83,7 @@ TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayi
     EXPECT_EQ(music(), before);
 }
 
-TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlayingNumber)
+TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndStopsNothing)
 {
     QTemporaryDir dir;
     const auto make = [&dir](const QString& name) {
@@ -102,7 +102,7 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     harness.chooseMenuItem("Removerarquivosinvlidos1");
     EXPECT_EQ(music(), (QStringList{kept1, kept2})) << "stream addresses and folders go too";
     EXPECT_EQ(list(Music).ItemIndex(), 1) << "the selection follows its entry";
-    EXPECT_EQ(harness.playingRow(), 2) << "nothing stops and the number stays";
+    EXPECT_EQ(harness.playingRow(), -1) << "nothing stops; the playing entry went, so no row is marked";
 
     harness.setRows(Music, {kept1, dir.filePath("gone.mp3")});
     list(Music).SetItemIndex(1);
@@ -110,7 +110,7 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     EXPECT_EQ(list(Music).ItemIndex(), -1) << "a removed selected entry leaves no selection";
 }
 
-TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNumber)
+TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingEntry)
 {
     harness.setRows(Music, {"x.mp3", "X.MP3", "a.mp3"});
     list(Music).SetItemIndex(1);
@@ -118,16 +118,16 @@ TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNu
     harness.chooseMenuItem("Removeritensduplicados1");
     EXPECT_EQ(music(), (QStringList{"a.mp3", "x.mp3"}));
     EXPECT_EQ(list(Music).ItemIndex(), -1);
-    EXPECT_EQ(harness.playingRow(), 2);
+    EXPECT_EQ(harness.playingRow(), 0);
 
     harness.setRows(Radios, {"http://B.example/", "http://a.example/", "http://b.example/"});
     window->webRadio().setRadioQTaTocando(1);
     harness.chooseMenuItem("Removeritensduplicadosdalistaderdios1");
     EXPECT_EQ(list(Radios).Items().items(), (QStringList{"http://a.example/", "http://B.example/"}));
-    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
+    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 0);
 }
 
-TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
+TEST_F(ListEditing, SortingKeepsTheSelectedRowNumberAndThePlayingEntry)
 {
     harness.setRows(Music, {"Bossa.mp3", "axe.mp3", "Choro.mp3"});
     list(Music).SetItemIndex(2);
@@ -135,7 +135,7 @@ TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
     harness.chooseMenuItem("Reordenarlista1");
     EXPECT_EQ(music(), (QStringList{"axe.mp3", "Bossa.mp3", "Choro.mp3"}));
     EXPECT_EQ(list(Music).ItemIndex(), 2);
-    EXPECT_EQ(harness.playingRow(), 0) << "now marking whatever entry the sort put there";
+    EXPECT_EQ(harness.playingRow(), 1) << "the mark follows its entry";
     list(Music).Items().add("aaa.mp3");
     EXPECT_EQ(music().last(), "aaa.mp3") << "later adds go to the end";
 

@@ -28,6 +28,8 @@ TEST(TrackChange, TheFirstFlagThatIsOnDecides)
         {"one-row list wraps to itself", {false, false, false, true}, 0, 1, Action::Play, 0},
         {"a list emptied meanwhile stops", {false, false, false, true}, 3, 0, Action::StopAtEnd, -1},
         {"a playing row past a shrunk list counts as the end", {false, false, false, true}, 7, 5, Action::Play, 0},
+        {"the entry left the list while it played: the first row is next", {false, false, false, false}, -1, 5, Action::Play, 0},
+        {"the entry left the list while it played: nothing to repeat", {false, true, false, true}, -1, 5, Action::StopAtEnd, -1},
     };
     for (const auto& c : cases) {
         const TrackChangeDecision d = EscolheProximaFaixa(c.flags, c.playing, c.count, drawThree);

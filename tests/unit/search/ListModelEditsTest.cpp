@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
+
+#include <functional>
 
 using platform::StringListModel;
 
@@ -27,10 +30,10 @@ TEST(ListModelEdits, SortIgnoresCaseKeepsEqualRowsInOrderAndIsOneChange)
 {
     StringListModel model;
     model.setItems({"Bossa.mp3", "x.mp3", "axe.mp3", "X.MP3", "Choro.mp3"});
-    QSignalSpy resets(&model, &StringListModel::modelReset);
+    QSignalSpy changes(&model, &StringListModel::layoutChanged);
     model.sortCaseless();
     EXPECT_EQ(model.items(), (QStringList{"axe.mp3", "Bossa.mp3", "Choro.mp3", "x.mp3", "X.MP3"}));
-    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(changes.size(), 1);
     ExpectIndexMatchesAScan(model);
     model.add("a.mp3");
     EXPECT_EQ(model.at(5), "a.mp3") << "later adds append again";
@@ -84,4 +87,29 @@ TEST(ListModelEdits, RemovingRowsWhereAsksEachRowOnceAndRemovesRuns)
     ExpectIndexMatchesAScan(model);
     model.removeRowsWhere(5, 9, [](int) { return true; });  // past the end: nothing
     EXPECT_EQ(model.count(), 3);
+}
+
+// What views and marks hold on to (persistent indexes) goes with its row through the whole-list
+// edits; a removed duplicate's goes to the row of its group that stays.
+TEST(ListModelEdits, WholeListEditsCarryPersistentIndexesAlong)
+{
+    const struct {
+        const char* name;
+        QStringList rows;
+        int held;
+        std::function<void(StringListModel&)> edit;
+        int expected;
+    } cases[] = {
+        {"sort", {"c", "a", "b"}, 0, [](StringListModel& m) { m.sortCaseless(); }, 2},
+        {"shuffle", {"a", "b", "c", "d"}, 0, [](StringListModel& m) { m.shuffle([](int n) { return n - 1; }); }, 1},
+        {"duplicates removed, a kept row", {"b", "A", "a", "B"}, 0, [](StringListModel& m) { m.removeDuplicatesCaseless(); }, 1},
+        {"duplicates removed, a removed row", {"b", "A", "a", "B"}, 2, [](StringListModel& m) { m.removeDuplicatesCaseless(); }, 0},
+    };
+    for (const auto& c : cases) {
+        StringListModel model;
+        model.setItems(c.rows);
+        const QPersistentModelIndex held(model.index(c.held));
+        c.edit(model);
+        EXPECT_EQ(held.row(), c.expected) << c.name;
+    }
 }
