@@ -27,6 +27,8 @@ struct Fixture {
     QStringList paths;
     std::unique_ptr<Tfrorv3> window;
 
+    platform::ListBox& music() const { return *window->findChild<platform::ListBox*>(QStringLiteral("lista")); }
+
     Fixture()
     {
         paths.reserve(Entries);
@@ -36,7 +38,7 @@ struct Fixture {
             paths.append(path);
         }
         window = std::make_unique<Tfrorv3>();
-        window->lista->Items().clear();
+        music().Items().clear();
     }
 };
 
@@ -51,12 +53,12 @@ void AddOneByOne(benchmark::State& state)
     Fixture& f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        f.window->lista->Items().clear();
+        f.music().Items().clear();
         state.ResumeTiming();
         for (const QString& path : f.paths)
             f.window->lists().AddMusica(path, 1);
     }
-    if (f.window->lista->Count() != Entries)
+    if (f.music().Count() != Entries)
         state.SkipWithError("not every path was added");
 }
 
@@ -65,7 +67,7 @@ void Save(benchmark::State& state)
     Fixture& f = fixture();
     const QString file = f.files.filePath(QStringLiteral("playlist.orv3"));
     for (auto _ : state)
-        if (!ListFile::write(file, f.window->lista->Items().items()))
+        if (!ListFile::write(file, f.music().Items().items()))
             state.SkipWithError("save failed");
 }
 
@@ -79,8 +81,8 @@ void Reload(benchmark::State& state)
             state.SkipWithError("reload failed");
             break;
         }
-        f.window->lista->Items().setItems(*entries);
-        f.window->lista->SetItemIndex(0);
+        f.music().Items().setItems(*entries);
+        f.music().SetItemIndex(0);
     }
 }
 

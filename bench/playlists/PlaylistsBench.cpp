@@ -93,7 +93,12 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     Tfrorv3 window;
     window.show();
-    platform::StringListModel& music = window.lista->Items();
+    auto* musicList = window.findChild<platform::ListBox*>(QStringLiteral("lista"));
+    if (!musicList) {
+        std::fprintf(stderr, "the window has no music list\n");
+        return 1;
+    }
+    platform::StringListModel& music = musicList->Items();
 
     const QString library = makeLibrary(work.filePath("library"));
     const QByteArray findCommand = "find '" + QFile::encodeName(library) + "' -type f > /dev/null";

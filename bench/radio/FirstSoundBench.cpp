@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -66,8 +67,16 @@ int main(int argc, char** argv)
 
     Tfrorv3 window;
     window.show();
-    window.listaRadios->Items().setItems({QString::fromStdString(station.url("/live"))});
-    window.abas->setCurrentWidget(window.abaradio);
+    // The window's components by the names it gives them.
+    auto* stations = window.findChild<platform::ListBox*>(QStringLiteral("listaRadios"));
+    auto* pages = window.findChild<QTabWidget*>(QStringLiteral("abas"));
+    auto* radioPage = window.findChild<QWidget*>(QStringLiteral("abaradio"));
+    if (!stations || !pages || !radioPage) {
+        std::fprintf(stderr, "the window has no radio page\n");
+        return 1;
+    }
+    stations->Items().setItems({QString::fromStdString(station.url("/live"))});
+    pages->setCurrentWidget(radioPage);
     QTest::qWait(500);
 
     QElapsedTimer clock;
@@ -96,7 +105,7 @@ int main(int argc, char** argv)
         // is not slowed by the watching.
         std::atomic<bool> stop{false};
         std::atomic<double> first{-1};
-        platform::ListBox* list = window.listaRadios;
+        platform::ListBox* list = stations;
         const QPoint point = list->visualRect(list->model()->index(0, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
         clock.start();

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -53,6 +54,11 @@ struct Fixture {
     QString playlist;  // every entry, as a saved playlist file
     std::unique_ptr<Tfrorv3> window;
     int idleThreads = 0;
+
+    // The window's components the benchmarks use, by their names.
+    platform::ListBox& music() const { return *window->findChild<platform::ListBox*>(QStringLiteral("lista")); }
+    platform::ListBox& results() const { return *window->findChild<platform::ListBox*>(QStringLiteral("resultadoBusca")); }
+    QComboBox& searchBox() const { return *window->findChild<QComboBox*>(QStringLiteral("procura")); }
 
     Fixture()
     {
@@ -90,8 +96,8 @@ struct Fixture {
         entries.reserve(paths.size());
         for (const QString& path : std::as_const(paths))
             entries.append(QString(path.constData(), path.size()));
-        window->lista->Items().setItems(entries);
-        window->lista->SetItemIndex(500);
+        music().Items().setItems(entries);
+        music().SetItemIndex(500);
         window->playback().DefineMusicaQTaTocando(700);
     }
 
@@ -99,8 +105,8 @@ struct Fixture {
     // learnt in the background.
     void learn()
     {
-        window->lists().learnFileKinds(window->lista);
-        const platform::TextRows& rows = window->lista->Items().rows();
+        window->lists().learnFileKinds(&music());
+        const platform::TextRows& rows = music().Items().rows();
         QDeadlineTimer limit(120000);
         while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -130,8 +136,8 @@ Fixture& fixture()
 // its own, so only the passes the benchmark runs are run.
 void SetSearchText(Fixture& f, const char* text)
 {
-    const QSignalBlocker quiet(f.window->procura);
-    f.window->procura->setEditText(QString::fromUtf8(text));
+    const QSignalBlocker quiet(f.searchBox());
+    f.searchBox().setEditText(QString::fromUtf8(text));
 }
 
 // The freshly loaded list and a search text.
@@ -149,7 +155,7 @@ void SearchPass(benchmark::State& state, const char* text)
     Fixture& f = ReadyToSearch(text);
     for (auto _ : state)
         f.window->search().VaiBuscar();
-    state.counters["results"] = f.window->resultadoBusca->Count();
+    state.counters["results"] = f.results().Count();
 }
 
 // The same once a pass has run on the loaded list: what the file system said of the entries is
@@ -160,7 +166,7 @@ void SearchPassAgain(benchmark::State& state, const char* text)
     f.window->search().VaiBuscar();
     for (auto _ : state)
         f.window->search().VaiBuscar();
-    state.counters["results"] = f.window->resultadoBusca->Count();
+    state.counters["results"] = f.results().Count();
 }
 
 // The first pass once the learning that follows loading a saved list is done.
@@ -174,7 +180,7 @@ void SearchPassAfterLearning(benchmark::State& state, const char* text)
         state.ResumeTiming();
         f.window->search().VaiBuscar();
     }
-    state.counters["results"] = f.window->resultadoBusca->Count();
+    state.counters["results"] = f.results().Count();
 }
 
 // Every pass over a list whose drive is gone (unplugged): no entry is a file, so each is asked
@@ -210,8 +216,8 @@ void FirstPasses(benchmark::State& state, const char* text, Prepare prepare)
         f.settle();
         state.ResumeTiming();
     }
-    state.counters["entries"] = f.window->lista->Count();
-    state.counters["results"] = f.window->resultadoBusca->Count();
+    state.counters["entries"] = f.music().Count();
+    state.counters["results"] = f.results().Count();
 }
 
 // The first pass on a freshly loaded list whose entries' kinds nothing has learnt yet.
@@ -225,7 +231,7 @@ void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
         f.reload();
-        f.window->lists().learnFileKinds(f.window->lista);
+        f.window->lists().learnFileKinds(&f.music());
     });
 }
 
@@ -233,7 +239,7 @@ void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
 void FirstSearchPassAfterAppend(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
-        f.window->lista->Items().clear();
+        f.music().Items().clear();
         f.window->lists().AddPlaylist(f.playlist, 1);
     });
 }
@@ -251,16 +257,16 @@ void LearningAfterLoading(benchmark::State& state)
     }
 }
 
-// A whole-list command, on the full list each time.
-template <void (Tfrorv3::*Command)()>
-void Edit(benchmark::State& state)
+// A whole-list command, chosen from the menu by its item's name, on the full list each time.
+void Edit(benchmark::State& state, const char* item)
 {
     Fixture& f = fixture();
+    QAction* command = f.window->findChild<QAction*>(QString::fromLatin1(item));
     for (auto _ : state) {
         state.PauseTiming();
         f.reload();
         state.ResumeTiming();
-        (f.window.get()->*Command)();
+        command->trigger();
     }
 }
 
@@ -282,10 +288,10 @@ BENCHMARK_CAPTURE(FirstSearchPass, only_folder_parts_hit, "artist")->Iterations(
 BENCHMARK_CAPTURE(FirstSearchPassDuringCheck, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassAfterAppend, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LearningAfterLoading)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Edit<&Tfrorv3::Reordenarlista1Click>)->Name("Sort")->Unit(benchmark::kMillisecond);
-BENCHMARK(Edit<&Tfrorv3::Removeritensduplicados1Click>)->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
-BENCHMARK(Edit<&Tfrorv3::menuShuffleClick>)->Name("Shuffle")->Unit(benchmark::kMillisecond);
-BENCHMARK(Edit<&Tfrorv3::Limparlista1Click>)->Name("Clear")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Edit, Sort, "Reordenarlista1")->Name("Sort")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Edit, RemoveDuplicates, "Removeritensduplicados1")->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Edit, Shuffle, "menuShuffle")->Name("Shuffle")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Edit, Clear, "Limparlista1")->Name("Clear")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -59,16 +59,18 @@ double ResidentMb()
 // Times the keys and the first drawing of results after the last of them.
 class Watch : public QObject {
 public:
-    Watch(Tfrorv3& window) : window_(window) {}
+    Watch(Tfrorv3& window)
+        : results_(*window.findChild<platform::ListBox*>(QStringLiteral("resultadoBusca"))), window_(window)
+    {
+    }
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && object == QApplication::focusWidget()) {
             lastKey_ = clock_.nsecsElapsed();
             shown_ = -1;
-        } else if (event->type() == QEvent::Paint && object == window_.resultadoBusca->viewport() && lastKey_ >= 0 &&
-                   shown_ < 0 && !window_.search().Buscando() && window_.resultadoBusca->isVisible() &&
-                   window_.resultadoBusca->Count() > 0) {
+        } else if (event->type() == QEvent::Paint && object == results_.viewport() && lastKey_ >= 0 && shown_ < 0 &&
+                   !window_.search().Buscando() && results_.isVisible() && results_.Count() > 0) {
             shown_ = clock_.nsecsElapsed();
         }
         return false;
@@ -78,6 +80,9 @@ public:
     qint64 lastKey_ = -1;
     qint64 shown_ = -1;
     double shownMb_ = -1;
+
+    // The result list, found by its name.
+    platform::ListBox& results_;
 
 private:
     Tfrorv3& window_;
@@ -109,7 +114,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(3000 + 8000, &window, [&window, entries, watch] {
             const double ms = watch->shown_ >= 0 ? (watch->shown_ - watch->lastKey_) / 1e6 : -1;
             std::printf("entries %d rss_shown_mb %.1f rss_searched_mb %.1f last_key_to_results_ms %.0f results %d\n",
-                        entries, watch->shownMb_, ResidentMb(), ms, int(window.resultadoBusca->Count()));
+                        entries, watch->shownMb_, ResidentMb(), ms, int(watch->results_.Count()));
             std::fflush(stdout);
             window.FechaPorSinal();
         });

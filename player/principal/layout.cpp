@@ -332,6 +332,7 @@ void Tfrorv3::CriaComponentes()
 
     bandeja = new QSystemTrayIcon(platform::glyphs::programIcon(), this);
     bandeja->setContextMenu(menupop);
+    balloon_ = std::make_unique<TrayBalloon>(bandeja, TimerLimpaBandeja);
     NomeiaComponentes();
     connect(bandeja, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

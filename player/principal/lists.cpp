@@ -45,7 +45,9 @@ void Tfrorv3::CriaListas()
     toWindow.owner = this;
     toWindow.CarregaSkin = [this](const QString& file) { look_->CarregaSkin(file); };
     toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
-    toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) { MostraMsg(title, text, flags); };
+    toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) {
+        balloon_->MostraMsg(title, text, flags);
+    };
     lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas, listaTocadas},
                                      *folderScans_, std::move(toWindow));
 }

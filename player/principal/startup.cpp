@@ -16,6 +16,7 @@
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
+#include "player/principal/SecondStarts.h"
 #include "player/principal/StartupHooks.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
@@ -48,6 +49,11 @@ Tfrorv3::Tfrorv3()
     LigaBusca();
     InstalaTeclado();
     // Second starts reach the window from now on.
+    secondStarts_ = std::make_unique<SecondStarts>(SecondStarts::Window{
+        .owner = this,
+        .AddMusica = [this](const QString& text) { return lists().AddMusica(text, 2); },
+        .closing = [this] { return folderScans().SaindoDoPrograma() || Destruindo(); },
+    });
     handOver_ = new platform::HandOverServer(
         [this](uint32_t tag, const std::vector<uint8_t>& block) { return WMCopyData(tag, block); },
         [this] { RestauraETrazParaFrente(); }, this);

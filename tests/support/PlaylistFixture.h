@@ -21,8 +21,8 @@ protected:
     {
         ConfigFolderFixture::SetUp();
         open();
-        window->lista->Items().clear();
-        window->listaRadios->Items().clear();
+        harness.setRows(WindowHarness::Page::Music, {});
+        harness.setRows(WindowHarness::Page::Radios, {});
     }
 
     void TearDown() override
@@ -58,8 +58,8 @@ protected:
         return full;
     }
 
-    QStringList music() const { return window->lista->Items().items(); }
-    QStringList radios() const { return window->listaRadios->Items().items(); }
+    QStringList music() const { return harness.rows(WindowHarness::Page::Music); }
+    QStringList radios() const { return harness.rows(WindowHarness::Page::Radios); }
 
     QTemporaryDir files;
 };

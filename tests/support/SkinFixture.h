@@ -59,13 +59,14 @@ protected:
 
     // An item of the main menu's "Skin" submenu, reached as a user does: the menu image, then the
     // submenu, then the item.
-    void pickFromSkinMenu(QAction* item)
+    void pickFromSkinMenu(const char* name)
     {
-        QTest::mouseClick(window->btMenuImg, Qt::LeftButton, {}, QPoint(16, 16));
-        QMenu* menu = window->menuzinpop;
-        ASSERT_TRUE(waitFor([menu] { return menu->isVisible(); }));
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(window->SkinMenu->menuAction()).center());
-        QMenu* skins = window->SkinMenu;
+        QMenu* skins = harness.component<QMenu>("SkinMenu");
+        QAction* item = harness.component<QAction>(name);
+        ASSERT_TRUE(skins && item) << name;
+        QMenu* menu = harness.openMainMenu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(skins->menuAction()).center());
         ASSERT_TRUE(waitFor([skins] { return skins->isVisible(); }));
         QTest::mouseClick(skins, Qt::LeftButton, {}, skins->actionGeometry(item).center());
         ASSERT_TRUE(waitFor([menu] { return !menu->isVisible(); }));

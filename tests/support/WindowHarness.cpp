@@ -4,13 +4,21 @@
 #include "platform/Shell.h"
 #include "player/playback/Playback.h"
 #include "player/ProcessState.h"
+#include "player/kivTracker.h"
 #include "player/principal/StartupHooks.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -56,21 +64,27 @@ private:
 bool trayThere = false;
 uint32_t reportedAudioVersion = 0;
 
-const char* ListName(WindowHarness::Page page)
+// A page's list and its sheet in the tabs, by component name.
+struct PageComponents {
+    const char* list;
+    const char* sheet;
+};
+
+PageComponents ComponentsOf(WindowHarness::Page page)
 {
     switch (page) {
     case WindowHarness::Page::Music:
-        return "lista";
+        return {"lista", "abamusica"};
     case WindowHarness::Page::Radios:
-        return "listaRadios";
+        return {"listaRadios", "abaradio"};
     case WindowHarness::Page::Favourites:
-        return "listaFavoritos";
+        return {"listaFavoritos", "abaFavoritos"};
     case WindowHarness::Page::Folders:
-        return "listaPastas";
+        return {"listaPastas", "abaPastas"};
     case WindowHarness::Page::Played:
-        return "listaTocadas";
+        return {"listaTocadas", "abaTocadas"};
     }
-    return "";
+    return {"", ""};
 }
 
 }  // namespace
@@ -161,7 +175,7 @@ void WindowHarness::close()
 
 platform::ListBox& WindowHarness::list(Page page) const
 {
-    auto* box = component<platform::ListBox>(ListName(page));
+    auto* box = component<platform::ListBox>(ComponentsOf(page).list);
     if (!box)
         throw std::logic_error("the window has no such list");
     return *box;
@@ -171,6 +185,12 @@ QStringList WindowHarness::rows(Page page) const { return list(page).Items().ite
 
 void WindowHarness::setRows(Page page, const QStringList& rows) const { list(page).Items().setItems(rows); }
 
+bool WindowHarness::pageShown(Page page) const
+{
+    auto* tabs = component<QTabWidget>("abas");
+    return tabs && tabs->currentWidget() && tabs->currentWidget() == component<QWidget>(ComponentsOf(page).sheet);
+}
+
 int WindowHarness::playingRow() const { return window_ ? window_->playback().MusicaQTaTocando() : -1; }
 
 void WindowHarness::setPlayingRow(int row) const
@@ -179,10 +199,27 @@ void WindowHarness::setPlayingRow(int row) const
         window_->playback().DefineMusicaQTaTocando(row);
 }
 
+TkivTracker& WindowHarness::seekBar() const
+{
+    auto* bar = window_ ? window_->findChild<TkivTracker*>() : nullptr;
+    if (!bar)
+        throw std::logic_error("the window has no seek bar");
+    return *bar;
+}
+
 QString WindowHarness::statusText() const
 {
     auto* bar = component<QStatusBar>("status");
     return bar ? bar->currentMessage() : QString();
+}
+
+WindowHarness::RadioLines WindowHarness::radioLines() const
+{
+    const auto text = [this](const char* name) {
+        auto* label = component<QLabel>(name);
+        return label ? label->text() : QString();
+    };
+    return {text("Label3"), text("Label4"), text("Label5")};
 }
 
 QString WindowHarness::errorListText() const
@@ -199,12 +236,14 @@ bool WindowHarness::errorListShown() const
 
 QString WindowHarness::caption() const { return window_ ? window_->windowTitle() : QString(); }
 
-void WindowHarness::playRow(int row) const
+void WindowHarness::playRow(int row) const { doubleClickRow(Page::Music, row); }
+
+void WindowHarness::doubleClickRow(Page page, int row) const
 {
-    platform::ListBox& music = list(Page::Music);
-    const QPoint point = music.visualRect(music.model()->index(row, 0)).center();
-    QTest::mouseClick(music.viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(music.viewport(), Qt::LeftButton, {}, point);
+    platform::ListBox& box = list(page);
+    const QPoint point = box.visualRect(box.model()->index(row, 0)).center();
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, point);
 }
 
 void WindowHarness::pressKey(int key, Qt::KeyboardModifiers modifiers) const
@@ -242,6 +281,31 @@ void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
     clickThroughTheWindow(box.viewport(), box.visualRect(box.model()->index(row, 0)).center(), button);
 }
 
+void WindowHarness::showPage(Page page) const
+{
+    auto* tabs = component<QTabWidget>("abas");
+    auto* sheet = component<QWidget>(ComponentsOf(page).sheet);
+    ASSERT_TRUE(tabs && sheet);
+    QTabBar* bar = tabs->tabBar();
+    const QPoint point = bar->tabRect(tabs->indexOf(sheet)).center();
+    if (window_->isVisible() && bar->isVisible())
+        clickThroughTheWindow(bar, point, Qt::LeftButton);
+    else
+        QTest::mouseClick(bar, Qt::LeftButton, {}, point);
+}
+
+void WindowHarness::dropFiles(const QList<QUrl>& files) const
+{
+    ASSERT_TRUE(window_) << "a drop needs the window";
+    QMimeData data;
+    data.setUrls(files);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_, &drop);
+}
+
 void WindowHarness::clickComponent(const char* name) const
 {
     auto* target = component<QWidget>(name);
@@ -254,6 +318,44 @@ void WindowHarness::clickButton(const char* name) const
     auto* button = component<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowHarness::dragRow(Page page, int from, int to) const
+{
+    platform::ListBox& box = list(page);
+    const auto pointOf = [&box](int row) {
+        return row >= 0 ? box.visualRect(box.model()->index(row, 0)).center()
+                        : QPoint(5, box.viewport()->height() - 2);
+    };
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, pointOf(from));
+    emit box.ownDragDropped(pointOf(to));
+}
+
+void WindowHarness::seekTo(int value) const
+{
+    TkivTracker& bar = seekBar();
+    ASSERT_LT(bar.Minimum(), bar.Maximum()) << "the bar has no range to seek in";
+    const double fraction = double(value - bar.Minimum()) / double(bar.Maximum() - bar.Minimum());
+    const int x = bar.TrackStart() + qRound(fraction * (bar.TrackEnd() - bar.TrackStart()));
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(x, bar.height() / 2));
+}
+
+QMenu* WindowHarness::openMainMenu() const
+{
+    auto* image = component<QWidget>("btMenuImg");
+    auto* menu = component<QMenu>("menuzinpop");
+    if (!image || !menu)
+        return nullptr;
+    QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+    return waitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+}
+
+void WindowHarness::clickTrayIcon() const
+{
+    auto* icon = component<QSystemTrayIcon>("bandeja");
+    ASSERT_NE(icon, nullptr);
+    emit icon->activated(QSystemTrayIcon::Trigger);
 }
 
 void WindowHarness::chooseMenuItem(const char* name) const

@@ -16,10 +16,14 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QUrl>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+class QMenu;
+class TkivTracker;
 
 namespace platform {
 class ListBox;
@@ -65,12 +69,21 @@ public:
     enum class Page { Music, Radios, Favourites, Folders, Played };
     platform::ListBox& list(Page page) const;
     QStringList rows(Page page) const;
+    bool pageShown(Page page) const;
     void setRows(Page page, const QStringList& rows) const;
     // The music list's row of the loaded track, -1 when none.
     int playingRow() const;
     // Marks a row as the loaded track's without starting it (to set a scene quickly).
     void setPlayingRow(int row) const;
+    // The seek bar of the music page (the window's one track bar; it has no component name).
+    TkivTracker& seekBar() const;
     QString statusText() const;
+    // The radio page's three lines: the title playing; the state, then the station's name; the bit
+    // rate or the server's status line.
+    struct RadioLines {
+        QString title, name, rate;
+    };
+    RadioLines radioLines() const;
     QString caption() const;
     // The error panel below the lists: its text as shown, and whether it shows.
     QString errorListText() const;
@@ -79,6 +92,8 @@ public:
     // ---- what the user does ----
     // Plays row `row` of the music list as a user does: a click, then a double click.
     void playRow(int row) const;
+    // A click, then a double click, on a row of a page's list.
+    void doubleClickRow(Page page, int row) const;
     // A key as the desktop delivers it: to the window's native window, from where it takes Qt's
     // own road to the focused control (shortcuts, focus proxies, the window's key preview).
     void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const;
@@ -87,10 +102,25 @@ public:
     // Clicks a row of a page's list, through the window as the desktop delivers a click: the
     // list takes the focus and the row is selected.
     void clickRow(Page page, int row, Qt::MouseButton button = Qt::LeftButton) const;
+    // Shows a page as a click on its tab does (through the window while the tabs show).
+    void showPage(Page page) const;
+    // Files dragged from the file manager and dropped on the window: the drag enters, is
+    // accepted, then drops.
+    void dropFiles(const QList<QUrl>& files) const;
     // Clicks the middle of a component, through the window, as the desktop delivers it.
     void clickComponent(const char* name) const;
     // Clicks a button by its component name.
     void clickButton(const char* name) const;
+    // Drags row `from` of a page's list onto row `to` (-1: below the last row), or from below the
+    // last row when `from` is -1: the press and release on the starting point, then the drop the
+    // list reports for a drag of its own rows (the offscreen platform runs no drag session).
+    void dragRow(Page page, int from, int to) const;
+    // Moves the seek bar to `value` as the user does: a click on the bar where that value lies.
+    void seekTo(int value) const;
+    // Opens the main menu as a click on the menu image does; null when it did not show.
+    QMenu* openMainMenu() const;
+    // A click on the notification-area icon, as the desktop reports it.
+    void clickTrayIcon() const;
     // Runs a menu item by its component name, as choosing it does.
     void chooseMenuItem(const char* name) const;
     // A component by its name, null when the window has none of that name and kind.

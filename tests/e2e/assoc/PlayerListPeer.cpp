@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     return RunPlayer(argc, argv, [](Tfrorv3& window) {
-        for (const QString& entry : window.lista->Items().items())
+        for (const QString& entry : window.findChild<platform::ListBox*>(QStringLiteral("lista"))->Items().items())
             std::printf("LIST %s\n", entry.toUtf8().constData());
         std::printf("READY\n");
         std::fflush(stdout);

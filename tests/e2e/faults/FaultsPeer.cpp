@@ -7,6 +7,8 @@
 #include "player/lists/Lists.h"
 #include "player/principal/Tfrorv3.h"
 
+#include <QAction>
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -14,7 +16,7 @@ int main(int argc, char** argv)
     Tfrorv3* shown = nullptr;
     ToldDialogs& dialogs = ToldDialogs::install([&shown](const QByteArray& line) {
         if (line == "QUIT" && shown)
-            shown->Sair1Click();
+            shown->findChild<QAction*>(QStringLiteral("Sair1"))->trigger();
     });
     return RunPlayer(argc, argv, [&](Tfrorv3& window) {
         shown = &window;

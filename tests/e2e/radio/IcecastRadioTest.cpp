@@ -63,9 +63,9 @@ protected:
 
     void tuneIn(const std::string& mount)
     {
-        window->listaRadios->Items().setItems({QString::fromStdString(station_->url(mount))});
-        window->listaRadios->SetItemIndex(0);
-        window->listaRadiosDblClick();
+        harness.setRows(WindowHarness::Page::Radios, {QString::fromStdString(station_->url(mount))});
+        harness.showPage(WindowHarness::Page::Radios);
+        harness.doubleClickRow(WindowHarness::Page::Radios, 0);
     }
     audio::HSTREAM radioStream() const { return window->webRadio().chanorv3(); }
     bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
@@ -90,20 +90,22 @@ TEST_F(IcecastRadio, Mp3StationShowsItselfFollowsItsTitlesAndIsHeardThroughTheEq
     const auto firstBuffer = std::find(codes_.begin(), codes_.end(), int(WebRadio::RS_BUFFER));
     const auto name = std::find(codes_.begin(), codes_.end(), int(WebRadio::RS_NOME));
     EXPECT_LT(firstBuffer, name) << "connecting, then the buffer, then the name";
-    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback Ice"));
+    EXPECT_EQ(harness.radioLines().name, QStringLiteral("Loopback Ice"));
     EXPECT_EQ(harness.caption(), NomeDoPrograma + QStringLiteral(" - Loopback Ice"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback Ice - ") + NomeDoPrograma);
-    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
+    EXPECT_EQ(harness.radioLines().rate, QStringLiteral("bitrate: 128"));
     EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: MPEG layer 3"));
-    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("First Song"); }, 20000))
-        << window->Label3->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("First Song"); }, 20000))
+        << harness.radioLines().title.toStdString();
     ASSERT_TRUE(station_->setTitle("/mp3", "Segunda Canção"));
-    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Segunda Canção"); }, 20000))
-        << window->Label3->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("Segunda Canção"); }, 20000))
+        << harness.radioLines().title.toStdString();
 
     // Two seconds flat, then the 1 kHz band raised for two more.
     QTest::qWait(2000);
-    window->frmEqualizador->ScrollBars[4]->setValue(0);
+    auto* equalizer = harness.component<TfrmEqualizador>("frmEqualizador");
+    ASSERT_NE(equalizer, nullptr);
+    equalizer->ScrollBars[4]->setValue(0);
     QTest::qWait(2500);
     const audiotest::Samples out = heard();
     ASSERT_GT(out.seconds(), 4.0);
@@ -120,11 +122,11 @@ TEST_F(IcecastRadio, AacStationIsNamedByItsAddOnAndHeard)
     ASSERT_TRUE(station_->setTitle("/aac", "AAC Song"));
     tuneIn("/aac");
     ASSERT_TRUE(waitFor([&] { return connected(); }, 20000));
-    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback AAC"));
-    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 96"));
+    EXPECT_EQ(harness.radioLines().name, QStringLiteral("Loopback AAC"));
+    EXPECT_EQ(harness.radioLines().rate, QStringLiteral("bitrate: 96"));
     EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: Advanced Audio Coding"));
     EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".aac"));
-    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("AAC Song"); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("AAC Song"); }, 20000));
     QTest::qWait(2000);
     const audiotest::Samples out = heard();
     ASSERT_GT(out.seconds(), 1.5);

@@ -40,24 +40,30 @@ QStringList keysOf(const QByteArray& ini)
 
 }  // namespace
 
-using SettingsAndLists = ConfigFolderFixture;
+class SettingsAndLists : public ConfigFolderFixture {
+protected:
+    using enum WindowHarness::Page;
+
+    platform::ListBox& list(WindowHarness::Page page) const { return harness.list(page); }
+    QComboBox& suggestions() const { return *harness.component<QComboBox>("procura"); }
+};
 
 TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
 {
     open();
     EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(' ').toStdString();
-    EXPECT_EQ(window->lista->Count(), 0);
-    EXPECT_EQ(window->listaRadios->Items().items(), DefaultRadios());
+    EXPECT_EQ(list(Music).Count(), 0);
+    EXPECT_EQ(harness.rows(Radios), DefaultRadios());
     EXPECT_EQ(DefaultRadios().size(), 24);
     EXPECT_TRUE(Ingles);
     EXPECT_TRUE(window->lists().EvitaRepetidos());
 
-    window->lista->Items().setItems({"/m/a.mp3", "", "/m/b.mp3"});
-    window->lista->SetItemIndex(2);
-    window->listaRadios->Items().setItems({"http://r.example/1"});
-    window->listaFavoritos->Items().setItems({"/m/fav.mp3"});
-    window->listaPastas->Items().setItems({"/m"});
-    window->procura->addItems({"beatles", "bach"});
+    harness.setRows(Music, {"/m/a.mp3", "", "/m/b.mp3"});
+    list(Music).SetItemIndex(2);
+    harness.setRows(Radios, {"http://r.example/1"});
+    harness.setRows(Favourites, {"/m/fav.mp3"});
+    harness.setRows(Folders, {"/m"});
+    suggestions().addItems({"beatles", "bach"});
     window->DefinePosicaoVolume(37);
     window->MostraAba(2);
     window->settings().Aleatorio = true;
@@ -75,12 +81,12 @@ TEST_F(SettingsAndLists, FirstRunWritesOnlyAtClosingAndTheNextRunReadsItBack)
     writeFile("orv3config.orv", ini + "minhachave=42\r\n");
     ASSERT_FALSE(Settings{}.Aleatorio) << "the next run starts from the default";
     open();
-    EXPECT_EQ(window->lista->Items().items(), QStringList({"/m/a.mp3", "", "/m/b.mp3"}));
-    EXPECT_EQ(window->lista->ItemIndex(), 2);
-    EXPECT_EQ(window->listaRadios->Items().items(), QStringList{"http://r.example/1"});
-    EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/fav.mp3"});
-    EXPECT_EQ(window->listaPastas->Items().items(), QStringList{"/m"});
-    EXPECT_EQ(window->procura->count(), 2);
+    EXPECT_EQ(harness.rows(Music), QStringList({"/m/a.mp3", "", "/m/b.mp3"}));
+    EXPECT_EQ(list(Music).ItemIndex(), 2);
+    EXPECT_EQ(harness.rows(Radios), QStringList{"http://r.example/1"});
+    EXPECT_EQ(harness.rows(Favourites), QStringList{"/m/fav.mp3"});
+    EXPECT_EQ(harness.rows(Folders), QStringList{"/m"});
+    EXPECT_EQ(suggestions().count(), 2);
     EXPECT_EQ(window->PosicaoVolume(), 37);
     EXPECT_EQ(window->AbaMostrada(), 2);
     EXPECT_TRUE(window->settings().Aleatorio);
@@ -156,10 +162,10 @@ TEST_F(SettingsAndLists, ReadOnlyMusicListIsKeptAndReportedAndTheRestIsWritten)
     writeFile("favoritos.orv3", "/m/old-fav.mp3\r\n");
     QFile::setPermissions(path("playlist.orv3"), QFileDevice::ReadOwner);
     open();
-    EXPECT_EQ(window->lista->Items().items(), QStringList{"/m/keep.mp3"});
+    EXPECT_EQ(harness.rows(Music), QStringList{"/m/keep.mp3"});
     EXPECT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 0u);
-    window->lista->Items().add("/m/new.mp3");
-    window->listaFavoritos->Items().add("/m/new-fav.mp3");
+    list(Music).Items().add("/m/new.mp3");
+    list(Favourites).Items().add("/m/new-fav.mp3");
     close();
     EXPECT_EQ(readFile("playlist.orv3"), QByteArray("/m/keep.mp3\r\n"));
     // The failed save is reported at closing; the lists after it and the settings are saved.
@@ -181,11 +187,11 @@ TEST_F(SettingsAndLists, UnreadableSavedListIsReportedOnceAndNotOverwritten)
     ASSERT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 1u);
     EXPECT_TRUE(dialogs->asked.front().text.contains("playlist.orv3"));
     // The rest of start-up ran.
-    EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList{"/m/fav.mp3"});
+    EXPECT_EQ(harness.rows(Favourites), QStringList{"/m/fav.mp3"});
     EXPECT_EQ(window->PosicaoVolume(), 12);
     EXPECT_TRUE(window->lists().EvitaRepetidos());
-    window->lista->Items().add("/m/a.mp3");
-    window->listaFavoritos->Items().add("/m/fav2.mp3");
+    list(Music).Items().add("/m/a.mp3");
+    list(Favourites).Items().add("/m/fav2.mp3");
     close();
     EXPECT_TRUE(QFileInfo(path("playlist.orv3")).isDir());
     // Leaving it alone is no failure: the lists after it are saved.
@@ -198,9 +204,9 @@ TEST_F(SettingsAndLists, ListWithBytesOfAnotherCodePageSurvivesARun)
     const QByteArray bytes("/m/um.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xFF.mp3\r\n/m/tres.mp3\r\n");
     writeFile("playlist.orv3", bytes);
     open();
-    ASSERT_EQ(window->lista->Count(), 4);
-    EXPECT_EQ(window->lista->Items().at(0), QStringLiteral("/m/um.mp3"));
-    EXPECT_EQ(window->lista->Items().at(3), QStringLiteral("/m/tres.mp3"));
+    ASSERT_EQ(list(Music).Count(), 4);
+    EXPECT_EQ(list(Music).Items().at(0), QStringLiteral("/m/um.mp3"));
+    EXPECT_EQ(list(Music).Items().at(3), QStringLiteral("/m/tres.mp3"));
     close();
     // The entries name their files as they did: written back byte for byte.
     EXPECT_EQ(readFile("playlist.orv3"), bytes);

@@ -22,16 +22,18 @@ TEST_F(Harness, ASecondStartLooksLikeTheFirstStartOfANewProcess)
     WindowHarness harness;
     harness.setSystemTray(true);
     harness.setProgramArguments({});
-    Tfrorv3& first = harness.open();
+    harness.open();
     const QString caption = harness.caption();
     const QString idle = harness.statusText();
-    first.English1Click();
+    harness.chooseMenuItem("English1");
     harness.close();
 
     Tfrorv3& second = harness.open();
     EXPECT_EQ(harness.caption(), caption) << "the build number is appended once per start";
     EXPECT_EQ(harness.statusText(), idle) << "the texts start Portuguese again";
-    EXPECT_TRUE(second.BandejaDisponivel()) << "the surroundings hold for every start";
+    // The surroundings hold for every start: the window asks the harness's tray, not the desktop's.
+    ASSERT_TRUE(Tfrorv3::TemBandejaDoSistema);
+    EXPECT_TRUE(Tfrorv3::TemBandejaDoSistema());
     EXPECT_EQ(platform::Dialogs::instance().messageBox(&second, "?", "", platform::MB_YESNO), platform::IDCANCEL);
     EXPECT_EQ(harness.dialogs().count(ScriptedDialogs::Asked::Kind::MessageBox), 1u)
         << "questions of every start go to the one scripted service";

@@ -10,8 +10,6 @@
 #include "player/Texts.h"
 #include "player/playback/Playback.h"
 
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -23,6 +21,8 @@ namespace {
 
 class NameRoad : public ConfigFolderFixture {
 protected:
+    using enum WindowHarness::Page;
+
     // Started with no arguments unless a test gives some.
     void SetUp() override
     {
@@ -67,7 +67,7 @@ TEST_F(NameRoad, NameThatIsNotUtf8GoesFromTheCommandLineToPlaybackAndBackToDisk)
     const QString track = trackNamed("a\xE7\xE3o \xFF.mp3");
     harness.setProgramArguments({track});
     open();
-    ASSERT_EQ(window->lista->Items().items(), QStringList{track});
+    ASSERT_EQ(harness.rows(Music), QStringList{track});
 
     window->playback().VaiTocar(track);
     EXPECT_NE(window->playback().ChannelMP3(), 0u);
@@ -78,7 +78,7 @@ TEST_F(NameRoad, NameThatIsNotUtf8GoesFromTheCommandLineToPlaybackAndBackToDisk)
     close();
     EXPECT_EQ(readFile("playlist.orv3"), platform::encodeFileName(track) + "\r\n");
     open();
-    EXPECT_EQ(window->lista->Items().items(), QStringList{track});
+    EXPECT_EQ(harness.rows(Music), QStringList{track});
 }
 
 TEST_F(NameRoad, HandOverCarriesTheNameByteForByte)
@@ -89,25 +89,22 @@ TEST_F(NameRoad, HandOverCarriesTheNameByteForByte)
     open();
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
     window->AdicionaEntregas();
-    EXPECT_EQ(window->lista->Items().items(), QStringList{track});
+    EXPECT_EQ(harness.rows(Music), QStringList{track});
 }
 
 TEST_F(NameRoad, DroppedFileKeepsTheBytesOfItsName)
 {
     const QString track = trackNamed("solta \xE9.mp3");
-    QMimeData data;
-    data.setUrls({QUrl::fromEncoded("file://" + platform::encodeFileName(track).toPercentEncoding("/"))});
     open();
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    window->dropEvent(&event);
-    EXPECT_EQ(window->lista->Items().items(), QStringList{track});
+    harness.dropFiles({QUrl::fromEncoded("file://" + platform::encodeFileName(track).toPercentEncoding("/"))});
+    EXPECT_EQ(harness.rows(Music), QStringList{track});
 }
 
 TEST_F(NameRoad, ErrorListShowsTheNameReadably)
 {
     const QString missing = platform::decodeFileName(platform::encodeFileName(dir.path()) + "/sumiu \xE9.mp3");
     open();
-    window->lista->Items().add(missing);
+    harness.list(Music).Items().add(missing);
     window->playback().VaiTocar(missing);
     const QString shown = harness.errorListText();
     EXPECT_TRUE(shown.contains(platform::displayFileName(missing))) << shown.toStdString();
@@ -123,7 +120,7 @@ TEST_F(NameRoad, SpecialFileInTheListOrOnTheCommandLineFailsLikeAnUnplayableFile
     harness.setProgramArguments({fifo, fifoList});
     open();
     // Neither is opened: both go to the list, as files that will not play.
-    EXPECT_EQ(window->lista->Items().items(), (QStringList{fifo, fifoList}));
+    EXPECT_EQ(harness.rows(Music), (QStringList{fifo, fifoList}));
     window->ProcessaLinhaDeComando({fifoList});
     window->playback().VaiTocar(fifo);
     EXPECT_EQ(window->playback().ChannelMP3(), 0u);
@@ -137,7 +134,7 @@ TEST_F(NameRoad, SavedListThatIsAFifoDoesNotBlockStartUpAndIsLeftAlone)
     open();
     ASSERT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 1u);
     EXPECT_TRUE(dialogs->asked.front().text.contains(path("playlist.orv3")));
-    window->lista->Items().add(QStringLiteral("/m/a.mp3"));
+    harness.list(Music).Items().add(QStringLiteral("/m/a.mp3"));
     close();
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(path("playlist.orv3")).constData(), &info), 0);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -16,21 +18,23 @@ using Shutdown = ConfigFolderFixture;
 
 struct SavedList {
     const char* file;
-    platform::ListBox* Tfrorv3::*box;  // null: the search suggestions
+    std::optional<WindowHarness::Page> page;  // none: the search suggestions
 };
 
 const SavedList SavedLists[] = {
-    {"playlist.orv3", &Tfrorv3::lista},        {"webradio.orv3r", &Tfrorv3::listaRadios},
-    {"favoritos.orv3", &Tfrorv3::listaFavoritos}, {"pastas.txt", &Tfrorv3::listaPastas},
-    {"procura.txt", nullptr},
+    {"playlist.orv3", WindowHarness::Page::Music},
+    {"webradio.orv3r", WindowHarness::Page::Radios},
+    {"favoritos.orv3", WindowHarness::Page::Favourites},
+    {"pastas.txt", WindowHarness::Page::Folders},
+    {"procura.txt", std::nullopt},
 };
 
-void addTo(Tfrorv3& window, const SavedList& list, const QString& entry)
+void addTo(const WindowHarness& harness, const SavedList& list, const QString& entry)
 {
-    if (list.box)
-        (window.*list.box)->Items().add(entry);
+    if (list.page)
+        harness.list(*list.page).Items().add(entry);
     else
-        window.procura->addItem(entry);
+        harness.component<QComboBox>("procura")->addItem(entry);
 }
 
 std::size_t messageBoxes(const ScriptedDialogs& dialogs)
@@ -52,7 +56,7 @@ TEST_F(Shutdown, EachListIsSavedOnItsOwnAndTheOneThatFailedIsNamedOnce)
             SetUp();
             open();
             for (const SavedList& list : SavedLists)
-                addTo(*window, list, QStringLiteral("/m/%1.mp3").arg(QString::fromLatin1(list.file)));
+                addTo(harness, list, QStringLiteral("/m/%1.mp3").arg(QString::fromLatin1(list.file)));
             // The file turns unwritable while the player runs.
             if (way == Way::ReadOnly) {
                 writeFile(failing.file, "old\r\n");
@@ -86,7 +90,7 @@ TEST_F(Shutdown, WhenNobodyMayAnswerTheFailureGoesToStandardError)
         clear();
         SetUp();
         open();
-        window->lista->Items().add(QStringLiteral("/m/a.mp3"));
+        harness.list(WindowHarness::Page::Music).Items().add(QStringLiteral("/m/a.mp3"));
         QDir().mkdir(path("playlist.orv3"));
         end(*window);
         testing::internal::CaptureStderr();
@@ -104,7 +108,7 @@ TEST_F(Shutdown, EveryStepRunsWhenTheSettingsCannotBeWritten)
     QFile::setPermissions(path("orv3config.orv"), QFileDevice::ReadOwner);
     open();
     EXPECT_EQ(window->PosicaoVolume(), 40);
-    window->lista->Items().add(QStringLiteral("/m/a.mp3"));
+    harness.list(WindowHarness::Page::Music).Items().add(QStringLiteral("/m/a.mp3"));
     ASSERT_NE(audio::GetVolume(), -1.0f);
     close();
     EXPECT_EQ(readFile("playlist.orv3"), QByteArray("/m/a.mp3\r\n"));
@@ -129,7 +133,7 @@ TEST_F(Shutdown, FileWithTextAfterAZeroIsReportedOnceAndLeftUntouched)
         ASSERT_EQ(messageBoxes(*dialogs), 1u);
         EXPECT_TRUE(dialogs->asked.front().text.contains(path(file)));
         for (const SavedList& list : SavedLists)
-            addTo(*window, list, QStringLiteral("/m/new.mp3"));
+            addTo(harness, list, QStringLiteral("/m/new.mp3"));
         close();
         EXPECT_EQ(readFile(file), damaged);
         EXPECT_EQ(messageBoxes(*dialogs), 1u);
@@ -157,7 +161,7 @@ TEST_F(FreshAccount, ConfigFolderIsMadeWithItsParentsForTheOwnerOnly)
     const QString dataHome = home.filePath(QStringLiteral(".local/share"));
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     open();
-    window->lista->Items().add(QStringLiteral("/m/a.mp3"));
+    harness.list(WindowHarness::Page::Music).Items().add(QStringLiteral("/m/a.mp3"));
     close();
     EXPECT_EQ(messageBoxes(*dialogs), 0u);
     QFile list(dataHome + QStringLiteral("/OrV3/playlist.orv3"));
@@ -177,7 +181,7 @@ TEST_F(FreshAccount, ConfigFolderThatCannotBeMadeIsReportedOnce)
     open();
     ASSERT_EQ(messageBoxes(*dialogs), 1u);
     EXPECT_TRUE(dialogs->asked.front().text.contains(blocker + QStringLiteral("/share/OrV3")));
-    window->lista->Items().add(QStringLiteral("/m/a.mp3"));
+    harness.list(WindowHarness::Page::Music).Items().add(QStringLiteral("/m/a.mp3"));
     close();
     EXPECT_EQ(messageBoxes(*dialogs), 1u) << "closing says nothing more of it";
 }

@@ -16,13 +16,17 @@
 
 namespace {
 
-using WindowFaults = ConfigFolderFixture;
+class WindowFaults : public ConfigFolderFixture {
+protected:
+    platform::ListBox& music() const { return harness.list(WindowHarness::Page::Music); }
+    QMenu& submenu(const char* name) const { return *harness.component<QMenu>(name); }
 
-QImage menuImage(QMenu* menu)
-{
-    menu->adjustSize();
-    return menu->grab().toImage();
-}
+    static QImage imageOf(QMenu& menu)
+    {
+        menu.adjustSize();
+        return menu.grab().toImage();
+    }
+};
 
 }  // namespace
 
@@ -37,7 +41,7 @@ TEST_F(WindowFaults, ErrorPanelShortensLongEntriesAndCopiesThemWhole)
     EXPECT_TRUE(shown.contains(QStringLiteral("/m/xxxxxxxx")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("\ncurta")));
 
-    window->Copiarmensagemdeerro1->trigger();
+    harness.chooseMenuItem("Copiarmensagemdeerro1");
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(huge));
     EXPECT_TRUE(copied.startsWith(shown.left(shown.indexOf(QStringLiteral("/m/")))));
@@ -48,13 +52,13 @@ TEST_F(WindowFaults, ErrorPanelShortensLongEntriesAndCopiesThemWhole)
     for (int i = 0; i < 100000; ++i)
         many << QStringLiteral("linha %1").arg(i);
     window->Loga(many.join(QStringLiteral("\r\n")));
-    EXPECT_LT(window->memolog->blockCount(), 100);
-    window->Copiarmensagemdeerro1->trigger();
+    EXPECT_LT(harness.component<QPlainTextEdit>("memolog")->blockCount(), 100);
+    harness.chooseMenuItem("Copiarmensagemdeerro1");
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith(QStringLiteral("\nlinha 99999")));
 
-    window->Fecharpaineldeerros1->trigger();
+    harness.chooseMenuItem("Fecharpaineldeerros1");
     window->Loga(QStringLiteral("nova"));
-    window->Copiarmensagemdeerro1->trigger();
+    harness.chooseMenuItem("Copiarmensagemdeerro1");
     EXPECT_FALSE(QApplication::clipboard()->text().contains(huge)) << "closing the panel forgets its entries";
 }
 
@@ -63,23 +67,29 @@ TEST_F(WindowFaults, DefaultMenuItemWithASubmenuIsDrawnBold)
 {
     open();
     window->show();
-    window->lista->Items().add(QStringLiteral("/m/a.mp3"));
-    window->lista->SetItemIndex(0);
-    window->MostraAba(window->abas->indexOf(window->abamusica));
+    music().Items().add(QStringLiteral("/m/a.mp3"));
+    music().SetItemIndex(0);
+    harness.showPage(WindowHarness::Page::Music);
+    QMenu& selectedFile = submenu("Msicaatual1");
+    QMenu& mainMenu = submenu("menuzinpop");
+
+    // Each look is taken while the menu is open: closing it changes what it holds.
+    window->centralWidget()->setFocus();
+    ASSERT_EQ(harness.openMainMenu(), &mainMenu);
+    ASSERT_TRUE(selectedFile.menuAction()->isVisible());
+    const QImage plain = imageOf(mainMenu);
+    mainMenu.hide();
+
+    music().setFocus();
+    ASSERT_EQ(harness.openMainMenu(), &mainMenu);
+    ASSERT_EQ(mainMenu.defaultAction(), selectedFile.menuAction());
+    EXPECT_NE(imageOf(mainMenu), plain);
+    mainMenu.hide();
 
     window->centralWidget()->setFocus();
-    window->menuzinpopPopup();
-    ASSERT_TRUE(window->Msicaatual1->menuAction()->isVisible());
-    const QImage plain = menuImage(window->menuzinpop);
-
-    window->lista->setFocus();
-    window->menuzinpopPopup();
-    ASSERT_EQ(window->menuzinpop->defaultAction(), window->Msicaatual1->menuAction());
-    EXPECT_NE(menuImage(window->menuzinpop), plain);
-
-    window->centralWidget()->setFocus();
-    window->menuzinpopPopup();
-    EXPECT_EQ(menuImage(window->menuzinpop), plain) << "bold only while it is the default";
+    ASSERT_EQ(harness.openMainMenu(), &mainMenu);
+    EXPECT_EQ(imageOf(mainMenu), plain) << "bold only while it is the default";
+    mainMenu.hide();
 }
 
 // A saved page number outside the pages leaves the page area blank: no tab is drawn as chosen and
@@ -91,22 +101,27 @@ TEST_F(WindowFaults, NoPageShownMeansNoTabSelectedAndNoPageItems)
     open();
     window->show();
     ASSERT_EQ(window->AbaMostrada(), -1);
-    auto* pages = qobject_cast<platform::PageControl*>(window->abas);
+    auto* pages = harness.component<platform::PageControl>("abas");
     ASSERT_NE(pages, nullptr);
-    for (int i = 0; i < window->abas->count(); ++i)
+    for (int i = 0; i < pages->count(); ++i)
         EXPECT_FALSE(pages->pageTabBar()->drawsAsSelected(i)) << i;
     const QImage blank = pages->pageTabBar()->grab().toImage();
 
-    window->lista->SetItemIndex(0);
-    window->lista->setFocus();
-    window->menuzinpopPopup();
-    EXPECT_FALSE(window->Msicaatual1->menuAction()->isVisible());
-    EXPECT_FALSE(window->Adicionaraosfavoritos2->isVisible());
+    music().SetItemIndex(0);
+    music().setFocus();
+    // Seen while the menu is open: closing it shows every item with a shortcut again.
+    QMenu* menu = harness.openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(submenu("Msicaatual1").menuAction()->isVisible());
+    EXPECT_FALSE(harness.component<QAction>("Adicionaraosfavoritos2")->isVisible());
+    menu->hide();
 
     // A page chosen again is drawn and offered as usual.
     window->MostraAba(0);
     EXPECT_TRUE(pages->pageTabBar()->drawsAsSelected(0));
     EXPECT_NE(pages->pageTabBar()->grab().toImage(), blank);
-    window->menuzinpopPopup();
-    EXPECT_TRUE(window->Msicaatual1->menuAction()->isVisible());
+    menu = harness.openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(submenu("Msicaatual1").menuAction()->isVisible());
+    menu->hide();
 }

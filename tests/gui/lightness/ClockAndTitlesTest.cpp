@@ -26,7 +26,7 @@ TEST_F(ClockAndTitles, EachSecondShowsOnTheClockAndTheSeekBar)
 {
     // Eight seconds at four times the speed: two seconds of the test.
     const QString track = QString::fromStdString(audiotest::makeTone("clock.mp3", 440, 8.0, "-c:a libmp3lame -b:a 128k"));
-    window->lista->Items().setItems({track});
+    harness.setRows(WindowHarness::Page::Music, {track});
     window->playback().VaiTocar(track);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->playback().temporiza().isActive(); }, 5000));
     EXPECT_EQ(window->playback().temporiza().interval(), 250);
@@ -34,12 +34,12 @@ TEST_F(ClockAndTitles, EachSecondShowsOnTheClockAndTheSeekBar)
     // Every second the track passes shows on both, in order, the clock as the seek bar says.
     std::vector<int> seen;
     const bool reachedTheFifthSecond = QTest::qWaitFor([&] {
-        const int second = window->kivTracker1->Value();
+        const int second = harness.seekBar().Value();
         if (seen.empty() || seen.back() != second) {
             seen.push_back(second);
             // Before the first tick the clock still shows its idle text.
             if (second > 0) {
-                EXPECT_EQ(window->segcur->text(), FormatSeconds(second)) << "at second " << second;
+                EXPECT_EQ(harness.component<QLabel>("segcur")->text(), FormatSeconds(second)) << "at second " << second;
             }
         }
         return second >= 5;
@@ -56,21 +56,21 @@ TEST_F(ClockAndTitles, TheTitlesFollowThePlayingEntryWhenTheListChanges)
 {
     const QString track = QString::fromStdString(audiotest::makeTone("titled.mp3", 440, 8.0, "-c:a libmp3lame -b:a 128k"));
     const QString other = QString::fromStdString(audiotest::makeTone("other.mp3", 660, 0.5, "-c:a libmp3lame -b:a 128k"));
-    window->lista->Items().setItems({track});
+    harness.setRows(WindowHarness::Page::Music, {track});
     window->playback().VaiTocar(track);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->playback().temporiza().isActive(); }, 5000));
     const QString name = GetDisplayName(track);
     EXPECT_EQ(harness.caption(), NomeDoPrograma + " - (1) " + name);
 
     // A row above the playing one: the playing entry is now the second.
-    window->lista->Items().setItems({other, track});
+    harness.setRows(WindowHarness::Page::Music, {other, track});
     harness.setPlayingRow(1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + name; }, 2000))
         << harness.caption().toStdString();
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
 
     // The playing row's text replaced: the titles show the new entry's name.
-    window->lista->Items().setItems({other, other});
+    harness.setRows(WindowHarness::Page::Music, {other, other});
     const QString otherName = GetDisplayName(other);
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.caption() == NomeDoPrograma + " - (2) " + otherName; }, 2000))
         << harness.caption().toStdString();
@@ -84,7 +84,8 @@ TEST_F(ClockAndTitles, TheClockDrawsItsTextAsPlainTextWouldAtTheFittedSize)
 {
     struct Case { const char* text; };
     const Case cases[] = {{"00:00"}, {"03:27"}, {"-59:59"}, {"1:02:03"}, {"-12:34:56"}, {"88:88:88:88"}};
-    for (auto* clock : {static_cast<platform::FitLabel*>(window->segcur), static_cast<platform::FitLabel*>(window->secmax)}) {
+    for (auto* clock : {harness.component<platform::FitLabel>("segcur"), harness.component<platform::FitLabel>("secmax")}) {
+        ASSERT_NE(clock, nullptr);
         for (const Case& c : cases) {
             clock->setText(QString::fromLatin1(c.text));
             const QImage drawn = clock->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -40,7 +40,7 @@ class WindowIcon : public MainWindowFixture {};
 TEST_F(WindowIcon, TheWindowAndTheTrayWearTheProgramsIcon)
 {
     const QImage expected = drawnDirectly(32);
-    for (const QIcon& icon : {window->windowIcon(), window->bandeja->icon()})
+    for (const QIcon& icon : {window->windowIcon(), harness.component<QSystemTrayIcon>("bandeja")->icon()})
         EXPECT_EQ(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 

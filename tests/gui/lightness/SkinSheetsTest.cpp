@@ -86,8 +86,8 @@ protected:
         QStringList rows;
         for (int i = 0; i < 200; ++i)
             rows << QStringLiteral("/music/track %1.mp3").arg(i);
-        window->lista->Items().setItems(rows);
-        QScrollBar* bar = window->lista->verticalScrollBar();
+        harness.setRows(WindowHarness::Page::Music, rows);
+        QScrollBar* bar = harness.list(WindowHarness::Page::Music).verticalScrollBar();
         EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000));
         return bar;
     }
@@ -104,11 +104,11 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
         QString selector;
     } cases[] = {
         {"list scroll bar", bar, QStringLiteral("QScrollBar")},
-        {"window menu", window->menuzinpop, QStringLiteral("QMenu")},
-        {"command button", window->btCarregarPastaAgora, QStringLiteral("QPushButton")},
-        {"check box", window->difmaiuscnabuscas, QStringLiteral("QCheckBox")},
-        {"text field", window->ed_ProxyServer, QStringLiteral("QLineEdit")},
-        {"search box", window->procura, QStringLiteral("QComboBox")},
+        {"window menu", harness.component<QMenu>("menuzinpop"), QStringLiteral("QMenu")},
+        {"command button", harness.component<QPushButton>("btCarregarPastaAgora"), QStringLiteral("QPushButton")},
+        {"check box", harness.component<QCheckBox>("difmaiuscnabuscas"), QStringLiteral("QCheckBox")},
+        {"text field", harness.component<QLineEdit>("ed_ProxyServer"), QStringLiteral("QLineEdit")},
+        {"search box", harness.component<QComboBox>("procura"), QStringLiteral("QComboBox")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,7 +122,7 @@ TEST_F(SkinSheetsOnTheWindow, ControlsWearTheirOwnRulesOnly)
         }
     }
     // The search box frames the field inside it, which needs no sheet of its own.
-    EXPECT_TRUE(window->procura->lineEdit()->styleSheet().isEmpty());
+    EXPECT_TRUE(harness.component<QComboBox>("procura")->lineEdit()->styleSheet().isEmpty());
 }
 
 TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)
@@ -134,7 +134,7 @@ TEST_F(SkinSheetsOnTheWindow, ASkinsRulesStillDrawTheControlsTheyAreWrittenFor)
     window->look().CarregaSkin(program.write(QStringLiteral("loud.ssk"), skin));
     ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
 
-    QPushButton* button = window->btCarregarPastaAgora;
+    QPushButton* button = harness.component<QPushButton>("btCarregarPastaAgora");
     const QImage buttonImage = button->grab().toImage();
     EXPECT_EQ(QColor(buttonImage.pixel(2, button->height() / 2)), QColor(0xFF, 0, 0));
 
@@ -148,7 +148,7 @@ TEST_F(SkinSheetsOnTheWindow, AScrollBarWearsTheSkinFromItsFirstShowingAndGivesI
 {
     window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     ASSERT_TRUE(engine().Active()) << engine().LastError().toStdString();
-    QScrollBar* bar = window->lista->verticalScrollBar();
+    QScrollBar* bar = harness.list(WindowHarness::Page::Music).verticalScrollBar();
     ASSERT_FALSE(bar->isVisible());
     EXPECT_TRUE(bar->styleSheet().isEmpty()) << "a scroll bar nobody sees holds no sheet";
 
@@ -160,12 +160,12 @@ TEST_F(SkinSheetsOnTheWindow, AScrollBarWearsTheSkinFromItsFirstShowingAndGivesI
     // Another skin dresses the shown scroll bar at once; no skin takes the sheet off.
     window->look().CarregaSkin(shippedSkin(QStringLiteral("light.ssk")));
     EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
-    window->Desativarskin1->trigger();
+    harness.chooseMenuItem("Desativarskin1");
     EXPECT_TRUE(bar->styleSheet().isEmpty());
     // The skin back on while it shows, and hidden scroll bars still wait.
     window->look().CarregaSkin(shippedSkin(QStringLiteral("default.ssk")));
     EXPECT_TRUE(bar->styleSheet().contains(QStringLiteral("QScrollBar")));
-    EXPECT_TRUE(window->listaTocadas->verticalScrollBar()->styleSheet().isEmpty());
+    EXPECT_TRUE(harness.list(WindowHarness::Page::Played).verticalScrollBar()->styleSheet().isEmpty());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
             lastDialog = options;
             act(*options);
         };
-        window->Configuraesdoprograma1->trigger();
+        harness.chooseMenuItem("Configuraesdoprograma1");
         dialogs.whileOpen = nullptr;
         EXPECT_GT(dialogs.count(ScriptedDialogs::Asked::Kind::ModalDialog), 0u) << "shown through the dialogs service";
     }
@@ -55,7 +55,7 @@ TEST_F(AboutAndOptions, AboutBoxIsPortugueseInBothLanguages)
     for (bool english : {false, true}) {
         Ingles = english;
         dialogs.asked.clear();
-        window->Sobre1->trigger();
+        harness.chooseMenuItem("Sobre1");
         ASSERT_EQ(dialogs.asked.size(), 1u);
         const ScriptedDialogs::Asked& box = dialogs.asked[0];
         EXPECT_EQ(box.caption, QStringLiteral("Sobre o Tavrino"));
@@ -83,7 +83,7 @@ TEST_F(AboutAndOptions, TheVideoPlayerPageOpensInTheBrowser)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    window->VdeosExperimenteoTavrinoMP1->trigger();
+    harness.chooseMenuItem("VdeosExperimenteoTavrinoMP1");
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.opened.size(), 1);
     const QUrl page = catcher.opened[0];

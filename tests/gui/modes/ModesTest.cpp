@@ -24,8 +24,11 @@ class Modes : public MainWindowFixture {
 protected:
     std::vector<QWidget*> normalParts() const
     {
-        return {window->paneltopo, window->Label3,      window->Label4,      window->Label5, window->lista,
-                window->listaRadios, window->painelRadio, window->panelPastas, window->status};
+        std::vector<QWidget*> parts;
+        for (const char* name : {"paneltopo", "Label3", "Label4", "Label5", "lista", "listaRadios", "painelRadio",
+                                 "panelPastas", "status"})
+            parts.push_back(harness.component<QWidget>(name));
+        return parts;
     }
     bool hasMaximizeButton() const { return window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint); }
 };
@@ -33,29 +36,33 @@ protected:
 TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
 {
     const QSize normal = window->size();
-    window->procura->setEditText(QStringLiteral("beatles"));
-    window->resultadoBusca->Items().add(QStringLiteral("/m/a.mp3"));
-    window->resultadoBusca->show();
-    window->separadorbusca->show();
+    auto* search = harness.component<QComboBox>("procura");
+    auto* results = harness.component<platform::ListBox>("resultadoBusca");
+    auto* separator = harness.component<QWidget>("separadorbusca");
+    auto* errors = harness.component<QPlainTextEdit>("memolog");
+    search->setEditText(QStringLiteral("beatles"));
+    results->Items().add(QStringLiteral("/m/a.mp3"));
+    results->show();
+    separator->show();
     window->Loga(QStringLiteral("erro"));
     EXPECT_TRUE(hasMaximizeButton());
 
-    window->btModo->click();
+    harness.clickButton("btModo");
     EXPECT_EQ(window->size(), QSize(432, 85));
     EXPECT_FALSE(hasMaximizeButton());
     EXPECT_TRUE(window->look().ModoCompacto());
     EXPECT_EQ(window->settings().ModoJanela, 1);
     for (QWidget* part : normalParts())
         EXPECT_TRUE(part->isHidden()) << part->objectName().toStdString();
-    EXPECT_TRUE(window->memolog->isHidden());
-    EXPECT_TRUE(window->resultadoBusca->isHidden());
-    EXPECT_EQ(window->resultadoBusca->Count(), 0);
-    EXPECT_TRUE(window->separadorbusca->isHidden());
-    EXPECT_TRUE(window->procura->currentText().isEmpty());
-    EXPECT_FALSE(window->abas->isHidden());
+    EXPECT_TRUE(errors->isHidden());
+    EXPECT_TRUE(results->isHidden());
+    EXPECT_EQ(results->Count(), 0);
+    EXPECT_TRUE(separator->isHidden());
+    EXPECT_TRUE(search->currentText().isEmpty());
+    EXPECT_FALSE(harness.component<QWidget>("abas")->isHidden());
     EXPECT_TRUE(window->isVisible());
 
-    window->Modocompacto1->trigger();  // the menu item clicks the same button
+    harness.chooseMenuItem("Modocompacto1");  // the menu item clicks the same button
     EXPECT_EQ(window->size(), normal);
     EXPECT_TRUE(hasMaximizeButton());
     EXPECT_FALSE(window->look().ModoCompacto());
@@ -63,8 +70,8 @@ TEST_F(Modes, CompactIsAStripWithoutMaximizeAndNormalComesBackAtTheSavedSize)
     for (QWidget* part : normalParts())
         EXPECT_FALSE(part->isHidden()) << part->objectName().toStdString();
     // The error panel and the results come back with their own commands only.
-    EXPECT_TRUE(window->memolog->isHidden());
-    EXPECT_TRUE(window->resultadoBusca->isHidden());
+    EXPECT_TRUE(errors->isHidden());
+    EXPECT_TRUE(results->isHidden());
 }
 
 TEST_F(Modes, NormalModeComesBackAtLeast432By600)
@@ -84,24 +91,24 @@ TEST_F(Modes, DuringARecordingTheModeSwitchesDoNothingButTheTrayStillHides)
     harness.setSystemTray(true);
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
     ASSERT_TRUE(window->webRadio().recording().Gravando());
     const QSize normal = window->size();
-    window->btModo->click();
-    window->Modocompacto1->trigger();
+    harness.clickButton("btModo");
+    harness.chooseMenuItem("Modocompacto1");
     EXPECT_EQ(window->size(), normal);
     EXPECT_FALSE(window->look().ModoCompacto());
     window->look().TrocaModo(0);
     EXPECT_EQ(window->settings().ModoJanela, 0);
 
-    window->Minimizarnabandeja1->trigger();
+    harness.chooseMenuItem("Minimizarnabandeja1");
     EXPECT_FALSE(window->isVisible());
     bool canClose = true;
-    window->bandejaClick();
+    harness.clickTrayIcon();
     window->FormCloseQuery(canClose);  // the close button, with quitting on close off
     EXPECT_FALSE(canClose);
     EXPECT_FALSE(window->isVisible());
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
 }
 
 TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
@@ -112,10 +119,10 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
         window->move(150, 120);
         const QPoint place = window->pos();
         const QSize size = window->size();
-        window->Minimizarnabandeja1->trigger();
+        harness.chooseMenuItem("Minimizarnabandeja1");
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->settings().ModoJanela, mode);
-        window->Mostrarjanela1->trigger();
+        harness.chooseMenuItem("Mostrarjanela1");
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->pos(), place);
         EXPECT_EQ(window->size(), size);
@@ -128,11 +135,11 @@ TEST_F(Modes, TheTrayKeepsTheModeAndThePlace)
     window->RestauraETrazParaFrente();
     EXPECT_TRUE(window->isVisible());
 
-    window->abas->setCurrentWidget(window->abamusica);
+    harness.showPage(WindowHarness::Page::Music);
     window->look().TrocaModo(2);
-    window->IrparaabaRdios1->trigger();
+    harness.chooseMenuItem("IrparaabaRdios1");
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
+    EXPECT_TRUE(harness.pageShown(WindowHarness::Page::Radios));
 }
 
 TEST_F(Modes, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
@@ -141,23 +148,23 @@ TEST_F(Modes, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
     window->look().TrocaModo(2);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
-    window->bandejaClick();
+    harness.clickTrayIcon();
     EXPECT_FALSE(window->isMinimized());
 }
 
 TEST_F(Modes, TransparencyPresets)
 {
     struct Case {
-        QAction* Tfrorv3::*item;
+        const char* item;
         int value;
         bool on;
     };
     const Case cases[] = {
-        {&Tfrorv3::Padro1, 200, true},  {&Tfrorv3::Muita1, 35, true},           {&Tfrorv3::Mdia1, 100, true},
-        {&Tfrorv3::Pouca1, 230, true}, {&Tfrorv3::Semtrasparncia1, 255, false},
+        {"Padro1", 200, true}, {"Muita1", 35, true}, {"Mdia1", 100, true}, {"Pouca1", 230, true}, {"Semtrasparncia1", 255, false},
     };
     for (const Case& c : cases) {
-        (window->*c.item)->trigger();
+        SCOPED_TRACE(c.item);
+        harness.chooseMenuItem(c.item);
         EXPECT_EQ(window->look().AlphaBlendValue(), c.value);
         EXPECT_EQ(window->look().AlphaBlend(), c.on);
         EXPECT_DOUBLE_EQ(window->windowOpacity(), c.on ? c.value / 255.0 : 1.0);
@@ -193,7 +200,7 @@ TEST_F(Modes, CustomTransparencyAsksForLowValuesAndIgnoresWhatIsNoByte)
         dialogs.inputAnswers = {c.typed};
         if (c.confirmation)
             dialogs.messageAnswers = {*c.confirmation};
-        window->Personalizar1->trigger();
+        harness.chooseMenuItem("Personalizar1");
         ASSERT_GE(dialogs.asked.size(), 1u);
         EXPECT_EQ(dialogs.asked[0].caption, TxtTransparencia);
         EXPECT_EQ(dialogs.asked[0].text, TxtValorTransparencia);
@@ -213,12 +220,14 @@ TEST_F(Modes, CustomTransparencyAsksForLowValuesAndIgnoresWhatIsNoByte)
 TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
 {
     window->look().DefineAlphaBlend(0, true);
-    window->menupop->popup(QPoint(0, 0));
-    EXPECT_TRUE(window->Desativartransparncia1->isVisible());
-    EXPECT_TRUE(window->sepTransparencia->isVisible());
-    window->menupop->hide();
+    auto* trayMenu = harness.component<QMenu>("menupop");
+    auto* opaque = harness.component<QAction>("Desativartransparncia1");
+    trayMenu->popup(QPoint(0, 0));
+    EXPECT_TRUE(opaque->isVisible());
+    EXPECT_TRUE(harness.component<QAction>("sepTransparencia")->isVisible());
+    trayMenu->hide();
 
-    window->Desativartransparncia1->trigger();
+    harness.chooseMenuItem("Desativartransparncia1");
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].text, QStringLiteral(":P"));
     EXPECT_EQ(dialogs.asked[0].caption, harness.caption());
@@ -227,19 +236,19 @@ TEST_F(Modes, AnInvisibleWindowIsMadeOpaqueFromTheTrayMenu)
     EXPECT_FALSE(window->look().AlphaBlend());
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
 
-    window->menupop->popup(QPoint(0, 0));
-    EXPECT_FALSE(window->Desativartransparncia1->isVisible());
-    window->menupop->hide();
+    trayMenu->popup(QPoint(0, 0));
+    EXPECT_FALSE(opaque->isVisible());
+    trayMenu->hide();
 }
 
 TEST_F(Modes, AlwaysOnTopFromTheButtonOrTheMenu)
 {
-    auto* button = window->btSmpNoTopo;
-    window->btSmpNoTopo->click();
+    auto* button = harness.component<QAbstractButton>("btSmpNoTopo");
+    harness.clickButton("btSmpNoTopo");
     EXPECT_TRUE(window->SempreNoTopo());
     EXPECT_TRUE(button->font().bold());
     EXPECT_TRUE(window->isVisible());
-    window->Alternarsemprenotopo1->trigger();
+    harness.chooseMenuItem("Alternarsemprenotopo1");
     EXPECT_FALSE(window->SempreNoTopo());
     EXPECT_FALSE(button->font().bold());
 }
@@ -252,10 +261,14 @@ TEST_F(Modes, TheThreeSwitches)
         QAction* mark;
     };
     const Case cases[] = {
-        {&window->settings().IgnorarURLs, [this] { window->menuigurl->trigger(); }, window->menuigurl},
-        {&window->settings().NuncaMudarDeMusica, [this] { window->menununcamudarmusica->trigger(); }, window->menununcamudarmusica},
-        {&window->settings().SegundoAtual, [this] { QTest::mouseClick(window->segcur, Qt::LeftButton); }, nullptr},
-        {&window->settings().SegundoAtual, [this] { QTest::mouseClick(window->secmax, Qt::LeftButton); }, nullptr},
+        {&window->settings().IgnorarURLs, [this] { harness.chooseMenuItem("menuigurl"); },
+         harness.component<QAction>("menuigurl")},
+        {&window->settings().NuncaMudarDeMusica, [this] { harness.chooseMenuItem("menununcamudarmusica"); },
+         harness.component<QAction>("menununcamudarmusica")},
+        {&window->settings().SegundoAtual,
+         [this] { QTest::mouseClick(harness.component<QLabel>("segcur"), Qt::LeftButton); }, nullptr},
+        {&window->settings().SegundoAtual,
+         [this] { QTest::mouseClick(harness.component<QLabel>("secmax"), Qt::LeftButton); }, nullptr},
     };
     for (const Case& c : cases) {
         for (int round = 0; round < 2; ++round) {
@@ -293,8 +306,8 @@ TEST_F(ModesBetweenRuns, AWindowStartsInTheModeOfItsOwnSettings)
     writeFile("orv3config.orv", "[orv3]\r\nmodo=0\r\ntema=vazio\r\n");
     open();
     EXPECT_FALSE(window->look().ModoCompacto());
-    EXPECT_TRUE(window->lista->isVisibleTo(window));
-    window->btModo->click();
+    EXPECT_TRUE(harness.list(WindowHarness::Page::Music).isVisibleTo(window));
+    harness.clickButton("btModo");
     EXPECT_TRUE(window->look().ModoCompacto()) << "the mode button goes compact from a normal window";
     EXPECT_EQ(window->size(), QSize(432, 85));
 }
@@ -304,8 +317,8 @@ TEST_F(ModesBetweenRuns, TransparencyAndAlwaysOnTopAreKept)
     writeFile("orv3config.orv", "[orv3]\r\n");
     open();
     dialogs->inputAnswers = {QStringLiteral("120")};
-    window->Personalizar1Click();
-    window->btSmpNoTopoClick();
+    harness.chooseMenuItem("Personalizar1");
+    harness.clickButton("btSmpNoTopo");
     close();
     const QByteArray settings = readFile("orv3config.orv");
     EXPECT_TRUE(settings.contains("transparencia=120\r\n"));
@@ -316,7 +329,7 @@ TEST_F(ModesBetweenRuns, TransparencyAndAlwaysOnTopAreKept)
     EXPECT_TRUE(window->look().AlphaBlend());
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 120 / 255.0);
     EXPECT_TRUE(window->SempreNoTopo());
-    EXPECT_TRUE(window->btSmpNoTopo->font().bold());
+    EXPECT_TRUE(harness.component<QAbstractButton>("btSmpNoTopo")->font().bold());
     close();
 }
 

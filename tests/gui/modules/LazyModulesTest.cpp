@@ -57,12 +57,12 @@ TEST_F(LazyModules, TheWindowIdlesWithoutFfmpegAndLibcurlAndTheFirstFileBringsIn
     EXPECT_EQ(mappedAmong(kCurl), std::set<std::string>{});
 
     const QString tone = QString::fromStdString(audiotest::makeTone("tone.wav", 440, 1.0, "-c:a pcm_s16le"));
-    window->lista->Items().setItems({tone});
-    window->lista->SetItemIndex(0);
+    harness.setRows(WindowHarness::Page::Music, {tone});
+    harness.list(WindowHarness::Page::Music).SetItemIndex(0);
     window->playback().VaiTocar(tone);
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness.playingRow() == 0; }, 5000));
     const std::set<std::string> ffmpeg = mappedAmong(kFfmpeg);
     EXPECT_EQ(ffmpeg.size(), 5u) << "the FFmpeg module and its four libraries";
     EXPECT_EQ(mappedAmong(kCurl), std::set<std::string>{});
-    window->btStopClick();
+    harness.clickButton("btStop");
 }

@@ -35,13 +35,13 @@ TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStart
     const std::string wav = qEnvironmentVariable("TAVRINO_AUDIO_OUTPUT").mid(4).toStdString();
     {
         Tfrorv3& window = harness.open();
-        window.lista->Items().setItems({tone});
-        window.lista->SetItemIndex(0);
+        harness.setRows(WindowHarness::Page::Music, {tone});
+        harness.list(WindowHarness::Page::Music).SetItemIndex(0);
         window.playback().VaiTocar(tone);
         const uint32_t stream = window.playback().ChannelMP3();
         ASSERT_NE(stream, 0u);
         ASSERT_TRUE(QTest::qWaitFor([&] { return position_seconds(stream) >= 1.3; }, 10000));
-        window.frmEqualizador->ScrollBars[4]->setValue(0);  // 1 kHz, +15 dB
+        harness.component<TfrmEqualizador>("frmEqualizador")->ScrollBars[4]->setValue(0);  // 1 kHz, +15 dB
         ASSERT_TRUE(QTest::qWaitFor([&] { return audio::ChannelIsActive(stream) == audio::ACTIVE_STOPPED; }, 10000));
 
         // The next track gets the window's positions as soon as it starts.

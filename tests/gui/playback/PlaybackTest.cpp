@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -79,15 +80,15 @@ TEST_F(MusicPlayback, DoubleClickPlaysTheEntryAndTheDisplaysFollow)
     EXPECT_EQ(harness.caption(), NomeDoPrograma + " - (2) " + name);
     EXPECT_EQ(qApp->property("applicationTitle").toString(), "2 - " + name + " - " + NomeDoPrograma);
     EXPECT_EQ(harness.statusText(), "Tone 440 - Tavrino Tests - made by ffmpeg");
-    EXPECT_EQ(window->secmax->text(), "00:01");
-    EXPECT_EQ(window->kivTracker1->Maximum(), 1);
+    EXPECT_EQ(harness.component<QLabel>("secmax")->text(), "00:01");
+    EXPECT_EQ(harness.seekBar().Maximum(), 1);
 
     harness.clickButton("btStop");
     EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(harness.caption(), NomeDoPrograma);
     EXPECT_EQ(harness.statusText(), TxtVersaoDev);
-    EXPECT_EQ(window->secmax->text(), RelogioOciosoSegundaParte());
-    EXPECT_EQ(window->kivTracker1->Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
+    EXPECT_EQ(harness.component<QLabel>("secmax")->text(), RelogioOciosoSegundaParte());
+    EXPECT_EQ(harness.seekBar().Value(), 0);  // a maximum of 0 is refused by the slider: it keeps the last one
 }
 
 TEST_F(MusicPlayback, TwoRowsWithOneTextInAnyCasePlayTheFirst)
@@ -220,11 +221,11 @@ TEST_F(MusicPlayback, KeysPauseStopAndFindThePlayingRow)
     EXPECT_EQ(harness.list(Music).ItemIndex(), 1);
 
     harness.clickComponent("procura");
-    window->procura->setEditText("abc");
+    harness.component<QComboBox>("procura")->setEditText("abc");
     harness.pressKey(Qt::Key_Space);
     EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING) << "a space typed in the search box is text";
     harness.pressKey(Qt::Key_Escape);
-    EXPECT_EQ(window->procura->currentText(), "");
+    EXPECT_EQ(harness.component<QComboBox>("procura")->currentText(), "");
     EXPECT_EQ(harness.playingRow(), 1) << "Esc in the search box only empties it";
 
     harness.clickRow(Music, 1);
@@ -240,25 +241,25 @@ TEST_F(MusicPlayback, MediaKeysActAsTheirTableSays)
     fill(tracks);
     const struct {
         const char* name;
-        int page;
+        WindowHarness::Page page;
         int command;
         int reply;
         int playingAfter;
     } cases[] = {
-        {"play/pause with nothing loaded plays the selected row", 0, Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE, 1, 0},
-        {"next acts from any page", 1, Tfrorv3::APPCOMMAND_MEDIA_NEXTTRACK, 1, 1},
-        {"stop does nothing on the radio page", 1, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, 1},
-        {"previous acts from any page", 2, Tfrorv3::APPCOMMAND_MEDIA_PREVIOUSTRACK, 1, 0},
-        {"stop on the music page", 0, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, -1},
-        {"another command is not handled", 0, 8, 0, -1},
+        {"play/pause with nothing loaded plays the selected row", Music, Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE, 1, 0},
+        {"next acts from any page", Radios, Tfrorv3::APPCOMMAND_MEDIA_NEXTTRACK, 1, 1},
+        {"stop does nothing on the radio page", Radios, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, 1},
+        {"previous acts from any page", Favourites, Tfrorv3::APPCOMMAND_MEDIA_PREVIOUSTRACK, 1, 0},
+        {"stop on the music page", Music, Tfrorv3::APPCOMMAND_MEDIA_STOP, 1, -1},
+        {"another command is not handled", Music, 8, 0, -1},
     };
     harness.list(Music).SetItemIndex(0);
     for (const auto& c : cases) {
-        window->abas->setCurrentIndex(c.page);
+        harness.showPage(c.page);
         EXPECT_EQ(window->WMAppCommand(c.command), c.reply) << c.name;
         EXPECT_EQ(harness.playingRow(), c.playingAfter) << c.name;
     }
-    window->abas->setCurrentIndex(0);
+    harness.showPage(Music);
     window->playback().VaiTocar(tracks[0]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return audio::ChannelGetPosition(window->playback().ChannelMP3(), audio::POS_BYTE) > 0; }, 3000));
     window->WMAppCommand(Tfrorv3::APPCOMMAND_MEDIA_PLAY_PAUSE);
@@ -269,21 +270,22 @@ TEST_F(MusicPlayback, MediaKeysActAsTheirTableSays)
 TEST_F(MusicPlayback, TogglesShowTheirStateInBold)
 {
     const struct {
-        QAbstractButton* Tfrorv3::*button;
-        void (Tfrorv3::*click)();
+        const char* button;
         bool* flag;
     } toggles[] = {
-        {&Tfrorv3::btRepetir, &Tfrorv3::btRepetirClick, &window->settings().RepetirSelecionada},
-        {&Tfrorv3::btRepetirTudo, &Tfrorv3::btRepetirTudoClick, &window->settings().RepetirTudo},
-        {&Tfrorv3::btAleatorio, &Tfrorv3::btAleatorioClick, &window->settings().Aleatorio},
+        {"btRepetir", &window->settings().RepetirSelecionada},
+        {"btRepetirTudo", &window->settings().RepetirTudo},
+        {"btAleatorio", &window->settings().Aleatorio},
     };
     for (const auto& t : toggles) {
+        SCOPED_TRACE(t.button);
+        auto* button = harness.component<QAbstractButton>(t.button);
         const bool before = *t.flag;
-        (window->*t.click)();
+        harness.clickButton(t.button);
         EXPECT_EQ(*t.flag, !before);
-        EXPECT_EQ((window->*t.button)->font().bold(), *t.flag);
-        (window->*t.click)();
-        EXPECT_EQ((window->*t.button)->font().bold(), before);
+        EXPECT_EQ(button->font().bold(), *t.flag);
+        harness.clickButton(t.button);
+        EXPECT_EQ(button->font().bold(), before);
     }
 }
 
@@ -291,12 +293,7 @@ TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
 {
     fill({"/a.mp3", "/b.mp3", "/c.mp3", "/d.mp3", "/e.mp3"});
     platform::ListBox* list = &harness.list(Music);
-    auto centre = [list](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
-    auto drag = [&](int from, int to) {
-        list->SetItemIndex(from);
-        window->PontoInicioArraste = centre(from);
-        window->SoltaNaLista(list, centre(to));
-    };
+    auto drag = [&](int from, int to) { harness.dragRow(Music, from, to); };
 
     harness.setPlayingRow(1);
     drag(1, 4);
@@ -310,24 +307,27 @@ TEST_F(MusicPlayback, DraggingThePlayingRowMovesTheMarkOtherDragsLeaveIt)
 
     // A drag that starts below the last row moves nothing.
     const QStringList before = list->Items().items();
-    window->PontoInicioArraste = QPoint(5, list->viewport()->height() - 2);
-    window->SoltaNaLista(list, centre(0));
+    drag(-1, 0);
     EXPECT_EQ(list->Items().items(), before);
 }
 
 TEST_F(MusicPlayback, RightClickBelowTheRowsClearsTheSelectionAndTheMenuFollows)
 {
     fill({"/a.mp3", "/b.mp3"});
-    window->abas->setCurrentIndex(0);
+    harness.showPage(Music);
     harness.list(Music).SetItemIndex(1);
-    window->menuzinpopPopup();
-    EXPECT_TRUE(window->Msicaatual1->menuAction()->isVisible());
+    QMenu* menu = harness.openMainMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* current = harness.component<QMenu>("Msicaatual1")->menuAction();
+    EXPECT_TRUE(current->isVisible());
+    menu->hide();
 
     QTest::mousePress(harness.list(Music).viewport(), Qt::RightButton, {}, QPoint(5, harness.list(Music).viewport()->height() - 2));
     EXPECT_EQ(harness.list(Music).ItemIndex(), -1);
-    window->menuzinpopPopup();
-    EXPECT_FALSE(window->Msicaatual1->menuAction()->isVisible());
-    EXPECT_FALSE(window->sepmusatual->isVisible());
+    ASSERT_EQ(harness.openMainMenu(), menu);
+    EXPECT_FALSE(current->isVisible());
+    EXPECT_FALSE(harness.component<QAction>("sepmusatual")->isVisible());
+    menu->hide();
 
     QTest::mousePress(harness.list(Music).viewport(), Qt::RightButton, {},
                       harness.list(Music).visualRect(harness.list(Music).model()->index(0, 0)).center());
@@ -366,15 +366,14 @@ TEST_F(MusicPlayback, VolumeAndSeekingReachTheOutput)
 {
     const QString a = Fixture("seek.mp3", 440, 20);
     fill({a});
-    window->barraVolume->setValue(50);
+    harness.component<QSlider>("barraVolume")->setValue(50);
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f);
     (void)audio::SetVolume(1.0f);
     window->playback().VaiTocar(a);
     ASSERT_TRUE(waitForPlaying(0));
     EXPECT_FLOAT_EQ(audio::GetVolume(), 0.5f) << "a new track takes the bar's volume";
 
-    window->kivTracker1->setValue(12);
-    window->kivTracker1ChangedValue(window->kivTracker1, 12);
+    harness.seekTo(12);
     EXPECT_GE(window->playback().EmSegundos(1, window->playback().ChannelMP3()), 12);
     EXPECT_LT(window->playback().EmSegundos(1, window->playback().ChannelMP3()), 14);
     harness.clickButton("btStop");
@@ -384,13 +383,14 @@ TEST_F(MusicPlayback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocu
 {
     const QString a = Fixture("keys.mp3", 440, 20);
     fill({"/x/zero.mp3", a, "/x/two.mp3"});
-    window->abas->setCurrentIndex(0);
+    harness.showPage(Music);
     harness.clickRow(Music, 1);
     harness.pressKey(Qt::Key_Return);
     ASSERT_TRUE(waitForPlaying(1));
 
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    window->procura->setFocus();
+    harness.clickComponent("procura");
+    ASSERT_NE(QApplication::focusWidget(), &harness.list(Music));
     QApplication::sendEvent(&harness.list(Music), &enter);
     EXPECT_EQ(QApplication::focusWidget(), &harness.list(Music));
 
@@ -402,25 +402,27 @@ TEST_F(MusicPlayback, EnterPlaysDeletePlayingRowStopsFirstThePointerTakesTheFocu
 
 TEST_F(MusicPlayback, TheEqButtonPlacesTheEqualizerBesideTheWindowAndShowsItsStateInBold)
 {
-    TfrmEqualizador* eq = window->frmEqualizador;
+    auto* eq = harness.component<TfrmEqualizador>("frmEqualizador");
+    auto* button = harness.component<QAbstractButton>("btEq");
+    ASSERT_TRUE(eq && button);
     const int eqWidth = eq->frameGeometry().width();
     window->move(600, 50);
-    window->btEqClick();
+    harness.clickButton("btEq");
     EXPECT_TRUE(eq->isVisible());
     EXPECT_EQ(eq->x(), window->x() - eqWidth - 5);
     EXPECT_EQ(eq->y(), window->y());
-    EXPECT_TRUE(window->btEq->font().bold());
+    EXPECT_TRUE(button->font().bold());
 
-    window->btEqClick();
+    harness.clickButton("btEq");
     EXPECT_FALSE(eq->isVisible());
-    EXPECT_FALSE(window->btEq->font().bold());
+    EXPECT_FALSE(button->font().bold());
 
     // Too close to the screen's left edge: only the top follows the window.
     eq->move(7, 7);
     window->move(100, 80);
-    window->btEqClick();
+    harness.clickButton("btEq");
     EXPECT_EQ(eq->x(), 7);
     EXPECT_EQ(eq->y(), window->y());
     eq->close();
-    EXPECT_FALSE(window->btEq->font().bold()) << "closing the equalizer itself makes the caption regular";
+    EXPECT_FALSE(button->font().bold()) << "closing the equalizer itself makes the caption regular";
 }

@@ -15,6 +15,7 @@ namespace {
 class ErrorList : public MainWindowFixture {
 protected:
     QStringList lines() const { return harness.errorListText().split(QLatin1Char('\n')); }
+    QPlainTextEdit& panel() const { return *harness.component<QPlainTextEdit>("memolog"); }
 
     // Adds an entry and checks its time line against the clock around the call.
     void logAndCheckTime(const QString& text)
@@ -58,21 +59,21 @@ TEST_F(ErrorList, FirstAndSecondEntry)
                                      QStringLiteral("Não foi possível tocar o arquivo:"), QStringLiteral("/m/a.mp3"),
                                      QStringLiteral("Pulando para próxima música.")}));
     // The newest entry is the one in view.
-    EXPECT_TRUE(window->memolog->textCursor().atEnd());
+    EXPECT_TRUE(panel().textCursor().atEnd());
 }
 
 TEST_F(ErrorList, EitherCloseCommandEmptiesAndTheNextEntryStartsWithTheHeading)
 {
-    for (QAction* close : {window->Fecharpaineldeerros1, window->Fecharquadrodeerros1}) {
+    for (const char* close : {"Fecharpaineldeerros1", "Fecharquadrodeerros1"}) {
         window->Loga(QStringLiteral("um"));
         window->Loga(QStringLiteral("dois"));
-        close->trigger();
+        harness.chooseMenuItem(close);
         EXPECT_FALSE(harness.errorListShown());
         EXPECT_TRUE(harness.errorListText().isEmpty());
         window->Loga(QStringLiteral("três"));
         EXPECT_EQ(masked(), QStringList({QStringLiteral("Lista de erros"), QString(), timeLinePattern(),
                                          QStringLiteral("três")}));
-        close->trigger();
+        harness.chooseMenuItem(close);
     }
 }
 
@@ -94,18 +95,18 @@ TEST_F(ErrorList, CompactModeCollectsWithoutShowingUntilTheNextEntryInNormalMode
 
 TEST_F(ErrorList, PanelKeepsItsColoursUnderSkinsAndCopiesEverything)
 {
-    EXPECT_EQ(window->memolog->property("tag").toInt(), 9999);
-    EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
-    EXPECT_EQ(window->memolog->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0xFF));
-    EXPECT_TRUE(window->memolog->isReadOnly());
-    EXPECT_EQ(window->memolog->height(), 98);
+    EXPECT_EQ(panel().property("tag").toInt(), 9999);
+    EXPECT_EQ(panel().palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    EXPECT_EQ(panel().palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_TRUE(panel().isReadOnly());
+    EXPECT_EQ(panel().height(), 98);
 
     window->Loga(QStringLiteral("um"));
     window->Loga(QStringLiteral("dois"));
     harness.chooseMenuItem("Copiarmensagemdeerro1");
     EXPECT_EQ(QApplication::clipboard()->text(), harness.errorListText());
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Lista de erros\n")));
-    EXPECT_EQ(window->memolog->textCursor().selectedText().size(), harness.errorListText().size());
+    EXPECT_EQ(panel().textCursor().selectedText().size(), harness.errorListText().size());
 }
 
 }  // namespace

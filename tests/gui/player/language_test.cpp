@@ -46,23 +46,25 @@ protected:
             if (label->window() == window)
                 texts.push_back(label->text());
         // Items of the components' own menus that read Portuguese in both languages.
-        const std::set<QAction*> alwaysPortuguese = {
-            window->Limparlistadesugestesdebusca1, window->j, window->Tocarselecionada1,
-            window->Adicionaraosfavoritos3, window->Salvarcomoplaylist1, window->Carregarmsicasdessapasta1,
-            window->AbrirnoWindowsExplorer1, window->Adicionarpastaporcaminho1, window->Adicionarpasta1,
-            window->ocar1, window->Salvarlistadefavoritos2,
-        };
+        std::set<QAction*> alwaysPortuguese;
+        for (const char* name : {"Limparlistadesugestesdebusca1", "j", "Tocarselecionada1", "Adicionaraosfavoritos3",
+                                 "Salvarcomoplaylist1", "Carregarmsicasdessapasta1", "AbrirnoWindowsExplorer1",
+                                 "Adicionarpastaporcaminho1", "Adicionarpasta1", "ocar1", "Salvarlistadefavoritos2"})
+            alwaysPortuguese.insert(harness.component<QAction>(name));
         for (QMenu* menu : window->findChildren<QMenu*>()) {
             texts.push_back(menu->title());
             for (QAction* action : menu->actions())
                 if (!alwaysPortuguese.count(action))
                     texts.push_back(action->text());
         }
-        for (int i = 0; i < window->abas->count(); ++i)
-            texts.push_back(window->abas->tabText(i));
+        for (int i = 0; i < tabs().count(); ++i)
+            texts.push_back(tabs().tabText(i));
         texts.push_back(harness.statusText());
         return texts;
     }
+
+    QTabWidget& tabs() const { return *harness.component<QTabWidget>("abas"); }
+    QStatusBar& statusBar() const { return *harness.component<QStatusBar>("status"); }
 
     void expectNothingPortuguese(const std::set<QString>& portuguese) const
     {
@@ -76,25 +78,26 @@ protected:
 TEST_F(Language, EnglishAtStartUpShowsNoPortugueseTextOfTheTable)
 {
     const std::set<QString> portuguese = portugueseTexts();
-    // What the settings do at start-up when the interface is English.
-    Ingles = true;
-    window->CarregaLinguagemX();
+    harness.close();
+    writeFile(QStringLiteral("orv3config.orv"), "[orv3]\r\nen=1\r\n");
+    harness.openShown();
+    ASSERT_TRUE(Ingles);
     expectNothingPortuguese(portuguese);
     EXPECT_EQ(harness.statusText(), QStringLiteral("* Dev Version * Did you find bugs? Write to ") +
                                                      EnderecoSuporte());
     // Texts that read the same in both languages stay.
-    EXPECT_EQ(window->btRepetir->text(), QStringLiteral("RS"));
-    EXPECT_EQ(window->Limparlistadesugestesdebusca1->text(), QStringLiteral("Limpar lista de sugestões de busca"));
-    EXPECT_EQ(window->Language1->title(), QStringLiteral("Language"));
+    EXPECT_EQ(harness.component<QAbstractButton>("btRepetir")->text(), QStringLiteral("RS"));
+    EXPECT_EQ(harness.component<QAction>("Limparlistadesugestesdebusca1")->text(), QStringLiteral("Limpar lista de sugestões de busca"));
+    EXPECT_EQ(harness.component<QMenu>("Language1")->title(), QStringLiteral("Language"));
 }
 
 TEST_F(Language, ChoosingEnglishWhileRunningReachesTheNextMessages)
 {
-    EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Músicas"));
-    window->status->showMessage(QStringLiteral("Artista - Título"));
+    EXPECT_EQ(tabs().tabText(0), QStringLiteral("Músicas"));
+    statusBar().showMessage(QStringLiteral("Artista - Título"));
     harness.chooseMenuItem("English1");
     EXPECT_TRUE(Ingles);
-    EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
+    EXPECT_EQ(tabs().tabText(0), QStringLiteral("Music"));
     EXPECT_EQ(harness.statusText(), TxtVersaoDev);
 
     window->Loga(QStringLiteral("x"));
@@ -106,10 +109,10 @@ TEST_F(Language, ChoosingEnglishWhileRunningReachesTheNextMessages)
     EXPECT_EQ(dialogs.asked.back().file.filters.first(), QStringLiteral("Tavrino Playlists (*.orv3)"));
 
     // A second choice only puts the idle text back into the status bar.
-    window->status->showMessage(QStringLiteral("Artista - Título"));
+    statusBar().showMessage(QStringLiteral("Artista - Título"));
     harness.chooseMenuItem("English1");
     EXPECT_EQ(harness.statusText(), TxtVersaoDev);
-    EXPECT_EQ(window->abas->tabText(0), QStringLiteral("Music"));
+    EXPECT_EQ(tabs().tabText(0), QStringLiteral("Music"));
 }
 
 TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)

@@ -41,6 +41,9 @@ protected:
         window->DefineIntervaloBusca(1);
     }
 
+    QComboBox* searchBox() const { return harness.component<QComboBox>("procura"); }
+    QMenu* mainMenu() const { return harness.component<QMenu>("menuzinpop"); }
+
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { harness.pressKey(key, modifiers); }
     void type(const QString& text) { harness.typeText(text); }
     QPoint inWindow(const QWidget* w, QPoint point) const { return w->mapTo(window, point); }
@@ -79,15 +82,15 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
         int key;
         std::function<bool()> acted;
     };
-    QSignalSpy pauses(window->btPause, &QAbstractButton::clicked);
+    QSignalSpy pauses(harness.component<QAbstractButton>("btPause"), &QAbstractButton::clicked);
     harness.setPlayingRow(2);
     const std::vector<Case> cases = {
         {"Space pauses", Qt::Key_Space, [&] { return pauses.count() == 1; }},
         {"F selects the playing row", Qt::Key_F, [&] { return harness.list(Music).ItemIndex() == 2; }},
         // The control that takes the next keys: after the frame changed the application may count
         // no window as active, while the desktop still sends this one its keys.
-        {"J goes to the search box", Qt::Key_J, [&] { return window->focusWidget() == window->procura; }},
-        {"W goes to the search box", Qt::Key_W, [&] { return window->focusWidget() == window->procura; }},
+        {"J goes to the search box", Qt::Key_J, [&] { return window->focusWidget() == searchBox(); }},
+        {"W goes to the search box", Qt::Key_W, [&] { return window->focusWidget() == searchBox(); }},
     };
     for (const Case& c : cases) {
         clickRow(0);
@@ -98,7 +101,7 @@ TEST_P(KeysOnTheMusicList, SpaceFJAndWActAfterAClickOnATrack)
     }
     // What follows W is typed into the box, and only that.
     type(QStringLiteral("bo"));
-    EXPECT_EQ(window->procura->currentText(), QStringLiteral("bo"));
+    EXPECT_EQ(searchBox()->currentText(), QStringLiteral("bo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(NormalAndCompactStart, KeysOnTheMusicList, ::testing::Values(0, 1),
@@ -110,8 +113,8 @@ TEST_F(WindowKeys, JOrWAtAFreshStartMovesTheFocusWithoutTypingIntoTheBox)
         harness.close();
         start(0);  // nothing clicked
         press(key);
-        EXPECT_EQ(QApplication::focusWidget(), window->procura) << key;
-        EXPECT_EQ(window->procura->currentText(), QString()) << key;
+        EXPECT_EQ(QApplication::focusWidget(), searchBox()) << key;
+        EXPECT_EQ(searchBox()->currentText(), QString()) << key;
     }
 }
 
@@ -122,17 +125,17 @@ TEST_F(WindowKeys, EnterInTheSearchBoxKeepsTheSuggestionAndPlaysTheResult)
         const int key = modifiers == Qt::NoModifier ? Qt::Key_Return : Qt::Key_Enter;
         harness.setPlayingRow(-1);
         press(Qt::Key_F, Qt::ControlModifier);
-        ASSERT_EQ(QApplication::focusWidget(), window->procura);
+        ASSERT_EQ(QApplication::focusWidget(), searchBox());
         QSignalSpy passes(&window->search(), &Search::buscaFeita);
         type(QStringLiteral("beta two"));
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
-        ASSERT_EQ(window->resultadoBusca->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
-        const int suggestions = window->procura->count();
+        ASSERT_EQ(harness.component<platform::ListBox>("resultadoBusca")->Items().items(), QStringList{"/m/BETA_TWO.mp3"});
+        const int suggestions = searchBox()->count();
 
         press(key, modifiers);
         EXPECT_EQ(harness.playingRow(), 1) << key;
-        EXPECT_EQ(window->procura->count(), suggestions + 1) << key;
-        EXPECT_EQ(window->procura->itemText(window->procura->count() - 1), QStringLiteral("beta two")) << key;
+        EXPECT_EQ(searchBox()->count(), suggestions + 1) << key;
+        EXPECT_EQ(searchBox()->itemText(searchBox()->count() - 1), QStringLiteral("beta two")) << key;
         window->search().LimpaBusca();
     }
 }
@@ -145,10 +148,10 @@ TEST_F(WindowKeys, CtrlCCopiesTheTrackNameWhateverTheMainMenuShowedLast)
     const QPoint belowTheRows = rowCentre(2) + QPoint(0, 5 * harness.list(Music).visualRect(harness.list(Music).model()->index(0, 0)).height());
     clickRow(2);
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, inWindow(harness.list(Music).viewport(), belowTheRows));
-    ASSERT_TRUE(waitFor([&] { return window->menuzinpop->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return mainMenu()->isVisible(); }));
     ASSERT_EQ(harness.list(Music).ItemIndex(), -1);
     press(Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return !window->menuzinpop->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return !mainMenu()->isVisible(); }));
 
     clickRow(2);
     press(Qt::Key_C, Qt::ControlModifier);
@@ -164,7 +167,7 @@ TEST_F(WindowKeys, F5HidesTheWindowInTheTrayAndEscEmptiesTheSearchBox)
     press(Qt::Key_F, Qt::ControlModifier);
     type(QStringLiteral("bossa"));
     press(Qt::Key_Escape);
-    EXPECT_EQ(window->procura->currentText(), QString());
+    EXPECT_EQ(searchBox()->currentText(), QString());
 
     press(Qt::Key_F5);
     EXPECT_FALSE(window->isVisible());

@@ -3,12 +3,14 @@
 
 #include "player/Texts.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -83,7 +85,22 @@ Library& library()
 
 class FolderScanning : public PlaylistFixture {
 protected:
+    static constexpr auto Music = WindowHarness::Page::Music;
+    static constexpr auto Folders = WindowHarness::Page::Folders;
+
     bool scansEnd() { return waitFor([this] { return window->folderScans().VarredurasAtivas() == 0; }, 30000); }
+
+    // A command by its component's name, used as the user does: a menu item chosen, a button
+    // clicked, a list's selected row double-clicked.
+    void use(const char* name)
+    {
+        if (std::string_view(name) == "listaPastas")
+            harness.doubleClickRow(Folders, harness.list(Folders).ItemIndex());
+        else if (harness.component<QAbstractButton>(name))
+            harness.clickButton(name);
+        else
+            harness.chooseMenuItem(name);
+    }
 };
 
 }  // namespace
@@ -140,7 +157,7 @@ TEST_F(FolderScanning, AFolderThatARunningScanCoversIsNotScannedAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->lista->Items().clear();
+        harness.setRows(Music, {});
         const QString running = lib.path(c.running);
         const QString asked = c.asked.startsWith('/') ? running + c.asked : lib.path(c.asked);
         // Counted by their ends: a small scan may end while the next request is still made.
@@ -170,10 +187,10 @@ TEST_F(FolderScanning, ClosingDuringAScanKeepsWhatWasAddedAndNothingAfter)
 {
     const Library& lib = library();
     // The program is closed as soon as the first paths are in the list.
-    QObject::connect(&window->lista->Items(), &QAbstractItemModel::rowsInserted, window,
+    QObject::connect(&harness.list(WindowHarness::Page::Music).Items(), &QAbstractItemModel::rowsInserted, window,
                      [this] {
                          if (!window->folderScans().SaindoDoPrograma())
-                             window->Sair1Click();
+                             harness.chooseMenuItem("Sair2");
                      });
     window->folderScans().AddPastaComTodasMusicas(lib.path(), true);
     ASSERT_TRUE(scansEnd());
@@ -198,7 +215,7 @@ TEST_F(FolderScanning, MonitoredFoldersAreScannedAtStartUpUnlessUntickedFirst)
         open();
         QSignalSpy finished(&window->folderScans(), &FolderScans::folderScanFinished);
         if (untick)
-            window->chkMonitorarPastas->click();
+            harness.clickButton("chkMonitorarPastas");
         EXPECT_TRUE(waitFor([&] { return !finished.isEmpty() && window->folderScans().VarredurasAtivas() == 0; }, 1500) != untick);
         EXPECT_EQ(music(), untick ? QStringList() : QStringList{song});
     }
@@ -212,41 +229,38 @@ TEST_F(FolderScanning, CommandsScanTheFolderTheyName)
     make("m/sub/b.mp3");
     const struct {
         const char* what;
-        void (Tfrorv3::*command)();
+        const char* command;
         QString selectedMusic;   // the selected music entry
         QString selectedFolder;  // the selected monitored folder
         std::deque<QString> browsed;
         QStringList added;
     } cases[] = {
-        {"the folder of the selected entry", &Tfrorv3::Adicionartodasasmsicasdapastadele1Click, "@/m/x.ogg", {}, {},
+        {"the folder of the selected entry", "Adicionartodasasmsicasdapastadele1", "@/m/x.ogg", {}, {},
          {"@/m/x.ogg", "@/m/a.mp3"}},
-        {"and its subfolders", &Tfrorv3::Adicionartodasasmsicasdapastadeleincluindosubpastas1Click, "@/m/x.ogg", {},
-         {}, {"@/m/x.ogg", "@/m/a.mp3", "@/m/sub/b.mp3"}},
-        {"the selected monitored folder as it stands", &Tfrorv3::listaPastasDblClick, {}, "@/m/sub", {},
-         {"@/m/sub/b.mp3"}},
-        {"the same from the folder list's menu", &Tfrorv3::Carregarmsicasdessapasta1Click, {}, "@/m/sub/", {},
-         {"@/m/sub/b.mp3"}},
-        {"a browsed folder with its subfolders", &Tfrorv3::Adicionarpastacomsubpastas1Click, {}, {}, {"@/m"},
+        {"and its subfolders", "Adicionartodasasmsicasdapastadeleincluindosubpastas1", "@/m/x.ogg", {}, {},
+         {"@/m/x.ogg", "@/m/a.mp3", "@/m/sub/b.mp3"}},
+        {"the selected monitored folder as it stands", "listaPastas", {}, "@/m/sub", {}, {"@/m/sub/b.mp3"}},
+        {"the same from the folder list's menu", "Carregarmsicasdessapasta1", {}, "@/m/sub/", {}, {"@/m/sub/b.mp3"}},
+        {"a browsed folder with its subfolders", "Adicionarpastacomsubpastas1", {}, {}, {"@/m"},
          {"@/m/a.mp3", "@/m/sub/b.mp3"}},
-        {"a cancelled browse", &Tfrorv3::Adicionarpastacomsubpastas1Click, {}, {}, {}, {}},
-        {"a browsed item that is no folder", &Tfrorv3::Adicionarpastacomsubpastas1Click, {}, {}, {"@/m/a.mp3"}, {}},
-        {"every monitored folder, none here", &Tfrorv3::btCarregarPastaAgoraClick, {}, {}, {}, {}},
-        {"no selected entry", &Tfrorv3::Adicionartodasasmsicasdapastadele1Click, {}, {}, {}, {}},
+        {"a cancelled browse", "Adicionarpastacomsubpastas1", {}, {}, {}, {}},
+        {"a browsed item that is no folder", "Adicionarpastacomsubpastas1", {}, {}, {"@/m/a.mp3"}, {}},
+        {"every monitored folder, none here", "btCarregarPastaAgora", {}, {}, {}, {}},
+        {"no selected entry", "Adicionartodasasmsicasdapastadele1", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->lista->Items().setItems(c.selectedMusic.isEmpty() ? QStringList() : QStringList{at(c.selectedMusic)});
-        window->lista->SetItemIndex(c.selectedMusic.isEmpty() ? -1 : 0);
-        window->listaPastas->Items().setItems(c.selectedFolder.isEmpty() ? QStringList()
-                                                                          : QStringList{at(c.selectedFolder)});
-        window->listaPastas->SetItemIndex(c.selectedFolder.isEmpty() ? -1 : 0);
+        harness.setRows(Music, c.selectedMusic.isEmpty() ? QStringList() : QStringList{at(c.selectedMusic)});
+        harness.list(Music).SetItemIndex(c.selectedMusic.isEmpty() ? -1 : 0);
+        harness.setRows(Folders, c.selectedFolder.isEmpty() ? QStringList() : QStringList{at(c.selectedFolder)});
+        harness.list(Folders).SetItemIndex(c.selectedFolder.isEmpty() ? -1 : 0);
         dialogs->asked.clear();
         for (const QString& folder : c.browsed)
             dialogs->folderAnswers.push_back(at(folder));
-        (window->*c.command)();
+        use(c.command);
         ASSERT_TRUE(scansEnd());
         EXPECT_EQ(music(), at(c.added));
-        if (c.command == &Tfrorv3::Adicionarpastacomsubpastas1Click) {
+        if (std::string_view(c.command) == "Adicionarpastacomsubpastas1") {
             ASSERT_EQ(dialogs->asked.size(), 1u);
             EXPECT_EQ(dialogs->asked[0].caption, TxtLocalizePasta);
         }
@@ -258,34 +272,34 @@ TEST_F(FolderScanning, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
     const QString folder = make("Lib/");
     make("Lib/a.mp3");
     make("LIB/");
+    const char* const typing = "btAddPastaPorCaminho";
+    const char* const browsing = "btProcuraPastaMonitorada";
     const struct {
         const char* what;
-        void (Tfrorv3::*command)();
+        const char* command;
         std::optional<QString> typed;
         QString browsed;
         QStringList folders;
         bool errorBox;
     } cases[] = {
-        {"a typed folder", &Tfrorv3::btAddPastaPorCaminhoClick, "@/Lib", {}, {"@/Lib"}, false},
-        {"an existing folder held in other letters: already there", &Tfrorv3::btAddPastaPorCaminhoClick, "@/LIB", {},
-         {"@/Lib"}, true},
-        {"a typed path that names no folder", &Tfrorv3::btAddPastaPorCaminhoClick, "@/Lib/a.mp3", {}, {"@/Lib"}, false},
-        {"cancelled input", &Tfrorv3::btAddPastaPorCaminhoClick, std::nullopt, {}, {"@/Lib"}, false},
-        {"a browsed folder gets its final slash", &Tfrorv3::btProcuraPastaMonitoradaClick, {}, "@/Lib",
-         {"@/Lib", "@/Lib/"}, false},
-        {"browsed again", &Tfrorv3::btProcuraPastaMonitoradaClick, {}, "@/LIB/", {"@/Lib", "@/Lib/"}, true},
-        {"a cancelled browse", &Tfrorv3::btProcuraPastaMonitoradaClick, {}, {}, {"@/Lib", "@/Lib/"}, false},
+        {"a typed folder", typing, "@/Lib", {}, {"@/Lib"}, false},
+        {"an existing folder held in other letters: already there", typing, "@/LIB", {}, {"@/Lib"}, true},
+        {"a typed path that names no folder", typing, "@/Lib/a.mp3", {}, {"@/Lib"}, false},
+        {"cancelled input", typing, std::nullopt, {}, {"@/Lib"}, false},
+        {"a browsed folder gets its final slash", browsing, {}, "@/Lib", {"@/Lib", "@/Lib/"}, false},
+        {"browsed again", browsing, {}, "@/LIB/", {"@/Lib", "@/Lib/"}, true},
+        {"a cancelled browse", browsing, {}, {}, {"@/Lib", "@/Lib/"}, false},
     };
-    window->listaPastas->Items().clear();
+    harness.setRows(Folders, {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs->asked.clear();
-        if (c.command == &Tfrorv3::btAddPastaPorCaminhoClick)
+        if (c.command == typing)
             dialogs->inputAnswers.push_back(c.typed ? std::optional(at(*c.typed)) : std::nullopt);
         else if (!c.browsed.isEmpty())
             dialogs->folderAnswers.push_back(at(c.browsed));
-        (window->*c.command)();
-        EXPECT_EQ(window->listaPastas->Items().items(), at(c.folders));
+        harness.clickButton(c.command);
+        EXPECT_EQ(harness.rows(Folders), at(c.folders));
         EXPECT_EQ(dialogs->count(Kind::MessageBox), c.errorBox ? 1u : 0u);
         if (c.errorBox) {
             EXPECT_EQ(dialogs->asked.back().text, TxtPastaJaExiste);
@@ -296,7 +310,7 @@ TEST_F(FolderScanning, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
     // "Already there" is told for a typed folder too, and the input is asked with its texts.
     dialogs->asked.clear();
     dialogs->inputAnswers.push_back(folder);
-    window->btAddPastaPorCaminhoClick();
+    harness.clickButton(typing);
     EXPECT_EQ(dialogs->asked.front().caption, TxtAdicionarPasta);
     EXPECT_EQ(dialogs->asked.front().text, TxtDigiteCaminho);
     EXPECT_EQ(dialogs->count(Kind::MessageBox), 1u);
@@ -306,9 +320,9 @@ TEST_F(FolderScanning, MonitoredFoldersAreAddedOnceAndNeverScannedOnAdding)
     // The folder of a music entry, without its final slash unless it is the root.
     for (const auto& [entry, added] : {std::pair{QStringLiteral("@/Other/x.mp3"), QStringLiteral("@/Other")},
                                        std::pair{QStringLiteral("/x.mp3"), QStringLiteral("/")}}) {
-        window->lista->Items().setItems({at(entry)});
-        window->lista->SetItemIndex(0);
-        window->Adicionarocaminhodelenalistadepastas1Click();
-        EXPECT_EQ(window->listaPastas->Items().items().last(), at(added));
+        harness.setRows(Music, {at(entry)});
+        harness.list(Music).SetItemIndex(0);
+        harness.chooseMenuItem("Adicionarocaminhodelenalistadepastas1");
+        EXPECT_EQ(harness.rows(Folders).last(), at(added));
     }
 }

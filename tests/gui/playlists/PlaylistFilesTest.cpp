@@ -102,8 +102,8 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
         QDir().mkpath(files.path());
         for (const auto& [name, bytes] : c.files)
             make(name, bytes);
-        window->lista->Items().setItems(c.musicBefore);
-        window->listaRadios->Items().setItems(c.radiosBefore);
+        harness.setRows(WindowHarness::Page::Music, c.musicBefore);
+        harness.setRows(WindowHarness::Page::Radios, c.radiosBefore);
         dialogs->asked.clear();
         dialogs->messageAnswers = c.answers;
         QSignalSpy scans(&window->lists(), &Lists::folderScanRequested);
@@ -178,11 +178,11 @@ TEST_F(PlaylistFiles, OpenAndAppendCommandsAskTheirFileAndLoadIt)
 {
     make("a.mp3");
     const QString playlist = make("list.m3u", "a.mp3\r\n");
-    window->lista->Items().setItems({"/m/old.mp3"});
+    harness.setRows(WindowHarness::Page::Music, {"/m/old.mp3"});
 
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
     dialogs->messageAnswers.push_back(platform::IDNO);
-    window->Abrirplaylist1Click();
+    harness.chooseMenuItem("Abrirplaylist1");
     EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
     ASSERT_EQ(dialogs->asked.size(), 2u);
     EXPECT_EQ(dialogs->asked[0].caption, TxtAbrirPlaylist);
@@ -190,15 +190,15 @@ TEST_F(PlaylistFiles, OpenAndAppendCommandsAskTheirFileAndLoadIt)
     EXPECT_EQ(dialogs->asked[1].kind, Kind::MessageBox);
 
     dialogs->asked.clear();
-    window->lista->Items().setItems({"/m/old.mp3"});
+    harness.setRows(WindowHarness::Page::Music, {"/m/old.mp3"});
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
-    window->Carregarmsicasdaplaylist1Click();
+    harness.chooseMenuItem("Carregarmsicasdaplaylist1");
     EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
     ASSERT_EQ(dialogs->asked.size(), 1u) << "appending asks nothing";
     EXPECT_EQ(dialogs->asked[0].caption, TxtAdicionarMusicas);
 
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(files.filePath("gone.m3u")));
-    window->Abrirplaylist1Click();
+    harness.chooseMenuItem("Abrirplaylist1");
     EXPECT_EQ(music(), at(QStringList{"/m/old.mp3", "@/a.mp3"}));
 }
 
@@ -209,13 +209,13 @@ TEST_F(PlaylistFiles, TheFilesAmongAnAppendedPlaylistsEntriesAreLearntForTheSear
     make("music/c.mp3");
     make("music/Folder/");
     const QString playlist = make("list.orv3", "@/music/b.mp3\r\n@/music/Folder\r\n@/music/missing.mp3\r\n@/music/c.mp3\r\n");
-    window->lista->Items().setItems({at("@/music/a.mp3")});  // held before: not the append's to learn
+    harness.setRows(WindowHarness::Page::Music, {at("@/music/a.mp3")});  // held before: not the append's to learn
 
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
-    window->Carregarmsicasdaplaylist1Click();
+    harness.chooseMenuItem("Carregarmsicasdaplaylist1");
     ASSERT_EQ(music(), at(QStringList{"@/music/a.mp3", "@/music/b.mp3", "@/music/Folder", "@/music/missing.mp3",
                                       "@/music/c.mp3"}));
-    const platform::TextRows& rows = window->lista->Items().rows();
+    const platform::TextRows& rows = harness.list(WindowHarness::Page::Music).Items().rows();
     EXPECT_TRUE(waitFor([&rows] { return rows.note(1) == EhArquivo; }));
     const std::vector<unsigned> notes = {NaoPerguntado, EhArquivo, NaoEhArquivo, NaoEhArquivo, EhArquivo};
     for (int row = 0; row < rows.size(); ++row)
@@ -225,42 +225,42 @@ TEST_F(PlaylistFiles, TheFilesAmongAnAppendedPlaylistsEntriesAreLearntForTheSear
 TEST_F(PlaylistFiles, FavouritesAreReplacedByAFileAsItStands)
 {
     const QString file = make("fav.orv3", "/m/a.mp3\r\nhttp://r.example\r\n/M/A.MP3\r\n\r\n");
-    window->listaFavoritos->Items().setItems({"/m/old.mp3"});
+    harness.setRows(WindowHarness::Page::Favourites, {"/m/old.mp3"});
 
     dialogs->messageAnswers.push_back(platform::IDNO);
-    window->Carregarlistadefavoritos1Click();
+    harness.chooseMenuItem("Carregarlistadefavoritos1");
     EXPECT_EQ(dialogs->count(Kind::FileDialog), 0u);
     EXPECT_EQ(dialogs->asked.back().flags, unsigned(platform::MB_YESNO));
 
     dialogs->messageAnswers.push_back(platform::IDYES);
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(file));
-    window->Carregarlistadefavoritos1Click();
-    EXPECT_EQ(window->listaFavoritos->Items().items(), QStringList({"/m/a.mp3", "http://r.example", "/M/A.MP3", ""}));
+    harness.chooseMenuItem("Carregarlistadefavoritos1");
+    EXPECT_EQ(harness.rows(WindowHarness::Page::Favourites), QStringList({"/m/a.mp3", "http://r.example", "/M/A.MP3", ""}));
 }
 
 TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
 {
     // A name that is not UTF-8 is written with its own bytes.
-    window->lista->Items().setItems({"/m/a.mp3", "http://r.example/x", platform::decodeFileName("/m/Mix\xe9.mp3")});
-    window->listaRadios->Items().setItems({"http://r.example/y"});
-    window->listaFavoritos->Items().setItems({"/m/fav.mp3"});
-    window->listaTocadas->Items().setItems({"/m/played.mp3", ""});
+    harness.setRows(WindowHarness::Page::Music, {"/m/a.mp3", "http://r.example/x", platform::decodeFileName("/m/Mix\xe9.mp3")});
+    harness.setRows(WindowHarness::Page::Radios, {"http://r.example/y"});
+    harness.setRows(WindowHarness::Page::Favourites, {"/m/fav.mp3"});
+    harness.setRows(WindowHarness::Page::Played, {"/m/played.mp3", ""});
     const struct {
-        void (Tfrorv3::*command)();
+        const char* command;  // the menu item
         QByteArray written;
         const char* defaultExt;
     } cases[] = {
-        {&Tfrorv3::Salvarplaylist1Click, "/m/a.mp3\r\nhttp://r.example/x\r\n/m/Mix\xe9.mp3\r\n", "orv3"},
-        {&Tfrorv3::Salvarplaylist2Click, "http://r.example/y\r\n", "orv3r"},
-        {&Tfrorv3::Salvarlistadefavoritos1Click, "/m/fav.mp3\r\n", "orv3"},
-        {&Tfrorv3::Salvarcomoplaylist1Click, "/m/played.mp3\r\n\r\n", "orv3"},
+        {"Salvarplaylist1", "/m/a.mp3\r\nhttp://r.example/x\r\n/m/Mix\xe9.mp3\r\n", "orv3"},
+        {"Salvarplaylist2", "http://r.example/y\r\n", "orv3r"},
+        {"Salvarlistadefavoritos1", "/m/fav.mp3\r\n", "orv3"},
+        {"Salvarcomoplaylist1", "/m/played.mp3\r\n\r\n", "orv3"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.defaultExt);
+        SCOPED_TRACE(c.command);
         const QString target = make("saved.txt", "old text that is longer than the new one\r\n");
         dialogs->asked.clear();
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
-        (window->*c.command)();
+        harness.chooseMenuItem(c.command);
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.written);
@@ -271,7 +271,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         // A file that cannot be replaced keeps its text, and the user is told.
         QFile::setPermissions(target, QFileDevice::ReadOwner);
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
-        (window->*c.command)();
+        harness.chooseMenuItem(c.command);
         ASSERT_EQ(dialogs->asked.size(), 3u);
         EXPECT_EQ(dialogs->asked[2].text, TxtAlgoErrado);
         EXPECT_EQ(dialogs->asked[2].flags, unsigned(platform::MB_ICONERROR));
@@ -280,7 +280,7 @@ TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
         QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     dialogs->asked.clear();
-    window->Salvarplaylist1Click();  // cancelled
+    harness.chooseMenuItem("Salvarplaylist1");  // cancelled
     EXPECT_EQ(dialogs->asked.size(), 1u);
 }
 
@@ -308,11 +308,11 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString target = files.filePath("page.htm");
-        window->lista->Items().setItems(c.music);
+        harness.setRows(WindowHarness::Page::Music, c.music);
         dialogs->asked.clear();
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(target));
         dialogs->messageAnswers = {c.numbers, c.paths};
-        window->ExportarplaylistemHTMLcomcaminhos1Click();
+        harness.chooseMenuItem("ExportarplaylistemHTMLcomcaminhos1");
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray page = file.readAll();
@@ -331,7 +331,7 @@ TEST_F(PlaylistFiles, TheHtmlPageListsTheMusicLineByLine)
     make("folder.htm/");
     dialogs->fileAnswers.push_back(ScriptedDialogs::chose(files.filePath("folder.htm")));
     dialogs->messageAnswers = {platform::IDNO, platform::IDNO};
-    window->ExportarplaylistemHTMLcomcaminhos1Click();
+    harness.chooseMenuItem("ExportarplaylistemHTMLcomcaminhos1");
     ASSERT_EQ(dialogs->asked.size(), 4u);
     EXPECT_EQ(dialogs->asked[3].text, TxtAlgoErrado);
     EXPECT_EQ(dialogs->asked[3].caption, TxtErro);
@@ -347,9 +347,9 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
         lines += "/m/track" + QByteArray::number(i) + ".mp3\r\n";
     const QString big = make("big.orv3", lines);
     // The close request arrives while the loading lets the window handle its events.
-    QTimer::singleShot(1, window, [this] { window->Sair1Click(); });
+    QTimer::singleShot(1, window, [this] { harness.chooseMenuItem("Sair2"); });
     window->lists().AddPlaylist(big, 1);
-    const int loaded = window->lista->Count();
+    const int loaded = harness.list(WindowHarness::Page::Music).Count();
     EXPECT_LT(loaded, total);
     harness.close();  // closes: the music list saved is what was loaded
     EXPECT_EQ(readFile("playlist.orv3").count('\n'), loaded);

@@ -69,8 +69,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(mp3Bytes().empty());
-        window->listaRadios->Items().clear();
-        window->lista->Items().clear();
+        harness.setRows(WindowHarness::Page::Radios, {});
+        harness.setRows(WindowHarness::Page::Music, {});
         QObject::connect(&window->webRadio(), &WebRadio::radioStatusHandled, window,
                          [this](int code, const QString& text) { statuses.push_back({code, text}); });
     }
@@ -83,22 +83,19 @@ protected:
         EXPECT_TRUE(waitFor([] { return !connectThreadRuns(); }, 5000));
     }
 
-    void stations(const QStringList& addresses) { window->listaRadios->Items().setItems(addresses); }
+    void stations(const QStringList& addresses) { harness.setRows(WindowHarness::Page::Radios, addresses); }
+    platform::ListBox& radioList() const { return harness.list(WindowHarness::Page::Radios); }
 
     void clickRow(int row)
     {
-        platform::ListBox* list = window->listaRadios;
-        window->abas->setCurrentWidget(window->abaradio);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        harness.showPage(WindowHarness::Page::Radios);
+        harness.clickRow(WindowHarness::Page::Radios, row);
     }
 
     void doubleClick(int row)
     {
-        platform::ListBox* list = window->listaRadios;
-        window->abas->setCurrentWidget(window->abaradio);
-        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        harness.showPage(WindowHarness::Page::Radios);
+        harness.doubleClickRow(WindowHarness::Page::Radios, row);
     }
 
     int count(int code) const
@@ -111,6 +108,9 @@ protected:
     // The radio stream, read as the workers write it: under the radio's lock.
     audio::HSTREAM radioStream() const { return window->webRadio().chanorv3(); }
     bool playing() const { return radioStream() && audio::ChannelIsActive(radioStream()) == audio::ACTIVE_PLAYING; }
+
+    bool recordingLabelShown() const { return harness.component<QLabel>("labelGravando")->isVisible(); }
+    QCheckBox* neverInterrupt() const { return harness.component<QCheckBox>("chkNuncaPararGrava"); }
 
     std::vector<std::pair<int, QString>> statuses;
 };
@@ -139,7 +139,7 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
         peer.holdOpen();
     });
     stations({"http://elsewhere.invalid/x", QString::fromStdString(server.url("/live"))});
-    window->abas->setCurrentWidget(window->abamusica);
+    harness.showPage(WindowHarness::Page::Music);
     doubleClick(1);
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
 
@@ -149,25 +149,25 @@ TEST_F(Radio_, AStationConnectsBuffersNamesItselfAndPlays)
     const auto buffer = std::find_if(statuses.begin(), statuses.end(), [](auto& s) { return s.first == WebRadio::RS_BUFFER; });
     EXPECT_TRUE(buffer->second.startsWith(QStringLiteral("armazenando em buffer... "))) << buffer->second.toStdString();
     EXPECT_TRUE(buffer->second.endsWith(QStringLiteral("%")) && !buffer->second.endsWith(QStringLiteral("%%")));
-    EXPECT_EQ(window->Label4->text(), QStringLiteral("Loopback FM"));
+    EXPECT_EQ(harness.radioLines().name, QStringLiteral("Loopback FM"));
     EXPECT_EQ(harness.caption(), NomeDoPrograma + QStringLiteral(" - Loopback FM"));
     EXPECT_EQ(qApp->property("applicationTitle").toString(), QStringLiteral("Loopback FM - ") + NomeDoPrograma);
-    EXPECT_EQ(window->Label5->text(), QStringLiteral("bitrate: 128"));
+    EXPECT_EQ(harness.radioLines().rate, QStringLiteral("bitrate: 128"));
     EXPECT_EQ(harness.statusText(), QStringLiteral("Tipo do canal: MPEG layer 3"));
-    EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
+    EXPECT_TRUE(harness.pageShown(WindowHarness::Page::Radios));
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
     EXPECT_EQ(window->webRadio().ExtensaoGravacao(), QStringLiteral(".mp3"));
     // The title in Latin-1 shows in the right letters; later a title holding ";" is not cut.
-    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Canção única"); }, 10000))
-        << window->Label3->text().toStdString();
-    EXPECT_TRUE(waitFor([&] { return window->Label3->text() == QStringLiteral("Rock; Roll"); }, 15000))
-        << window->Label3->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("Canção única"); }, 10000))
+        << harness.radioLines().title.toStdString();
+    EXPECT_TRUE(waitFor([&] { return harness.radioLines().title == QStringLiteral("Rock; Roll"); }, 15000))
+        << harness.radioLines().title.toStdString();
 
-    window->btPararRadioClick();
+    harness.clickButton("btPararRadio");
     EXPECT_EQ(radioStream(), 0u);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
-    EXPECT_EQ(window->Label4->text(), TxtParado);
-    EXPECT_TRUE(window->Label3->text().isEmpty());
+    EXPECT_EQ(harness.radioLines().name, TxtParado);
+    EXPECT_TRUE(harness.radioLines().title.isEmpty());
     EXPECT_EQ(harness.caption(), NomeDoPrograma);
 }
 
@@ -181,8 +181,8 @@ TEST_F(Radio_, OnlyTheExactLowerCaseNameLineNamesTheStation)
         statuses.clear();
         doubleClick(0);
         ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << line;
-        EXPECT_TRUE(window->Label4->text().startsWith(QStringLiteral("armazenando em buffer... "))) << line;
-        EXPECT_EQ(window->Label5->text(), QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
+        EXPECT_TRUE(harness.radioLines().name.startsWith(QStringLiteral("armazenando em buffer... "))) << line;
+        EXPECT_EQ(harness.radioLines().rate, QStringLiteral("ICY 200 OK")) << "no bit rate line: the status line stays";
         window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }
@@ -213,11 +213,11 @@ TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
     stations({QStringLiteral("http://127.0.0.1:%1/live").arg(closed)});
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_FALHOU) >= 2; }, 20000)) << "failed, retried, failed again";
-    EXPECT_EQ(window->Label4->text(), TxtParado);
+    EXPECT_EQ(harness.radioLines().name, TxtParado);
     EXPECT_GE(count(WebRadio::RS_CONECTANDO), 2);
 
     ASSERT_TRUE(waitFor([&] { return window->webRadio().retentaTocarTimer()->isActive(); }));
-    window->btPararRadioClick();
+    harness.clickButton("btPararRadio");
     const int attempts = count(WebRadio::RS_CONECTANDO);
     QTest::qWait(2500);  // the armed retry fires meanwhile
     EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive());
@@ -270,12 +270,12 @@ TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
         {"play button",
          [&] {
              clickRow(1);
-             QTest::mouseClick(window->btRadioPlay, Qt::LeftButton);
+             harness.clickButton("btRadioPlay");
          }},
         {"next button",
          [&] {
              clickRow(0);
-             QTest::mouseClick(window->btRadioNext, Qt::LeftButton);
+             harness.clickButton("btRadioNext");
          }},
     };
     QSignalSpy beeps(&window->webRadio(), &WebRadio::radioBeeped);
@@ -307,11 +307,11 @@ TEST_F(Radio_, AStopWhileConnectingReturnsAtOnceAndPlaysNothingLater)
     stations({QString::fromStdString(slow.url("/live"))});
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return slow.heads().size() == 1; }));
-    window->btPararRadioClick();
+    harness.clickButton("btPararRadio");
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(2500);
     EXPECT_EQ(radioStream(), 0u);
-    EXPECT_EQ(window->Label4->text(), TxtParado) << "nothing is reported after the stop";
+    EXPECT_EQ(harness.radioLines().name, TxtParado) << "nothing is reported after the stop";
     EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive());
 }
 
@@ -324,11 +324,11 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     LoopbackServer server(nettest::station(script));
     stations({QString::fromStdString(server.url("/live"))});
     const QString track = QString::fromStdString(audiotest::makeTone("music.mp3", 660, 5, "-c:a libmp3lame -b:a 128k"));
-    window->lista->Items().setItems({track});
+    harness.setRows(WindowHarness::Page::Music, {track});
     doubleClick(0);
     ASSERT_TRUE(waitFor([&] { return count(WebRadio::RS_BUFFER) >= 2; }, 20000));
 
-    window->lista->SetItemIndex(0);
+    harness.list(WindowHarness::Page::Music).SetItemIndex(0);
     window->playback().VaiTocar(track);  // stops the radio, then plays the track
     ASSERT_NE(window->playback().ChannelMP3(), 0u);
     const EffectChain::Handles musicEffects = window->webRadio().efeitos().HandlesFX();
@@ -353,13 +353,13 @@ TEST_F(Radio_, PreviousAndNextStepFromTheSelectedRow)
     for (const auto& c : cases) {
         window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
-        window->listaRadios->SetItemIndex(c.selected);
-        c.next ? window->btRadioNextClick() : window->btRadioPrevClick();
+        radioList().SetItemIndex(c.selected);
+        harness.clickButton(c.next ? "btRadioNext" : "btRadioPrev");
         EXPECT_EQ(window->webRadio().RadioQTaTocando(), c.plays) << c.selected << (c.next ? " next" : " previous");
     }
-    window->listaRadios->Items().clear();
+    radioList().Items().clear();
     window->webRadio().ParaRadio();
-    window->btRadioNextClick();
+    harness.clickButton("btRadioNext");
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
 }
 
@@ -426,10 +426,10 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
 
     // Recording before the station starts: the chosen file then gets the station's first byte.
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
     ASSERT_TRUE(window->webRadio().recording().Gravando());
     EXPECT_FALSE(QFile::exists(chosen)) << "nothing is created before the first call";
-    window->listaRadios->SetItemIndex(0);
+    radioList().SetItemIndex(0);
     window->webRadio().TocaRadio();
 
     const QString part2 = folder.filePath(QStringLiteral("2_Gravação do Tavrino.mp3"));
@@ -437,9 +437,9 @@ TEST_F(Radio_, ARecordingAcrossTwoBreaksHoldsExactlyTheAudioInThreeParts)
     ASSERT_TRUE(waitFor([&] { return fileBytes(part3).size() == qsizetype(pieces[2].size()); }, 30000))
         << station.connections() << " connections, part 3 holds " << fileBytes(part3).size();
     EXPECT_TRUE(window->webRadio().recording().Gravando()) << "never-interrupt keeps recording across the breaks";
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
     EXPECT_FALSE(window->webRadio().recording().Gravando());
-    EXPECT_FALSE(window->labelGravando->isVisible());
+    EXPECT_FALSE(recordingLabelShown());
 
     EXPECT_EQ(fileBytes(chosen).toStdString(), pieces[0]);
     EXPECT_EQ(fileBytes(part2).toStdString(), pieces[1]);
@@ -466,7 +466,7 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
     QTemporaryDir folder;
     const QString chosen = folder.filePath(QStringLiteral("x.mp3"));
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
-    QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
+    harness.clickButton("btGravarRadio");
     ASSERT_TRUE(window->webRadio().recording().Gravando());
     ASSERT_TRUE(window->settings().NuncaPararGrava);
 
@@ -482,7 +482,7 @@ TEST_F(Radio_, ReconnectionsThatBringNoAudioLeaveNoPartFiles)
     EXPECT_EQ(files().join(QLatin1Char(' ')).toStdString(), "2_x.mp3 x.mp3")
         << "the silent reconnections made no file and took no number";
     EXPECT_TRUE(fileBytes(RadioRecorder::partPath(chosen, 2)) == QByteArray::fromStdString(audio));
-    QTest::mouseClick(window->btGravarRadio, Qt::LeftButton);
+    harness.clickButton("btGravarRadio");
     EXPECT_FALSE(window->webRadio().recording().Gravando());
 }
 
@@ -493,14 +493,15 @@ TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGo
         std::function<void()> turnOff;
     } cases[] = {
         {"the box", [this] {
-             window->chkNuncaPararGrava->setChecked(false);
-             window->chkNuncaPararGravaClick();
+             ASSERT_TRUE(neverInterrupt()->isChecked());
+             harness.clickButton("chkNuncaPararGrava");
+             ASSERT_FALSE(neverInterrupt()->isChecked());
          }},
         {"the saved setting", [this] {
              harness.close();
              writeFile(QStringLiteral("orv3config.orv"), "[orv3]\r\nen=0\r\nnuncaparargrav=0\r\n");
              harness.openShown();
-             ASSERT_FALSE(window->chkNuncaPararGrava->isChecked());
+             ASSERT_FALSE(neverInterrupt()->isChecked());
          }},
     };
     const std::string& mp3 = mp3Bytes();
@@ -512,22 +513,22 @@ TEST_F(Radio_, WithoutNeverInterruptTheFirstBreakEndsTheRecordingAndTheStationGo
         QTemporaryDir folder;
         const QString chosen = folder.filePath(QStringLiteral("r.mp3"));
         dialogs.fileAnswers.push_back(ScriptedDialogs::chose(chosen));
-        window->btGravarRadio->click();
-        window->listaRadios->SetItemIndex(0);
+        harness.clickButton("btGravarRadio");
+        radioList().SetItemIndex(0);
         window->webRadio().TocaRadio();
 
         ASSERT_TRUE(waitFor([&] { return !window->webRadio().recording().Gravando(); }, 20000));
-        EXPECT_TRUE(window->listaRadios->isEnabled()) << "the window is unlocked";
-        EXPECT_FALSE(window->labelGravando->isVisible());
+        EXPECT_TRUE(radioList().isEnabled()) << "the window is unlocked";
+        EXPECT_FALSE(recordingLabelShown());
         EXPECT_FALSE(window->webRadio().recording().TimerTaGravando()->isActive());
-        EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
+        EXPECT_EQ(window->PopupMenu(), harness.component<QMenu>("menuzinpop"));
         ASSERT_TRUE(waitFor([&] { return station.connections() == 2 && playing() && !connectThreadRuns(); }, 20000))
             << "the station reconnects and plays, unrecorded";
         EXPECT_EQ(fileBytes(chosen).toStdString(), mp3.substr(0, 30000));
         EXPECT_FALSE(QFile::exists(RadioRecorder::partPath(chosen, 2)));
         window->webRadio().ParaRadio();
-        window->chkNuncaPararGrava->setChecked(true);
-        window->chkNuncaPararGravaClick();
+        harness.clickButton("chkNuncaPararGrava");
+        ASSERT_TRUE(neverInterrupt()->isChecked());
     }
 }
 
@@ -537,9 +538,9 @@ TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
     stations({QString::fromStdString(server.url("/live"))});
     const auto proposed = [&] {
         dialogs.asked.clear();
-        window->btGravarRadio->click();  // cancelled: nothing is recorded or locked
+        harness.clickButton("btGravarRadio");  // cancelled: nothing is recorded or locked
         EXPECT_FALSE(window->webRadio().recording().Gravando());
-        EXPECT_TRUE(window->listaRadios->isEnabled());
+        EXPECT_TRUE(radioList().isEnabled());
         return dialogs.asked.empty() ? platform::FileDialogRequest{} : dialogs.asked.back().file;
     };
     platform::FileDialogRequest unknown = proposed();
@@ -552,11 +553,11 @@ TEST_F(Radio_, TheProposedRecordingNameFollowsTheFormatAndTheLanguage)
     platform::FileDialogRequest mp3 = proposed();
     EXPECT_EQ(mp3.fileName, QStringLiteral("Gravação do Tavrino.mp3"));
     EXPECT_EQ(mp3.defaultExt, QStringLiteral("mp3"));
-    EXPECT_EQ(window->listaRadios->ItemIndex(), 0) << "the playing row is selected";
+    EXPECT_EQ(radioList().ItemIndex(), 0) << "the playing row is selected";
 
-    window->English1Click();
+    harness.chooseMenuItem("English1");
     EXPECT_EQ(proposed().fileName, QStringLiteral("Tavrino Recording.mp3"));
-    window->Portugus1Click();
+    harness.chooseMenuItem("Portugus1");
 }
 
 TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
@@ -567,34 +568,33 @@ TEST_F(Radio_, WhileRecordingTheWindowIsLockedAndTheKeysDoNothing)
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
     ASSERT_TRUE(window->webRadio().recording().Gravando());
 
-    const std::vector<QWidget*> lockedWidgets = {window->listaRadios, window->btRadioPlay, window->btPararRadio,
-                                                 window->chkNuncaPararGrava, window->abamusica, window->ed_ProxyServer,
-                                                 window->listaPastas};
-    for (QWidget* locked : lockedWidgets)
-        EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
-    EXPECT_TRUE(window->btGravarRadio->isEnabled()) << "the record button is the way to stop";
-    EXPECT_FALSE(window->PlaylistdeRdios1->menuAction()->isEnabled());
-    EXPECT_FALSE(window->Tocar1->isEnabled());
+    for (const char* locked : {"listaRadios", "btRadioPlay", "btPararRadio", "chkNuncaPararGrava", "abamusica",
+                               "ed_ProxyServer", "listaPastas"})
+        EXPECT_FALSE(harness.component<QWidget>(locked)->isEnabled()) << locked;
+    QAbstractButton* record = harness.component<QAbstractButton>("btGravarRadio");
+    EXPECT_TRUE(record->isEnabled()) << "the record button is the way to stop";
+    EXPECT_FALSE(harness.component<QMenu>("PlaylistdeRdios1")->menuAction()->isEnabled());
+    EXPECT_FALSE(harness.component<QAction>("Tocar1")->isEnabled());
     EXPECT_EQ(window->PopupMenu(), nullptr) << "no menu while recording";
-    EXPECT_EQ(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
-    EXPECT_EQ(window->btGravarRadio->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(radioList().palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
+    EXPECT_EQ(record->palette().color(QPalette::ButtonText), QColor(Qt::red));
     EXPECT_TRUE(window->webRadio().recording().TimerTaGravando()->isActive());
-    const bool shown = window->labelGravando->isVisible();
+    const bool shown = recordingLabelShown();
     window->webRadio().recording().TimerTaGravandoTimer();
-    EXPECT_NE(window->labelGravando->isVisible(), shown) << "the label blinks";
+    EXPECT_NE(recordingLabelShown(), shown) << "the label blinks";
 
     ASSERT_TRUE(window->windowHandle() && window->isVisible());
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);  // where the desktop delivers it
     EXPECT_TRUE(playing()) << "Esc does nothing while recording";
     EXPECT_TRUE(waitFor([&] { return QFile(folder.filePath(QStringLiteral("rec.mp3"))).size() > 0; }, 10000));
 
-    window->btGravarRadio->click();
-    EXPECT_TRUE(window->listaRadios->isEnabled());
-    EXPECT_EQ(window->PopupMenu(), window->menuzinpop);
-    EXPECT_NE(window->listaRadios->palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
+    harness.clickButton("btGravarRadio");
+    EXPECT_TRUE(radioList().isEnabled());
+    EXPECT_EQ(window->PopupMenu(), harness.component<QMenu>("menuzinpop"));
+    EXPECT_NE(radioList().palette().color(QPalette::Base), QColor(0xAB, 0xAB, 0xAB));
 }
 
 TEST_F(Radio_, TheProxyBoxActsOnTheNextStartUnlessConnectingDirectly)
@@ -602,23 +602,28 @@ TEST_F(Radio_, TheProxyBoxActsOnTheNextStartUnlessConnectingDirectly)
     LoopbackServer station(nettest::station(mp3Station()));
     LoopbackServer proxy(nettest::authenticatingProxy("tavrino", "s3cr:et"));
     stations({QString::fromStdString(station.url("/live"))});
-    window->ed_ProxyServer->setText(QStringLiteral("tavrino:s3cr:et@127.0.0.1:%1").arg(proxy.port()));
+    QLineEdit* proxyBox = harness.component<QLineEdit>("ed_ProxyServer");
+    QCheckBox* direct = harness.component<QCheckBox>("cbDirectConnection");
+    proxyBox->setText(QStringLiteral("tavrino:s3cr:et@127.0.0.1:%1").arg(proxy.port()));
     const struct {
         bool direct;
         size_t proxied;  // requests the proxy has seen afterwards
     } cases[] = {{false, 1}, {true, 1}, {false, 2}};
     for (const auto& c : cases) {
-        window->cbDirectConnection->setChecked(c.direct);
-        window->cbDirectConnectionClick();
+        if (direct->isChecked() != c.direct)
+            harness.clickButton("cbDirectConnection");
+        ASSERT_EQ(direct->isChecked(), c.direct);
         doubleClick(0);
         ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << c.direct;
         EXPECT_EQ(proxy.heads().size(), c.proxied) << (c.direct ? "direct" : "through the proxy");
         window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }
-    window->cbDirectConnection->setChecked(false);
-    window->ed_ProxyServer->clear();
-    window->cbDirectConnectionClick();
+    // The audio library keeps the proxy for the process: the next test starts without it.
+    if (direct->isChecked())
+        harness.clickButton("cbDirectConnection");
+    proxyBox->clear();
+    window->webRadio().applyProxy();
 }
 
 TEST_F(Radio_, ClosingTheWindowWhileConnectingDoesNotWaitOnTheNetwork)
@@ -643,12 +648,12 @@ TEST_F(Radio_, ARecordingFileThatCannotBeWrittenIsSaidOnceInTheErrorList)
     QTemporaryDir folder;
     const QString unwritable = folder.filePath(QStringLiteral("no such folder/rec.mp3"));
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(unwritable));
-    window->btGravarRadio->click();
-    window->listaRadios->SetItemIndex(0);
+    harness.clickButton("btGravarRadio");
+    radioList().SetItemIndex(0);
     window->webRadio().TocaRadio();
     ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000));
     QTest::qWait(500);  // more blocks arrive, each lost
     EXPECT_EQ(harness.errorListText().count(unwritable), 1) << harness.errorListText().toStdString();
     EXPECT_TRUE(window->webRadio().recording().Gravando()) << "the recording goes on trying";
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
 }

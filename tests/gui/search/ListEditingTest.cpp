@@ -29,18 +29,20 @@ public:
 
 class ListEditing : public MainWindowFixture {
 protected:
+    using enum WindowHarness::Page;
+
     ListEditing()
     {
         auto recording = std::make_unique<RecordingShell>();
         shell = recording.get();
         harness.setShell(std::move(recording));
         window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
-        window->lista->Items().setItems({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
-        window->listaRadios->Items().setItems({"http://one.example/", "http://two.example/"});
-        showPage(window->abamusica);
+        harness.setRows(Music, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3", "/m/e.mp3", "/m/f.mp3"});
+        harness.setRows(Radios, {"http://one.example/", "http://two.example/"});
+        harness.showPage(Music);
     }
-    void showPage(QWidget* page) { window->MostraAba(window->abas->indexOf(page)); }
-    QStringList music() const { return window->lista->Items().items(); }
+    QStringList music() const { return harness.rows(Music); }
+    platform::ListBox& list(WindowHarness::Page page) const { return harness.list(page); }
 
     RecordingShell* shell = nullptr;
 };
@@ -50,34 +52,34 @@ protected:
 TEST_F(ListEditing, DeletingTheSelectedRowSelectsTheOneAboveAndStopsOnlyThePlayingRowOfThePage)
 {
     // The playing row of the page shown: the music stops, the row above is selected.
-    window->lista->SetItemIndex(3);
+    list(Music).SetItemIndex(3);
     window->playback().VaiTocar("/m/d.mp3");
     ASSERT_EQ(harness.playingRow(), 3);
-    window->Removerdalista1Click();
+    harness.chooseMenuItem("Removerdalista1");
     EXPECT_EQ(harness.playingRow(), -1);
-    EXPECT_EQ(window->lista->ItemIndex(), 2);
+    EXPECT_EQ(list(Music).ItemIndex(), 2);
     // Row 0 selects the new row 0.
-    window->lista->SetItemIndex(0);
-    window->Removerdalista1Click();
+    list(Music).SetItemIndex(0);
+    harness.chooseMenuItem("Removerdalista1");
     EXPECT_EQ(music().first(), "/m/b.mp3");
-    EXPECT_EQ(window->lista->ItemIndex(), 0);
+    EXPECT_EQ(list(Music).ItemIndex(), 0);
     // Another row goes: the playing number stays and now marks the next entry.
     window->playback().VaiTocar("/m/f.mp3");
     ASSERT_EQ(harness.playingRow(), 3);
-    window->lista->SetItemIndex(1);
-    window->Removerdalista1Click();
+    list(Music).SetItemIndex(1);
+    harness.chooseMenuItem("Removerdalista1");
     EXPECT_EQ(harness.playingRow(), 3);
     // A favourite that is the playing file goes without stopping anything.
-    window->listaFavoritos->Items().setItems({"/m/f.mp3"});
-    showPage(window->abaFavoritos);
-    window->listaFavoritos->SetItemIndex(0);
-    window->DeletaSelecionado(window->listaFavoritos);
-    EXPECT_EQ(window->listaFavoritos->Count(), 0);
+    harness.setRows(Favourites, {"/m/f.mp3"});
+    harness.showPage(Favourites);
+    harness.clickRow(Favourites, 0);
+    harness.pressKey(Qt::Key_Delete);
+    EXPECT_EQ(list(Favourites).Count(), 0);
     EXPECT_EQ(harness.playingRow(), 3);
     // Without a selection nothing changes.
-    window->lista->SetItemIndex(-1);
+    list(Music).SetItemIndex(-1);
     const QStringList before = music();
-    window->Removerdalista1Click();
+    harness.chooseMenuItem("Removerdalista1");
     EXPECT_EQ(music(), before);
 }
 
@@ -94,54 +96,54 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndThePlaying
     // Enough rows for several rounds of events.
     for (int i = 0; i < 2 * Lists::LinhasPorRodadaDeArquivos; ++i)
         entries << dir.filePath(QStringLiteral("missing %1.mp3").arg(i));
-    window->lista->Items().setItems(entries);
-    window->lista->SetItemIndex(4);
+    harness.setRows(Music, entries);
+    list(Music).SetItemIndex(4);
     harness.setPlayingRow(2);
-    window->Removerarquivosinvlidos1Click();
+    harness.chooseMenuItem("Removerarquivosinvlidos1");
     EXPECT_EQ(music(), (QStringList{kept1, kept2})) << "stream addresses and folders go too";
-    EXPECT_EQ(window->lista->ItemIndex(), 1) << "the selection follows its entry";
+    EXPECT_EQ(list(Music).ItemIndex(), 1) << "the selection follows its entry";
     EXPECT_EQ(harness.playingRow(), 2) << "nothing stops and the number stays";
 
-    window->lista->Items().setItems({kept1, dir.filePath("gone.mp3")});
-    window->lista->SetItemIndex(1);
-    window->Removerarquivosinvlidos1Click();
-    EXPECT_EQ(window->lista->ItemIndex(), -1) << "a removed selected entry leaves no selection";
+    harness.setRows(Music, {kept1, dir.filePath("gone.mp3")});
+    list(Music).SetItemIndex(1);
+    harness.chooseMenuItem("Removerarquivosinvlidos1");
+    EXPECT_EQ(list(Music).ItemIndex(), -1) << "a removed selected entry leaves no selection";
 }
 
 TEST_F(ListEditing, RemovingDuplicatesSortsLeavesNoSelectionAndKeepsThePlayingNumber)
 {
-    window->lista->Items().setItems({"x.mp3", "X.MP3", "a.mp3"});
-    window->lista->SetItemIndex(1);
+    harness.setRows(Music, {"x.mp3", "X.MP3", "a.mp3"});
+    list(Music).SetItemIndex(1);
     harness.setPlayingRow(2);
-    window->Removeritensduplicados1Click();
+    harness.chooseMenuItem("Removeritensduplicados1");
     EXPECT_EQ(music(), (QStringList{"a.mp3", "x.mp3"}));
-    EXPECT_EQ(window->lista->ItemIndex(), -1);
+    EXPECT_EQ(list(Music).ItemIndex(), -1);
     EXPECT_EQ(harness.playingRow(), 2);
 
-    window->listaRadios->Items().setItems({"http://B.example/", "http://a.example/", "http://b.example/"});
+    harness.setRows(Radios, {"http://B.example/", "http://a.example/", "http://b.example/"});
     window->webRadio().setRadioQTaTocando(1);
-    window->Removeritensduplicadosdalistaderdios1Click();
-    EXPECT_EQ(window->listaRadios->Items().items(), (QStringList{"http://a.example/", "http://B.example/"}));
+    harness.chooseMenuItem("Removeritensduplicadosdalistaderdios1");
+    EXPECT_EQ(list(Radios).Items().items(), (QStringList{"http://a.example/", "http://B.example/"}));
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 }
 
 TEST_F(ListEditing, SortingKeepsTheSelectedAndPlayingRowNumbers)
 {
-    window->lista->Items().setItems({"Bossa.mp3", "axe.mp3", "Choro.mp3"});
-    window->lista->SetItemIndex(2);
+    harness.setRows(Music, {"Bossa.mp3", "axe.mp3", "Choro.mp3"});
+    list(Music).SetItemIndex(2);
     harness.setPlayingRow(0);
-    window->Reordenarlista1Click();
+    harness.chooseMenuItem("Reordenarlista1");
     EXPECT_EQ(music(), (QStringList{"axe.mp3", "Bossa.mp3", "Choro.mp3"}));
-    EXPECT_EQ(window->lista->ItemIndex(), 2);
+    EXPECT_EQ(list(Music).ItemIndex(), 2);
     EXPECT_EQ(harness.playingRow(), 0) << "now marking whatever entry the sort put there";
-    window->lista->Items().add("aaa.mp3");
+    list(Music).Items().add("aaa.mp3");
     EXPECT_EQ(music().last(), "aaa.mp3") << "later adds go to the end";
 
-    window->listaRadios->Items().setItems({"http://z.example/", "http://A.example/"});
-    window->listaRadios->SetItemIndex(0);
-    window->Reordenarlistaderdiosordemalfabtica1Click();
-    EXPECT_EQ(window->listaRadios->Items().items(), (QStringList{"http://A.example/", "http://z.example/"}));
-    EXPECT_EQ(window->listaRadios->ItemIndex(), 0);
+    harness.setRows(Radios, {"http://z.example/", "http://A.example/"});
+    list(Radios).SetItemIndex(0);
+    harness.chooseMenuItem("Reordenarlistaderdiosordemalfabtica1");
+    EXPECT_EQ(list(Radios).Items().items(), (QStringList{"http://A.example/", "http://z.example/"}));
+    EXPECT_EQ(list(Radios).ItemIndex(), 0);
 }
 
 TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
@@ -149,27 +151,27 @@ TEST_F(ListEditing, ShufflingMovesTheSelectionAndThePlayingMarkWithTheirEntries)
     QStringList entries;
     for (int i = 0; i < 300; ++i)
         entries << QStringLiteral("/m/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
-    window->lista->Items().setItems(entries);
-    window->lista->SetItemIndex(10);
+    harness.setRows(Music, entries);
+    list(Music).SetItemIndex(10);
     harness.setPlayingRow(20);
-    showPage(window->abaradio);
-    window->menuShuffleClick();
-    EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
+    harness.showPage(Radios);
+    harness.chooseMenuItem("menuShuffle");
+    EXPECT_TRUE(harness.pageShown(Music));
     EXPECT_NE(music(), entries);
-    EXPECT_EQ(music().at(window->lista->ItemIndex()), "/m/010.mp3");
+    EXPECT_EQ(music().at(list(Music).ItemIndex()), "/m/010.mp3");
     EXPECT_EQ(music().at(harness.playingRow()), "/m/020.mp3");
     EXPECT_FALSE(window->lists().Embaralhando());
-    EXPECT_TRUE(window->menuShuffle->isEnabled());
-    EXPECT_FALSE(window->panelWait->isVisible());
-    EXPECT_TRUE(window->lista->isVisible());
+    EXPECT_TRUE(harness.component<QAction>("menuShuffle")->isEnabled());
+    EXPECT_FALSE(harness.component<QWidget>("panelWait")->isVisible());
+    EXPECT_TRUE(list(Music).isVisible());
 
     // Nothing selected or playing stays so; one entry stays as it was.
-    window->lista->Items().setItems({"/m/only.mp3"});
-    window->lista->SetItemIndex(-1);
+    harness.setRows(Music, {"/m/only.mp3"});
+    list(Music).SetItemIndex(-1);
     harness.setPlayingRow(-1);
-    window->menuShuffleClick();
+    harness.chooseMenuItem("menuShuffle");
     EXPECT_EQ(music(), QStringList{"/m/only.mp3"});
-    EXPECT_EQ(window->lista->ItemIndex(), -1);
+    EXPECT_EQ(list(Music).ItemIndex(), -1);
     EXPECT_EQ(harness.playingRow(), -1);
 }
 
@@ -181,16 +183,16 @@ TEST_F(ListEditing, GoingToANumberSelectsAndPlaysOnlyANumberInTheList)
     } cases[] = {{"3", 2}, {" +0x2", 1}, {"0", -1}, {"7", -1}, {"abc", -1}, {"", -1}, {std::nullopt, -1}};
     for (const auto& c : cases) {
         window->playback().ParaMusica(true);
-        window->lista->SetItemIndex(5);
+        list(Music).SetItemIndex(5);
         dialogs.inputAnswers.push_back(c.typed);
-        window->Irparaposio1Click();
+        harness.chooseMenuItem("Irparaposio1");
         const auto& asked = dialogs.asked.back();
         EXPECT_EQ(asked.caption, TxtIrParaPosicao);
         EXPECT_EQ(asked.text, TxtNumeroMusica);
         EXPECT_TRUE(asked.value.isEmpty());
         const QString label = c.typed.value_or("(cancel)");
         EXPECT_EQ(harness.playingRow(), c.played) << label.toStdString();
-        EXPECT_EQ(window->lista->ItemIndex(), c.played < 0 ? 5 : c.played) << label.toStdString();
+        EXPECT_EQ(list(Music).ItemIndex(), c.played < 0 ? 5 : c.played) << label.toStdString();
     }
 }
 
@@ -198,79 +200,76 @@ TEST_F(ListEditing, ClearingAsksThenStopsBothAndEmptiesTheListOfThePage)
 {
     window->playback().VaiTocar("/m/b.mp3");
     window->webRadio().setRadioQTaTocando(1);
-    window->procura->lineEdit()->setText("b");
-    window->resultadoBusca->Items().setItems({"/m/b.mp3"});
+    harness.component<QComboBox>("procura")->lineEdit()->setText("b");
+    harness.component<platform::ListBox>("resultadoBusca")->Items().setItems({"/m/b.mp3"});
 
     dialogs.messageAnswers.push_back(platform::IDNO);
-    window->Limparlista1Click();
+    harness.chooseMenuItem("Limparlista1");
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked.back().text, TxtLimparLista);
     EXPECT_EQ(dialogs.asked.back().caption, NomeDoPrograma);
     EXPECT_EQ(dialogs.asked.back().flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
-    EXPECT_EQ(window->lista->Count(), 6);
+    EXPECT_EQ(list(Music).Count(), 6);
     EXPECT_EQ(harness.playingRow(), 1);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
 
     dialogs.messageAnswers.push_back(platform::IDYES);
-    window->Limparlista1Click();
-    EXPECT_EQ(window->lista->Count(), 0);
+    harness.chooseMenuItem("Limparlista1");
+    EXPECT_EQ(list(Music).Count(), 0);
     EXPECT_EQ(harness.playingRow(), -1);
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
-    EXPECT_TRUE(window->procura->currentText().isEmpty());
-    EXPECT_EQ(window->resultadoBusca->Count(), 0);
-    EXPECT_EQ(window->listaRadios->Count(), 2);
+    EXPECT_TRUE(harness.component<QComboBox>("procura")->currentText().isEmpty());
+    EXPECT_EQ(harness.component<platform::ListBox>("resultadoBusca")->Count(), 0);
+    EXPECT_EQ(list(Radios).Count(), 2);
 
     const struct {
-        QWidget* page;
-        platform::ListBox* list;
-    } pages[] = {{window->abaradio, window->listaRadios},
-                 {window->abaFavoritos, window->listaFavoritos},
-                 {window->abaPastas, window->listaPastas},
-                 {window->abaTocadas, window->listaTocadas}};
+        const char* name;
+        WindowHarness::Page page;
+    } pages[] = {{"radios", Radios}, {"favourites", Favourites}, {"folders", Folders}, {"played", Played}};
     for (const auto& p : pages) {
-        window->lista->Items().setItems({"/m/a.mp3"});
-        p.list->Items().setItems({"kept until asked"});
-        showPage(p.page);
+        harness.setRows(Music, {"/m/a.mp3"});
+        harness.setRows(p.page, {"kept until asked"});
+        harness.showPage(p.page);
         dialogs.messageAnswers.push_back(platform::IDYES);
-        window->Limparlista1Click();
-        EXPECT_EQ(p.list->Count(), 0) << p.page->objectName().toStdString();
-        EXPECT_EQ(window->lista->Count(), 1) << "only the list of the page shown";
+        harness.chooseMenuItem("Limparlista1");
+        EXPECT_EQ(list(p.page).Count(), 0) << p.name;
+        EXPECT_EQ(list(Music).Count(), 1) << "only the list of the page shown";
     }
 }
 
 TEST_F(ListEditing, CopyingAndShowingUseTheMusicSelectionAndChangeNothing)
 {
     QApplication::clipboard()->setText("before");
-    window->lista->SetItemIndex(-1);
-    window->Copiarnomedamsica1Click();
-    window->Copiarcaminhocompleto1Click();
-    window->Abrirpastapai1Click();
+    list(Music).SetItemIndex(-1);
+    harness.chooseMenuItem("Copiarnomedamsica1");
+    harness.chooseMenuItem("Copiarcaminhocompleto1");
+    harness.chooseMenuItem("Abrirpastapai1");
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
     EXPECT_TRUE(shell->shownItems.isEmpty());
 
-    window->lista->SetItemIndex(2);
+    list(Music).SetItemIndex(2);
     harness.setPlayingRow(4);
-    window->Copiarnomedamsica1Click();
+    harness.chooseMenuItem("Copiarnomedamsica1");
     EXPECT_EQ(QApplication::clipboard()->text(), "c.mp3");
-    window->Copiarcaminhocompleto1Click();
+    harness.chooseMenuItem("Copiarcaminhocompleto1");
     EXPECT_EQ(QApplication::clipboard()->text(), "/m/c.mp3");
     // On the radio page the music list's selection is still the one shown in the file manager.
-    showPage(window->abaradio);
-    window->listaRadios->SetItemIndex(0);
-    window->Abrirpastapai1Click();
+    harness.showPage(Radios);
+    list(Radios).SetItemIndex(0);
+    harness.chooseMenuItem("Abrirpastapai1");
     EXPECT_EQ(shell->shownItems, QStringList{"/m/c.mp3"});
-    EXPECT_EQ(window->lista->ItemIndex(), 2);
+    EXPECT_EQ(list(Music).ItemIndex(), 2);
     EXPECT_EQ(harness.playingRow(), 4);
 
     // A stream address has no folder to show.
-    window->lista->Items().set(2, "http://radio.example/");
-    window->Abrirpastapai1Click();
+    list(Music).Items().set(2, "http://radio.example/");
+    harness.chooseMenuItem("Abrirpastapai1");
     EXPECT_EQ(shell->shownItems.size(), 1);
 
-    window->listaPastas->Items().setItems({"/srv/música"});
-    window->AbrirnoWindowsExplorer1Click();
+    harness.setRows(Folders, {"/srv/música"});
+    harness.chooseMenuItem("AbrirnoWindowsExplorer1");
     EXPECT_TRUE(shell->openedFolders.isEmpty()) << "no selected folder";
-    window->listaPastas->SetItemIndex(0);
-    window->AbrirnoWindowsExplorer1Click();
+    list(Folders).SetItemIndex(0);
+    harness.chooseMenuItem("AbrirnoWindowsExplorer1");
     EXPECT_EQ(shell->openedFolders, QStringList{"/srv/música"});
 }

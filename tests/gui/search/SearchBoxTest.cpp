@@ -27,13 +27,15 @@ namespace {
 
 class SearchBox : public MainWindowFixture {
 protected:
+    using enum WindowHarness::Page;
+
     SearchBox()
     {
         window->settings().NuncaMudarDeMusica = true;  // a track that does not open stays the playing row
         window->DefineIntervaloBusca(1);
-        window->lista->Items().setItems(
-            {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
-        window->listaRadios->Items().setItems({"http://samba.example/live", "http://rock.example/"});
+        harness.setRows(
+            Music, {"/m/The_Beatles_-_Help.mp3", "/m/Samba.mp3", "/m/song.mp3", "/m/SONG.mp3", "/m/Choro.mp3"});
+        harness.setRows(Radios, {"http://samba.example/live", "http://rock.example/"});
         window->MostraAba(0);
     }
 
@@ -41,17 +43,19 @@ protected:
     void search(const QString& text)
     {
         QSignalSpy passes(&window->search(), &Search::buscaFeita);
-        window->procura->lineEdit()->setText(text);
+        box().lineEdit()->setText(text);
         ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
     }
-    QStringList results() const { return window->resultadoBusca->Items().items(); }
-    QColor resultsColour() const { return window->resultadoBusca->palette().color(QPalette::Base); }
-    QColor boxColour() const { return window->procura->lineEdit()->palette().color(QPalette::Base); }
+    QComboBox& box() const { return *harness.component<QComboBox>("procura"); }
+    platform::ListBox& resultList() const { return *harness.component<platform::ListBox>("resultadoBusca"); }
+    QStringList results() const { return resultList().Items().items(); }
+    QColor resultsColour() const { return resultList().palette().color(QPalette::Base); }
+    QColor boxColour() const { return box().lineEdit()->palette().color(QPalette::Base); }
     // Gives the control the focus and presses Enter on the window, as the desktop delivers it.
-    void pressEnterIn(QWidget* w)
+    void pressEnterIn(QWidget& w)
     {
-        w->setFocus();
-        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        w.setFocus();
+        harness.pressKey(Qt::Key_Return);
     }
 
     const QColor green{0xCE, 0xFF, 0xCE};
@@ -64,8 +68,8 @@ TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
 {
     window->DefineIntervaloBusca(300);
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
-    window->procura->lineEdit()->setFocus();
-    QTest::keyClicks(window->procura->lineEdit(), "samba");
+    harness.clickComponent("procura");
+    harness.typeText("samba");
     EXPECT_TRUE(passes.isEmpty()) << "no pass while typing";
     EXPECT_TRUE(window->search().BuscaPendente());
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
@@ -76,41 +80,41 @@ TEST_F(SearchBox, QuickTypingRunsOnePassAfterThePause)
 
 TEST_F(SearchBox, APassFindsMatchesInListOrderAndShowsThemGreen)
 {
-    window->lista->SetItemIndex(4);
+    harness.list(Music).SetItemIndex(4);
     search("song");
     EXPECT_EQ(results(), (QStringList{"/m/song.mp3", "/m/SONG.mp3"})) << "two rows differing in case both show";
-    EXPECT_TRUE(window->resultadoBusca->isVisible());
-    EXPECT_TRUE(window->separadorbusca->isVisible());
-    EXPECT_EQ(window->lista->ItemIndex(), 2) << "the first match is selected in the searched list";
-    EXPECT_EQ(window->resultadoBusca->ItemIndex(), 0);
+    EXPECT_TRUE(resultList().isVisible());
+    EXPECT_TRUE(harness.component<QWidget>("separadorbusca")->isVisible());
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 2) << "the first match is selected in the searched list";
+    EXPECT_EQ(resultList().ItemIndex(), 0);
     EXPECT_EQ(resultsColour(), green);
     EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
 
     search("the beatles");
     EXPECT_EQ(results(), QStringList{"/m/The_Beatles_-_Help.mp3"});
 
-    window->difmaiuscnabuscas->click();  // "Aa": case matters, and the click searches again
+    harness.clickButton("difmaiuscnabuscas");  // "Aa": case matters, and the click searches again
     ASSERT_TRUE(waitFor([&] { return results().isEmpty(); }));
-    window->difmaiuscnabuscas->click();
+    harness.clickButton("difmaiuscnabuscas");
 }
 
 TEST_F(SearchBox, NoResultTurnsBothRedAndLeavesTheSelection)
 {
-    window->lista->SetItemIndex(1);
+    harness.list(Music).SetItemIndex(1);
     search("zzz");
     EXPECT_TRUE(results().isEmpty());
-    EXPECT_TRUE(window->resultadoBusca->isVisible());
+    EXPECT_TRUE(resultList().isVisible());
     EXPECT_EQ(resultsColour(), red);
     EXPECT_EQ(boxColour(), red);
-    EXPECT_EQ(window->lista->ItemIndex(), 1);
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 1);
 
     // Emptying the text gives the box its colour back at once; the results go after the pause.
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
-    window->procura->lineEdit()->clear();
+    box().lineEdit()->clear();
     EXPECT_EQ(boxColour(), window->search().CorNormalBusca());
-    EXPECT_TRUE(window->resultadoBusca->isVisible());
-    ASSERT_TRUE(waitFor([&] { return !window->resultadoBusca->isVisible(); }));
-    EXPECT_FALSE(window->separadorbusca->isVisible());
+    EXPECT_TRUE(resultList().isVisible());
+    ASSERT_TRUE(waitFor([&] { return !resultList().isVisible(); }));
+    EXPECT_FALSE(harness.component<QWidget>("separadorbusca")->isVisible());
 }
 
 TEST_F(SearchBox, TheSearchFollowsThePageShown)
@@ -119,32 +123,32 @@ TEST_F(SearchBox, TheSearchFollowsThePageShown)
     search("samba");
     ASSERT_EQ(results(), QStringList{"/m/Samba.mp3"});
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
-    window->MostraAba(window->abas->indexOf(window->abaradio));
+    harness.showPage(Radios);
     EXPECT_EQ(results(), QStringList{"/m/Samba.mp3"}) << "until the pause the results are the music list's";
     ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
-    EXPECT_EQ(window->search().ListaOrigemBusca(), window->listaRadios);
+    EXPECT_EQ(window->search().ListaOrigemBusca(), &harness.list(Radios));
     EXPECT_EQ(results(), QStringList{"http://samba.example/live"});
 
     // An empty list: the results empty, their colour and visibility stay.
-    window->MostraAba(window->abas->indexOf(window->abaTocadas));
+    harness.showPage(Played);
     ASSERT_TRUE(waitFor([&] { return results().isEmpty(); }));
     EXPECT_EQ(resultsColour(), green);
-    EXPECT_TRUE(window->resultadoBusca->isVisible());
+    EXPECT_TRUE(resultList().isVisible());
 }
 
 TEST_F(SearchBox, APageChangeIsRefusedWhileTheMusicListIsShuffledAndDropsThePendingPass)
 {
     window->DefineIntervaloBusca(10000);
-    window->procura->lineEdit()->setText("samba");
+    box().lineEdit()->setText("samba");
     ASSERT_TRUE(window->search().timerBusca()->isActive());
     std::optional<Lists::EmbaralhandoScope> shuffling(std::in_place, window->lists());
-    QTabBar* bar = window->abas->tabBar();
+    QTabBar* bar = harness.component<QTabWidget>("abas")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    EXPECT_EQ(window->abas->currentWidget(), window->abamusica);
+    EXPECT_TRUE(harness.pageShown(Music));
     EXPECT_FALSE(window->search().timerBusca()->isActive());
     shuffling.reset();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    EXPECT_EQ(window->abas->currentWidget(), window->abaradio);
+    EXPECT_TRUE(harness.pageShown(Radios));
     EXPECT_TRUE(window->search().timerBusca()->isActive()) << "the change counts as a change of the text";
 }
 
@@ -152,22 +156,22 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
 {
     search("song");
     // A click selects the entry in the searched list and plays nothing.
-    window->resultadoBusca->SetItemIndex(1);
+    resultList().SetItemIndex(1);
     window->search().resultadoBuscaClick();
-    EXPECT_EQ(window->lista->ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
+    EXPECT_EQ(harness.list(Music).ItemIndex(), 2) << "SONG.mp3 differs only in case: the first such row";
     EXPECT_EQ(harness.playingRow(), -1);
     // Acting on the second of two rows that differ in case plays nothing.
     window->search().resultadoBuscaDblClick();
     EXPECT_EQ(harness.playingRow(), -1);
     // Enter in the result list acts on the first.
-    window->resultadoBusca->SetItemIndex(0);
-    window->resultadoBusca->setFocus();
-    pressEnterIn(window->resultadoBusca);
+    resultList().SetItemIndex(0);
+    resultList().setFocus();
+    pressEnterIn(resultList());
     EXPECT_EQ(harness.playingRow(), 2);
-    EXPECT_TRUE(window->resultadoBusca->hasFocus());
+    EXPECT_TRUE(resultList().hasFocus());
 
     // On the radio page the station is asked to start.
-    window->MostraAba(window->abas->indexOf(window->abaradio));
+    harness.showPage(Radios);
     search("rock");
     QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     window->search().resultadoBuscaDblClick();
@@ -175,9 +179,9 @@ TEST_F(SearchBox, PickingAResultSelectsItAndActingOnItPlaysIt)
     EXPECT_EQ(stations.front().at(0).toInt(), 1);
 
     // An entry gone from the searched list leaves it without a selection and does nothing.
-    window->listaRadios->Items().remove(1);
+    harness.list(Radios).Items().remove(1);
     window->search().resultadoBuscaDblClick();
-    EXPECT_EQ(window->listaRadios->ItemIndex(), -1);
+    EXPECT_EQ(harness.list(Radios).ItemIndex(), -1);
     EXPECT_EQ(stations.size(), 1);
 }
 
@@ -190,37 +194,36 @@ TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
     QFile track(folder + QStringLiteral("Vassourinhas.mp3"));
     ASSERT_TRUE(track.open(QIODevice::WriteOnly));
     track.close();
-    window->listaFavoritos->Items().setItems({"/f/Fado.mp3"});
-    window->listaPastas->Items().setItems({folder});
-    window->listaTocadas->Items().setItems({"/t/Xote.mp3"});
+    harness.setRows(Favourites, {"/f/Fado.mp3"});
+    harness.setRows(Folders, {folder});
+    harness.setRows(Played, {"/t/Xote.mp3"});
     QSignalSpy stations(&window->webRadio(), &WebRadio::radioRequested);
     const auto playing = [this](const char* entry) {
         const int row = window->playback().MusicaQTaTocando();
-        return row >= 0 && window->lista->Items().at(row) == QLatin1String(entry);
+        return row >= 0 && harness.list(Music).Items().at(row) == QLatin1String(entry);
     };
 
     const struct {
         const char* name;
-        QWidget* page;
-        platform::ListBox* list;
+        WindowHarness::Page page;
         const char* text;
         std::function<bool()> acted;
     } cases[] = {
-        {"music", window->abamusica, window->lista, "samba", [&] { return playing("/m/Samba.mp3"); }},
-        {"radio", window->abaradio, window->listaRadios, "rock",
+        {"music", Music, "samba", [&] { return playing("/m/Samba.mp3"); }},
+        {"radio", Radios, "rock",
          [&] { return stations.size() == 1 && stations.front().at(0).toInt() == 1; }},
-        {"favourites", window->abaFavoritos, window->listaFavoritos, "fado", [&] { return playing("/f/Fado.mp3"); }},
-        {"folders", window->abaPastas, window->listaPastas, "frevo",
-         [&] { return window->lista->Items().indexOfCaseless(folder + "Vassourinhas.mp3") >= 0; }},
-        {"played", window->abaTocadas, window->listaTocadas, "xote", [&] { return playing("/t/Xote.mp3"); }},
+        {"favourites", Favourites, "fado", [&] { return playing("/f/Fado.mp3"); }},
+        {"folders", Folders, "frevo",
+         [&] { return harness.list(Music).Items().indexOfCaseless(folder + "Vassourinhas.mp3") >= 0; }},
+        {"played", Played, "xote", [&] { return playing("/t/Xote.mp3"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        window->MostraAba(window->abas->indexOf(c.page));
+        harness.showPage(c.page);
         search(c.text);
         ASSERT_EQ(results().size(), 1);
-        EXPECT_EQ(window->search().ListaOrigemBusca(), c.list);
-        platform::ListBox* shown = window->resultadoBusca;
+        EXPECT_EQ(window->search().ListaOrigemBusca(), &harness.list(c.page));
+        platform::ListBox* shown = &resultList();
         const QPoint row = shown->visualRect(shown->model()->index(0, 0)).center();
         QTest::mouseClick(shown->viewport(), Qt::LeftButton, {}, row);
         QTest::mouseDClick(shown->viewport(), Qt::LeftButton, {}, row);
@@ -231,38 +234,38 @@ TEST_F(SearchBox, ADoubleClickOnAResultRunsTheDoubleClickOfThePageShown)
 TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 {
     search("samba");
-    QLineEdit* box = window->procura->lineEdit();
-    box->setFocus();
-    pressEnterIn(box);
-    pressEnterIn(box);
-    ASSERT_EQ(window->procura->count(), 2) << "duplicates included";
-    EXPECT_EQ(window->procura->itemText(0), "samba");
-    EXPECT_EQ(window->procura->itemText(1), "samba");
+    QLineEdit* edit = box().lineEdit();
+    edit->setFocus();
+    pressEnterIn(*edit);
+    pressEnterIn(*edit);
+    ASSERT_EQ(box().count(), 2) << "duplicates included";
+    EXPECT_EQ(box().itemText(0), "samba");
+    EXPECT_EQ(box().itemText(1), "samba");
     EXPECT_EQ(harness.playingRow(), 1);
-    EXPECT_EQ(box->text(), "samba");
+    EXPECT_EQ(edit->text(), "samba");
     EXPECT_FALSE(window->search().timerBusca()->isActive()) << "a suggestion added from code is no typing";
 
     // The box completes typing from the suggestions, the added part selected.
-    box->clear();
-    QTest::keyClicks(box, "sa");
-    EXPECT_EQ(box->text(), "samba");
-    EXPECT_EQ(box->selectedText(), "mba");
+    edit->clear();
+    harness.typeText("sa");
+    EXPECT_EQ(edit->text(), "samba");
+    EXPECT_EQ(edit->selectedText(), "mba");
 
-    window->Limparlistadesugestesdebusca1Click();
-    EXPECT_EQ(window->procura->count(), 0);
-    EXPECT_TRUE(box->text().isEmpty());
+    harness.chooseMenuItem("Limparlistadesugestesdebusca1");
+    EXPECT_EQ(box().count(), 0);
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
     window->look().TrocaModo(1);
-    window->paneltopo->show();  // the box within reach, so the keys below do reach it
+    harness.component<QWidget>("paneltopo")->show();  // the box within reach, so the keys below do reach it
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
-    window->procura->lineEdit()->setText("samba");
+    box().lineEdit()->setText("samba");
     ASSERT_TRUE(waitFor([&] { return !window->search().timerBusca()->isActive(); }));
     EXPECT_TRUE(results().isEmpty());
-    pressEnterIn(window->procura->lineEdit());
-    EXPECT_EQ(window->procura->count(), 0);
+    pressEnterIn(*box().lineEdit());
+    EXPECT_EQ(box().count(), 0);
     window->look().TrocaModo(0);
 }
 
@@ -271,9 +274,9 @@ TEST_F(SearchBox, CompactModeEmptiesTheBoxAsCodeDoesStartingNoPause)
     search("o");
     ASSERT_FALSE(window->search().timerBusca()->isActive());
     window->look().TrocaModo(1);
-    EXPECT_TRUE(window->procura->currentText().isEmpty());
+    EXPECT_TRUE(box().currentText().isEmpty());
     EXPECT_TRUE(results().isEmpty());
-    EXPECT_FALSE(window->resultadoBusca->isVisible());
+    EXPECT_FALSE(resultList().isVisible());
     EXPECT_FALSE(window->search().timerBusca()->isActive()) << "the box emptied by compact mode starts no pause";
     window->look().TrocaModo(0);
 }
@@ -281,15 +284,15 @@ TEST_F(SearchBox, CompactModeEmptiesTheBoxAsCodeDoesStartingNoPause)
 TEST_F(SearchBox, ResultsAreCopiedWholeAndClearedWithTheText)
 {
     search("o");
-    window->Copiarresultadosdabusca1Click();
+    harness.chooseMenuItem("Copiarresultadosdabusca1");
     EXPECT_EQ(QApplication::clipboard()->text(),
               "/m/song.mp3\r\n/m/SONG.mp3\r\n/m/Choro.mp3\r\n");
 
-    window->jClick();
-    EXPECT_TRUE(window->procura->currentText().isEmpty());
+    harness.chooseMenuItem("j");
+    EXPECT_TRUE(box().currentText().isEmpty());
     EXPECT_TRUE(results().isEmpty());
-    EXPECT_FALSE(window->resultadoBusca->isVisible());
-    EXPECT_FALSE(window->separadorbusca->isVisible());
+    EXPECT_FALSE(resultList().isVisible());
+    EXPECT_FALSE(harness.component<QWidget>("separadorbusca")->isVisible());
     EXPECT_FALSE(window->search().timerBusca()->isActive()) << "text cleared from code starts no pass";
 }
 
@@ -307,16 +310,17 @@ TEST_F(SavedSuggestions, AreOfferedWhileTheSearchStartsEmpty)
 {
     writeFile("procura.txt", "samba\r\nchoro\r\n");
     Tfrorv3& window = harness.open();
-    ASSERT_EQ(window.procura->count(), 2);
-    EXPECT_EQ(window.procura->itemText(1), "choro");
-    EXPECT_TRUE(window.procura->currentText().isEmpty());
+    const QComboBox* box = harness.component<QComboBox>("procura");
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), "choro");
+    EXPECT_TRUE(box->currentText().isEmpty());
     EXPECT_FALSE(window.search().timerBusca()->isActive()) << "loading suggestions is no typing";
 }
 
 TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
 {
     search("samba");
-    platform::ListBox* results = window->resultadoBusca;
+    platform::ListBox* results = &resultList();
     const auto rowImage = [results] {
         return results->viewport()->grab(QRect(0, 0, results->viewport()->width(), platform::ListBox::RowHeight))
             .toImage();

@@ -96,17 +96,23 @@ class Skins : public SkinnedWindow {
 protected:
     std::vector<platform::ListBox*> lists() const
     {
-        return {window->lista, window->listaRadios, window->listaFavoritos, window->listaPastas, window->listaTocadas};
+        std::vector<platform::ListBox*> all;
+        for (WindowHarness::Page page : {WindowHarness::Page::Music, WindowHarness::Page::Radios,
+                                         WindowHarness::Page::Favourites, WindowHarness::Page::Folders,
+                                         WindowHarness::Page::Played})
+            all.push_back(&harness.list(page));
+        return all;
     }
+    QWidget* named(const char* name) const { return harness.component<QWidget>(name); }
 
     // The colours of the player's own drawing are those of the skin's table.
     void expectSkinColours() const
     {
         using namespace platform;
-        EXPECT_EQ(window->kivTracker1->BackColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(window->kivTracker1->BorderColor(), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(window->kivTracker1->TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
-        EXPECT_EQ(window->kivTracker1->ThumbColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(harness.seekBar().BackColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(harness.seekBar().BorderColor(), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(harness.seekBar().TrackColor(), skinColour(SKIN_CONTROLFONTCOLOR));
+        EXPECT_EQ(harness.seekBar().ThumbColor(), skinColour(SKIN_FORMCOLOR));
         EXPECT_EQ(window->look().CorFundoTocando(), skinColour(SKIN_SELECTEDMENUCOLOR));
         EXPECT_EQ(window->look().CorTextoTocando(), skinColour(SKIN_SELECTEDMENUFONTCOLOR));
         EXPECT_EQ(window->search().CorNormalBusca(), skinColour(SKIN_FORMCOLOR));
@@ -114,8 +120,8 @@ protected:
             EXPECT_EQ(list->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR)) << list->objectName().toStdString();
             EXPECT_EQ(list->palette().color(QPalette::Text), skinColour(SKIN_CONTROLFONTCOLOR));
         }
-        EXPECT_EQ(window->procura->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR));
-        EXPECT_EQ(window->ed_ProxyServer->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(named("procura")->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR));
+        EXPECT_EQ(named("ed_ProxyServer")->palette().color(QPalette::Base), skinColour(SKIN_FORMCOLOR));
         EXPECT_EQ(window->palette().color(QPalette::Window), skinColour(SKIN_FORMCOLOR));
     }
 
@@ -124,10 +130,10 @@ protected:
         const QPalette system = QApplication::palette();
         EXPECT_FALSE(engine().Active());
         EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_EQ(window->kivTracker1->BackColor(), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_EQ(window->kivTracker1->BorderColor(), QColor(Qt::black));
-        EXPECT_EQ(window->kivTracker1->TrackColor(), QColor(0x80, 0x80, 0x80));
-        EXPECT_EQ(window->kivTracker1->ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(harness.seekBar().BackColor(), QColor(0xF0, 0xF0, 0xF0));
+        EXPECT_EQ(harness.seekBar().BorderColor(), QColor(Qt::black));
+        EXPECT_EQ(harness.seekBar().TrackColor(), QColor(0x80, 0x80, 0x80));
+        EXPECT_EQ(harness.seekBar().ThumbColor(), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(window->look().CorFundoTocando(), QColor(Qt::black));
         EXPECT_EQ(window->look().CorTextoTocando(), QColor(Qt::yellow));
         EXPECT_EQ(window->search().CorNormalBusca(), system.color(QPalette::Base));
@@ -135,28 +141,30 @@ protected:
             EXPECT_EQ(list->palette().color(QPalette::Base), system.color(QPalette::Base));
             EXPECT_EQ(list->palette().color(QPalette::Text), system.color(QPalette::Text));
         }
-        EXPECT_EQ(window->procura->palette().color(QPalette::Base), system.color(QPalette::Base));
+        EXPECT_EQ(named("procura")->palette().color(QPalette::Base), system.color(QPalette::Base));
     }
 
     void expectErrorPanelUnskinned() const
     {
-        const QPalette panel = window->memolog->palette();
+        auto* errors = harness.component<QPlainTextEdit>("memolog");
+        const QPalette panel = errors->palette();
         EXPECT_EQ(panel.color(QPalette::Base), QColor(0xFF, 0, 0));
         EXPECT_EQ(panel.color(QPalette::Text), QColor(Qt::white));
         EXPECT_EQ(panel.color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
-        EXPECT_TRUE(window->memolog->verticalScrollBar()->styleSheet().isEmpty());
+        EXPECT_TRUE(errors->verticalScrollBar()->styleSheet().isEmpty());
     }
 };
 
 TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
 {
     // Visibility the seven controls had before must come back whatever the skin does.
-    window->memolog->show();
-    window->resultadoBusca->show();
-    window->listaPastas->hide();
-    const std::vector<QWidget*> seven = {window->lista,       window->listaRadios,    window->listaFavoritos,
-                                         window->listaPastas, window->listaTocadas,   window->resultadoBusca,
-                                         window->memolog};
+    named("memolog")->show();
+    named("resultadoBusca")->show();
+    named("listaPastas")->hide();
+    std::vector<QWidget*> seven;
+    for (const char* name :
+         {"lista", "listaRadios", "listaFavoritos", "listaPastas", "listaTocadas", "resultadoBusca", "memolog"})
+        seven.push_back(named(name));
     std::vector<bool> hidden;
     for (QWidget* w : seven)
         hidden.push_back(w->isHidden());
@@ -170,16 +178,16 @@ TEST_F(Skins, EachShippedSkinRecoloursTheWindowAndTheErrorPanelKeepsItsRed)
         EXPECT_EQ(window->look().ArquivoSkin(), skin);
         expectSkinColours();
         expectErrorPanelUnskinned();
-        EXPECT_FALSE(window->menuzinpop->styleSheet().isEmpty()) << "menus wear the skin";
+        EXPECT_FALSE(named("menuzinpop")->styleSheet().isEmpty()) << "menus wear the skin";
         for (size_t i = 0; i < seven.size(); ++i)
             EXPECT_EQ(seven[i]->isHidden(), hidden[i]) << seven[i]->objectName().toStdString();
     }
 
-    window->Desativarskin1->trigger();
+    harness.chooseMenuItem("Desativarskin1");
     EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
     expectBuiltInColours();
     expectErrorPanelUnskinned();
-    EXPECT_TRUE(window->menuzinpop->styleSheet().isEmpty());
+    EXPECT_TRUE(named("menuzinpop")->styleSheet().isEmpty());
 }
 
 // A skin's rules and colours go with it: what the window wears after a switch is exactly what
@@ -190,8 +198,8 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
     QStringList rows;
     for (int i = 0; i < 200; ++i)
         rows << QStringLiteral("/music/track %1.mp3").arg(i);
-    window->lista->Items().setItems(rows);
-    QScrollBar* bar = window->lista->verticalScrollBar();
+    harness.setRows(WindowHarness::Page::Music, rows);
+    QScrollBar* bar = harness.list(WindowHarness::Page::Music).verticalScrollBar();
     ASSERT_TRUE(waitFor([bar] { return bar->isVisible(); }));
 
     // Each look is taken once the window has laid itself out and drawn in it.
@@ -201,16 +209,16 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
     };
     const auto choose = [this](const QString& skin) {
         dialogs.fileAnswers.push_back(ScriptedDialogs::chose(skin));
-        pickFromSkinMenu(window->Selecionarskin1);
+        pickFromSkinMenu("Selecionarskin1");
     };
     const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
     // Once opened, the menus have the items they show in every look.
-    pickFromSkinMenu(window->Desativarskin1);
+    pickFromSkinMenu("Desativarskin1");
     const auto none = settledLook();
     choose(dark);
     ASSERT_TRUE(engine().Active());
     const auto darkLook = settledLook();
-    pickFromSkinMenu(window->Padro2);
+    pickFromSkinMenu("Padro2");
     ASSERT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
     const auto defaultLook = settledLook();
 
@@ -220,8 +228,8 @@ TEST_F(Skins, ASwitchLeavesExactlyWhatTheNewSkinGives)
         const Look& expected;
     } cases[] = {
         {"another skin", [&] { choose(dark); }, darkLook},
-        {"Desativar skin", [&] { pickFromSkinMenu(window->Desativarskin1); }, none},
-        {"Voltar ao padrão", [&] { pickFromSkinMenu(window->Padro2); }, defaultLook},
+        {"Desativar skin", [&] { pickFromSkinMenu("Desativarskin1"); }, none},
+        {"Voltar ao padrão", [&] { pickFromSkinMenu("Padro2"); }, defaultLook},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +255,7 @@ TEST_F(Skins, CheckBoxesStandOutUnderEverySkin)
         QTest::qWait(20);
         const QColor form = skinColour(platform::SKIN_FORMCOLOR);
 
-        QCheckBox* box = window->difmaiuscnabuscas;  // "Aa"
+        auto* box = harness.component<QCheckBox>("difmaiuscnabuscas");  // "Aa"
         QStyleOptionButton option;
         option.initFrom(box);
         const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
@@ -279,7 +287,7 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
     constexpr double Visible = 3.0;   // the guidelines' least for parts of controls
     constexpr double Readable = 4.5;  // and for text
 
-    window->MostraAba(window->abas->indexOf(window->abaradio));
+    harness.showPage(WindowHarness::Page::Radios);
     for (const QString& skin : shippedSkins()) {
         SCOPED_TRACE(skin.toStdString());
         window->look().CarregaSkin(skin);
@@ -288,6 +296,8 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
         input.show();
         QTest::qWait(20);
         const QColor form = skinColour(platform::SKIN_FORMCOLOR);
+        auto* search = harness.component<QComboBox>("procura");
+        auto* proxy = harness.component<QLineEdit>("ed_ProxyServer");
 
         const struct {
             const char* what;
@@ -295,8 +305,8 @@ TEST_F(Skins, TextFieldsStandOutUnderEverySkin)
             QLineEdit* edit;
             QColor fill;
         } cases[] = {
-            {"search box", window->procura, window->procura->lineEdit(), window->search().CorNormalBusca()},
-            {"proxy box", window->ed_ProxyServer, window->ed_ProxyServer, window->search().CorNormalBusca()},
+            {"search box", search, search->lineEdit(), window->search().CorNormalBusca()},
+            {"proxy box", proxy, proxy, window->search().CorNormalBusca()},
             {"input dialog", input.edit(), input.edit(), skinColour(platform::SKIN_EDITCOLOR)},
         };
         for (const auto& c : cases) {
@@ -324,9 +334,9 @@ TEST_F(Skins, TheSearchBoxStatesShowUnderEverySkin)
 {
     constexpr double Readable = 4.5;
     window->DefineIntervaloBusca(1);
-    window->lista->Items().setItems({QStringLiteral("/m/Samba.mp3"), QStringLiteral("/m/Choro.mp3")});
+    harness.setRows(WindowHarness::Page::Music, {QStringLiteral("/m/Samba.mp3"), QStringLiteral("/m/Choro.mp3")});
     window->MostraAba(0);
-    QComboBox* box = window->procura;
+    QComboBox* box = harness.component<QComboBox>("procura");
     const auto searchFor = [&](const char* text) {
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
         QWidget* typing = QApplication::focusWidget();
@@ -378,7 +388,7 @@ TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
     EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
     EXPECT_FALSE(engine().Active());
 
-    window->Padro2->trigger();  // "Voltar ao Padrão" without a default skin: no skin
+    harness.chooseMenuItem("Padro2");  // "Voltar ao Padrão" without a default skin: no skin
     EXPECT_EQ(window->look().ArquivoSkin(), QStringLiteral("vazio"));
 
     program.addDefaultSkin();
@@ -456,7 +466,7 @@ TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
         }
         window->look().DefineArquivoSkin(c.remembered);
         const size_t before = dialogs.asked.size();
-        pickFromSkinMenu(window->Selecionarskin1);  // cancelled: nothing changes
+        pickFromSkinMenu("Selecionarskin1");  // cancelled: nothing changes
         ASSERT_EQ(dialogs.asked.size(), before + 1);
         const platform::FileDialogRequest& request = dialogs.asked.back().file;
         EXPECT_EQ(request.title, QStringLiteral("Skin"));
@@ -473,7 +483,7 @@ TEST_F(Skins, TheChooserOpensAmongTheSkinsAndProposesOnlyFilesThatAreThere)
 
     // A confirmed choice becomes the skin.
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(sunset));
-    pickFromSkinMenu(window->Selecionarskin1);
+    pickFromSkinMenu("Selecionarskin1");
     EXPECT_EQ(window->look().ArquivoSkin(), sunset);
     EXPECT_TRUE(engine().Active());
 }
@@ -487,13 +497,13 @@ TEST_F(Skins, ASkinChangeKeepsTheCompactWindowUnlessARecordingRuns)
 
     QTemporaryDir folder;
     dialogs.fileAnswers.push_back(ScriptedDialogs::chose(folder.filePath(QStringLiteral("rec.mp3"))));
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
     ASSERT_TRUE(window->webRadio().recording().Gravando());
     window->resize(500, 90);
     window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
     EXPECT_EQ(window->size(), QSize(500, 90)) << "the compact layout is not applied again while recording";
     EXPECT_TRUE(engine().Active());
-    window->btGravarRadio->click();
+    harness.clickButton("btGravarRadio");
 }
 
 TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
@@ -540,7 +550,7 @@ TEST_F(FirstStart, WearsTheDefaultSkinOfTheProgramsFolder)
     EXPECT_TRUE(window->look().MotorSkin()->Active());
     EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
     EXPECT_EQ(window->palette().color(QPalette::Window), window->look().MotorSkin()->GetColor(platform::SKIN_FORMCOLOR));
-    EXPECT_EQ(window->memolog->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+    EXPECT_EQ(harness.component<QWidget>("memolog")->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
 }
 
 // A remembered skin that is a FIFO fails like a damaged skin instead of holding start-up.

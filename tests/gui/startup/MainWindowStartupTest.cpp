@@ -5,6 +5,7 @@
 #include "common/OrvUtil3.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
+#include "player/UnitEQ.h"
 
 #include <QSignalSpy>
 
@@ -36,7 +37,7 @@ TEST_F(MainWindowStartup, CaptionCarriesTheBuildNumberAndTheLetterA)
     Tfrorv3& window = harness.open();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Orv Tavrino " TAVRINO_BUILD_NUMBER "a"));
     EXPECT_EQ(window.pos(), QPoint(112, 96));
-    EXPECT_NE(window.frmEqualizador, nullptr);
+    EXPECT_NE(harness.component<TfrmEqualizador>("frmEqualizador"), nullptr);
     EXPECT_FALSE(window.ParouNoTesteDeVersao());
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -56,7 +57,7 @@ TEST_F(MainWindowStartup, OnlyVersion24OfTheAudioLibraryIsAccepted)
             EXPECT_TRUE(messages().isEmpty());
         } else {
             EXPECT_EQ(messages(), QStringList{"An incorrect version of BASS.DLL was loaded"});
-            EXPECT_EQ(window.frmEqualizador, nullptr) << "start-up ends at the test";
+            EXPECT_EQ(harness.component<TfrmEqualizador>("frmEqualizador"), nullptr) << "start-up ends at the test";
         }
     }
 }
@@ -119,12 +120,12 @@ TEST_F(MainWindowStartup, TheCloseButtonHidesUnlessQuittingOnCloseIsChosen)
     EXPECT_FALSE(window.folderScans().SaindoDoPrograma());
     EXPECT_FALSE(window.isVisible());
 
-    window.sairnoxmenuClick();
+    harness.chooseMenuItem("sairnoxmenu");
     EXPECT_TRUE(window.settings().SairAoFechar);
     canClose = false;
     window.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(window.folderScans().SaindoDoPrograma());
-    window.sairnoxmenuClick();
+    harness.chooseMenuItem("sairnoxmenu");
     EXPECT_FALSE(window.settings().SairAoFechar);
 }

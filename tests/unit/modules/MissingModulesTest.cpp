@@ -49,8 +49,8 @@ size_t occurrences(const std::string& text, const std::string& word) {
     return count;
 }
 
-// MP3, Ogg Vorbis and FLAC files need neither module: libmpg123, libvorbisfile and libFLAC decode
-// them in the program itself.
+// MP3, Ogg Vorbis and FLAC files need neither module: libmpg123, our Vorbis decoder and libFLAC
+// decode them in the program itself.
 TEST(MissingModules, StreamsThatNeedThemFailAsUnplayableAndEachIsReportedOnce) {
     const std::string empty = audiotest::workFolder() + "/no-modules";
     std::filesystem::create_directories(empty);
