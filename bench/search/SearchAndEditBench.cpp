@@ -193,11 +193,11 @@ void SearchPassDriveGone(benchmark::State& state, const char* text)
     entries.reserve(f.paths.size());
     for (const QString& path : std::as_const(f.paths))
         entries.append(root + QStringLiteral("-gone") + path.mid(root.size()));
-    f.window->lista->Items().setItems(entries);
+    f.music().Items().setItems(entries);
     SetSearchText(f, text);
     for (auto _ : state)
         f.window->search().VaiBuscar();
-    state.counters["results"] = f.window->resultadoBusca->Count();
+    state.counters["results"] = f.results().Count();
 }
 
 // One first pass a round, each after `prepare` has made the list anew; neither that nor the wait
