@@ -269,9 +269,6 @@ std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& t
     std::vector<int> linhas;
     std::vector<int> perguntas;
     const platform::TextRows& rows = list.rows();
-    // Room for every row: only what is used is touched, and a long list grows no copies.
-    linhas.reserve(size_t(rows.size()));
-    perguntas.reserve(size_t(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
         // A stream address and a folder show whole, a file the part after its last "/". That part
         // ends the whole entry, so a hit there is a hit either way, and an entry that lacks the
