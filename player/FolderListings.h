@@ -12,7 +12,9 @@
 class FolderListings {
 public:
     // Special: a FIFO, socket or device, never opened as a file (opening one can block).
-    enum class Kind { Nothing, File, Folder, Special };
+    // NoFolder: not a folder, told by its folder without asking whether it is a file; only a
+    // search's question gives it (FoldersAmongRows).
+    enum class Kind : unsigned char { Nothing, File, Folder, Special, NoFolder };
 
     Kind kindOf(const QString& path);
 

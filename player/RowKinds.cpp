@@ -4,8 +4,10 @@
 #include "platform/TextRows.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +15,9 @@
 #include <unordered_map>
 
 #include <dirent.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 
 namespace {
 
@@ -101,14 +106,36 @@ struct Run {
     int folder;  // -1: asked whole
 };
 
+// Whether the one-byte text of `row` lies in the folder that ends at `folderEnd` (its "/") in the
+// one-byte text `of`: the same bytes up to there and no "/" after it. Most rows of a list share
+// their folder with the row before; this tells it without encoding the text.
+bool InSameFolder(const platform::TextRows& rows, int row, int of, size_t folderEnd)
+{
+    if (rows.isWide(row) || rows.isWide(of))
+        return false;
+    const size_t length = size_t(rows.length(row));
+    const auto* text = reinterpret_cast<const char*>(rows.bytes(row));
+    if (length <= folderEnd + 1 || text[folderEnd] != '/' || std::memcmp(text, rows.bytes(of), folderEnd) != 0)
+        return false;
+    const std::string_view name(text + folderEnd + 1, length - folderEnd - 1);
+    return name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
 // The runs of positions [begin, end), the folder still to be given.
 std::vector<Run> RunsOf(const platform::TextRows& rows, const std::vector<int>& which, size_t begin, size_t end)
 {
     std::vector<Run> runs;
     std::string buffer;
     std::string current;  // the folder of the last run
+    int first = -1;       // the first row of the last run, when it has a one-byte text with a folder
+    size_t firstFolderEnd = 0;
     for (size_t k = begin; k < end; ++k) {
-        const std::string_view path = PathBytes(rows, which[k], buffer);
+        const int row = which[k];
+        if (first >= 0 && InSameFolder(rows, row, first, firstFolderEnd)) {
+            runs.back().end = k + 1;
+            continue;
+        }
+        const std::string_view path = PathBytes(rows, row, buffer);
         const size_t folderEnd = FolderEnd(path);
         const int kind = folderEnd == std::string_view::npos ? -1 : 0;
         const std::string_view folder = kind < 0 ? std::string_view() : path.substr(0, folderEnd);
@@ -118,6 +145,12 @@ std::vector<Run> RunsOf(const platform::TextRows& rows, const std::vector<int>& 
         }
         runs.push_back({k, k + 1, kind});
         current.assign(folder);
+        first = -1;
+        if (kind == 0 && !rows.isWide(row)) {
+            const auto* text = reinterpret_cast<const char*>(rows.bytes(row));
+            first = row;
+            firstFolderEnd = size_t(static_cast<const char*>(::memrchr(text, '/', size_t(rows.length(row)))) - text);
+        }
     }
     return runs;
 }
@@ -131,7 +164,61 @@ struct Scratch {
     std::vector<size_t> hashes;
     std::vector<int> table;         // open addressing over the group's rows; -1 is empty
     std::vector<size_t> followed;   // links and names the listing gives no type for
+    std::vector<std::pair<dev_t, bool>> counting;  // whether each device's file system counts subfolders
 };
+
+// CountsSubfolders, asked once a device.
+bool CountsSubfoldersOn(dev_t device, const char* folder, Scratch& s)
+{
+    for (const auto& [known, counts] : s.counting)
+        if (known == device)
+            return counts;
+    const bool counts = CountsSubfolders(folder);
+    s.counting.emplace_back(device, counts);
+    return counts;
+}
+
+// The rows of a folder, answered together.
+template <typename Each>
+void ForRowsOf(const std::vector<Run>& runs, const int* members, size_t memberCount, Each&& each)
+{
+    for (size_t m = 0; m < memberCount; ++m) {
+        const Run& run = runs[size_t(members[m])];
+        for (size_t k = run.begin; k < run.end; ++k)
+            each(k);
+    }
+}
+
+// Where a search can answer a folder's rows without listing it: it does not exist (Nothing), or
+// it has no subfolder and none of its rows is noted `notFileNote` (NoFolder). Returns whether it
+// did.
+bool AnsweredUnlisted(const platform::TextRows& rows, const std::vector<int>& which, const std::string& folder,
+                      const std::vector<Run>& runs, const int* members, size_t memberCount, unsigned notFileNote,
+                      Scratch& s, std::vector<Kind>& kinds)
+{
+    const char* path = folder.empty() ? "/" : folder.c_str();
+    const auto answer = [&](Kind kind) {
+        ForRowsOf(runs, members, memberCount, [&](size_t k) { kinds[k] = kind; });
+        return true;
+    };
+    struct stat status;
+    if (::stat(path, &status) != 0) {
+        // A folder that cannot be reached (EACCES) is asked through as before.
+        if (errno != ENOENT && errno != ENOTDIR)
+            return false;
+        return answer(Kind::Nothing);
+    }
+    if (!S_ISDIR(status.st_mode))
+        return answer(Kind::Nothing);
+    // 1 is what a file system without such a count says, and ext4's "too many to count".
+    if (status.st_nlink != 2 || !CountsSubfoldersOn(status.st_dev, path, s))
+        return false;
+    bool anyNotFile = false;
+    ForRowsOf(runs, members, memberCount, [&](size_t k) { anyNotFile = anyNotFile || rows.note(which[k]) == notFileNote; });
+    if (anyNotFile)
+        return false;
+    return answer(Kind::NoFolder);
+}
 
 // Answers the rows of `runs` (of one folder) from one listing of the folder.
 void AnswerFolder(const platform::TextRows& rows, const std::vector<int>& which, const std::string& folder,
@@ -142,16 +229,13 @@ void AnswerFolder(const platform::TextRows& rows, const std::vector<int>& which,
     s.nameStart.assign(1, 0);
     s.positions.clear();
     s.hashes.clear();
-    for (size_t m = 0; m < memberCount; ++m) {
-        const Run& run = runs[size_t(members[m])];
-        for (size_t k = run.begin; k < run.end; ++k) {
-            const std::string_view name = PathBytes(rows, which[k], s.buffer).substr(folder.size() + 1);
-            s.names.append(name);
-            s.nameStart.push_back(s.names.size());
-            s.positions.push_back(k);
-            s.hashes.push_back(ViewHash{}(name));
-        }
-    }
+    ForRowsOf(runs, members, memberCount, [&](size_t k) {
+        const std::string_view name = PathBytes(rows, which[k], s.buffer).substr(folder.size() + 1);
+        s.names.append(name);
+        s.nameStart.push_back(s.names.size());
+        s.positions.push_back(k);
+        s.hashes.push_back(ViewHash{}(name));
+    });
     const size_t count = s.positions.size();
     const auto nameOf = [&s](size_t i) { return std::string_view(s.names).substr(s.nameStart[i], s.nameStart[i + 1] - s.nameStart[i]); };
     const auto pathOf = [&](size_t i) { return (folder + '/').append(nameOf(i)); };
@@ -169,6 +253,9 @@ void AnswerFolder(const platform::TextRows& rows, const std::vector<int>& which,
     }
     DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
     if (!dir) {
+        // Nothing lies in a folder that is not there (a drive unplugged): its rows stay Nothing.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;
         // A folder that may be passed through but not listed.
         for (size_t i = 0; i < count; ++i)
             kinds[s.positions[i]] = AskWhole(pathOf(i));
@@ -197,10 +284,9 @@ void AnswerFolder(const platform::TextRows& rows, const std::vector<int>& which,
         kinds[s.positions[i]] = AskWhole(pathOf(i));
 }
 
-}  // namespace
-
-std::vector<FolderListings::Kind> KindsOfRows(const platform::TextRows& rows, const std::vector<int>& which,
-                                              const std::atomic<bool>& stop)
+// KindsOfRows, or FoldersAmongRows when `notFileNote` is given.
+std::vector<Kind> Answer(const platform::TextRows& rows, const std::vector<int>& which,
+                         std::optional<unsigned> notFileNote, const std::atomic<bool>& stop)
 {
     std::vector<Kind> kinds(which.size(), Kind::Nothing);
     if (which.empty())
@@ -272,8 +358,11 @@ std::vector<FolderListings::Kind> KindsOfRows(const platform::TextRows& rows, co
         Scratch scratch;
         for (size_t piece; !stop.load(std::memory_order_relaxed) && (piece = next.fetch_add(1)) < pieces;) {
             if (piece < folders.size()) {
-                AnswerFolder(rows, which, folders[piece], runs, members.data() + first[piece],
-                             size_t(first[piece + 1] - first[piece]), scratch, kinds);
+                const int* folderRuns = members.data() + first[piece];
+                const size_t runCount = size_t(first[piece + 1] - first[piece]);
+                if (!notFileNote || !AnsweredUnlisted(rows, which, folders[piece], runs, folderRuns, runCount,
+                                                      *notFileNote, scratch, kinds))
+                    AnswerFolder(rows, which, folders[piece], runs, folderRuns, runCount, scratch, kinds);
                 continue;
             }
             for (int r : wholeRuns)
@@ -282,4 +371,32 @@ std::vector<FolderListings::Kind> KindsOfRows(const platform::TextRows& rows, co
         }
     });
     return kinds;
+}
+
+}  // namespace
+
+bool CountsSubfolders(const char* folder)
+{
+    struct statfs system;
+    if (::statfs(folder, &system) != 0)
+        return false;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC: return true;
+    default: return false;
+    }
+}
+
+std::vector<FolderListings::Kind> KindsOfRows(const platform::TextRows& rows, const std::vector<int>& which,
+                                              const std::atomic<bool>& stop)
+{
+    return Answer(rows, which, std::nullopt, stop);
+}
+
+std::vector<FolderListings::Kind> FoldersAmongRows(const platform::TextRows& rows, const std::vector<int>& which,
+                                                   unsigned notFileNote)
+{
+    static const std::atomic<bool> never{false};
+    return Answer(rows, which, notFileNote, never);
 }

@@ -217,39 +217,46 @@ bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive)
     return false;
 }
 
-std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows,
-                                   const std::function<FolderListings::Kind(const QString&)>& kindOf,
-                                   const std::atomic<bool>& stop)
+std::vector<NotaDaBusca> QuaisSaoArquivos(const platform::TextRows& rows,
+                                          const std::function<FolderListings::Kind(const QString&)>& kindOf,
+                                          const std::atomic<bool>& stop)
 {
-    std::vector<bool> files(size_t(rows.size()), false);
+    std::vector<NotaDaBusca> notes(size_t(rows.size()), NaoPerguntado);
     for (int row = 0; row < rows.size() && !stop.load(std::memory_order_relaxed); ++row)
-        files[size_t(row)] = kindOf(rows.at(row)) == FolderListings::Kind::File;
-    return files;
+        notes[size_t(row)] = kindOf(rows.at(row)) == FolderListings::Kind::File ? EhArquivo : NaoEhArquivo;
+    return notes;
 }
 
-std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows, const std::atomic<bool>& stop)
+std::vector<NotaDaBusca> QuaisSaoArquivos(const platform::TextRows& rows, const std::atomic<bool>& stop)
 {
-    std::vector<bool> files(size_t(rows.size()), false);
+    std::vector<NotaDaBusca> notes(size_t(rows.size()), NaoPerguntado);
     std::vector<int> unknown;
     for (int row = 0; row < rows.size(); ++row) {
         if (rows.note(row) == EhArquivo)
-            files[size_t(row)] = true;
+            notes[size_t(row)] = EhArquivo;
         else
             unknown.push_back(row);
     }
     const std::vector<FolderListings::Kind> kinds = KindsOfRows(rows, unknown, stop);
-    for (size_t k = 0; k < unknown.size(); ++k)
-        files[size_t(unknown[k])] = kinds[k] == FolderListings::Kind::File;
-    return files;
+    // Stopped, a row left unanswered reads Nothing like a missing one: only what was found counts.
+    const bool stopped = stop.load(std::memory_order_relaxed);
+    for (size_t k = 0; k < unknown.size(); ++k) {
+        const FolderListings::Kind kind = kinds[k];
+        if (kind == FolderListings::Kind::File)
+            notes[size_t(unknown[k])] = EhArquivo;
+        else if (kind != FolderListings::Kind::Nothing || !stopped)
+            notes[size_t(unknown[k])] = NaoEhArquivo;
+    }
+    return notes;
 }
 
-bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files, int first)
+bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<NotaDaBusca>& notes, int first)
 {
-    if (list.changes() != changes || first < 0 || size_t(list.count() - first) < files.size())
+    if (list.changes() != changes || first < 0 || size_t(list.count() - first) < notes.size())
         return false;
-    for (size_t k = 0; k < files.size(); ++k)
-        if (files[k])
-            list.setNote(first + int(k), EhArquivo);
+    for (size_t k = 0; k < notes.size(); ++k)
+        if (notes[k] != NaoPerguntado)
+            list.setNote(first + int(k), notes[k]);
     return true;
 }
 
@@ -285,18 +292,23 @@ std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& t
     if (perguntas.empty())
         return linhas;
     const std::vector<FolderListings::Kind> kinds = kindsOf(rows, perguntas);
-    std::vector<bool> pasta(size_t(rows.size()), false);
-    for (size_t k = 0; k < perguntas.size(); ++k) {
-        if (kinds[k] == FolderListings::Kind::File)
-            list.setNote(perguntas[k], EhArquivo);
-        pasta[size_t(perguntas[k])] = kinds[k] == FolderListings::Kind::Folder;
+    // The rows asked about stand in `linhas` in the order they were asked.
+    size_t answered = 0;
+    size_t kept = 0;
+    for (const int linha : linhas) {
+        if (linha >= 0) {
+            linhas[kept++] = linha;
+            continue;
+        }
+        const int row = ~linha;
+        const FolderListings::Kind kind = kinds[answered++];
+        // A row its folder answered for was not asked: it keeps its note.
+        if (kind != FolderListings::Kind::NoFolder)
+            list.setNote(row, kind == FolderListings::Kind::File ? EhArquivo : NaoEhArquivo);
+        if (kind == FolderListings::Kind::Folder)
+            linhas[kept++] = row;
     }
-    std::erase_if(linhas, [&pasta](int& linha) {
-        if (linha >= 0)
-            return false;
-        linha = ~linha;
-        return !pasta[size_t(linha)];
-    });
+    linhas.resize(kept);
     return linhas;
 }
 
@@ -314,9 +326,8 @@ std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& t
 
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive)
 {
-    static const std::atomic<bool> never{false};
     return LinhasDaBusca(list, text, caseSensitive, [](const platform::TextRows& rows, const std::vector<int>& which) {
-        return KindsOfRows(rows, which, never);
+        return FoldersAmongRows(rows, which, NaoEhArquivo);
     });
 }
 

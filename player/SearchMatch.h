@@ -27,23 +27,26 @@ QString NeedleDeBusca(const QString& text, bool caseSensitive);
 // True when `needle` (made by NeedleDeBusca with the same `caseSensitive`) occurs in `name`.
 bool ContemNaBusca(QStringView name, QStringView needle, bool caseSensitive);
 
-// What the file system said of an entry, kept as its row's note in the list. Only "a file" is
-// kept: a file stays a file, so a later pass need not ask again, while a folder may go missing
-// and a missing entry may yet appear (a drive plugged in): those are asked every time.
-enum NotaDaBusca : unsigned { NaoPerguntado = 0, EhArquivo = 1 };
+// What the file system said of an entry, kept as its row's note in the list. A file stays a
+// file, so a later pass need not ask again, while a folder may go missing and a missing entry may
+// yet appear (a drive plugged in): those are asked every time, and in full, as any of them may be
+// a link to a folder, which a folder without subfolders does not tell (FoldersAmongRows).
+enum NotaDaBusca : unsigned { NaoPerguntado = 0, EhArquivo = 1, NaoEhArquivo = 2 };
 
-// Which rows of `rows` `kindOf` calls files, a bit each, asked from the top; once `stop` is set
-// the rest are left unasked (false). For a thread of its own: it touches nothing but its arguments.
-std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows,
-                                   const std::function<FolderListings::Kind(const QString&)>& kindOf,
-                                   const std::atomic<bool>& stop);
+// What `kindOf` says of each row of `rows`, as the row's note, asked from the top; once `stop` is
+// set the rest are left NaoPerguntado. For a thread of its own: it touches nothing but its
+// arguments.
+std::vector<NotaDaBusca> QuaisSaoArquivos(const platform::TextRows& rows,
+                                          const std::function<FolderListings::Kind(const QString&)>& kindOf,
+                                          const std::atomic<bool>& stop);
 // The same with the real file system, many at once (KindsOfRows); rows noted as files are not
 // asked about again.
-std::vector<bool> QuaisSaoArquivos(const platform::TextRows& rows, const std::atomic<bool>& stop);
-// Keeps the files of `files` (from QuaisSaoArquivos over the rows `list` had from row `first` on
-// when its changes() were `changes`) as their rows' notes, unless the list has changed since.
-// Returns whether it did.
-bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<bool>& files, int first = 0);
+std::vector<NotaDaBusca> QuaisSaoArquivos(const platform::TextRows& rows, const std::atomic<bool>& stop);
+// Keeps `notes` (from QuaisSaoArquivos over the rows `list` had from row `first` on when its
+// changes() were `changes`) as the rows' notes, unless the list has changed since; a row left
+// unasked keeps the note it has. Returns whether it did.
+bool AnotaArquivos(platform::StringListModel& list, quint64 changes, const std::vector<NotaDaBusca>& notes,
+                   int first = 0);
 
 // The rows of `list` whose display name holds the search text, in list order. `kindOf` answers
 // the display name's one file-system question (a folder's entry shows whole); it is asked only
@@ -55,8 +58,9 @@ std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& t
 using KindsOf = std::function<std::vector<FolderListings::Kind>(const platform::TextRows&, const std::vector<int>& rows)>;
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive,
                                const KindsOf& kindsOf);
-// The same with the real file system (KindsOfRows): a search for an artist whose files lie in a
-// folder of that name asks about every one of them, and each folder is listed once.
+// The same with the real file system (FoldersAmongRows): a search for an artist whose files lie
+// in a folder of that name asks about every one of them not yet known to be a file; a folder
+// without subfolders answers for its rows by one stat, any other is listed once.
 std::vector<int> LinhasDaBusca(platform::StringListModel& list, const QString& text, bool caseSensitive);
 
 // The entries of `entries` whose display name holds the search text, in list order, one result

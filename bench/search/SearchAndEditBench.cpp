@@ -183,6 +183,23 @@ void SearchPassAfterLearning(benchmark::State& state, const char* text)
     state.counters["results"] = f.results().Count();
 }
 
+// Every pass over a list whose drive is gone (unplugged): no entry is a file, so each is asked
+// about on every pass.
+void SearchPassDriveGone(benchmark::State& state, const char* text)
+{
+    Fixture& f = fixture();
+    const QString root = f.files.path();
+    QStringList entries;
+    entries.reserve(f.paths.size());
+    for (const QString& path : std::as_const(f.paths))
+        entries.append(root + QStringLiteral("-gone") + path.mid(root.size()));
+    f.music().Items().setItems(entries);
+    SetSearchText(f, text);
+    for (auto _ : state)
+        f.window->search().VaiBuscar();
+    state.counters["results"] = f.results().Count();
+}
+
 // One first pass a round, each after `prepare` has made the list anew; neither that nor the wait
 // for what the window left running in the background is timed.
 template <typename Prepare>
@@ -257,7 +274,7 @@ void Edit(benchmark::State& state, const char* item)
 
 // A text found in a few file names, in most of them, and (the file system's worst case) only
 // in the folder part of every entry, where each entry not known to be a file is asked whether it
-// is a folder. SearchPass repeats the pass, so all but its first round find the kinds known; the
+// is a folder (also where the entries' drive is gone). SearchPass repeats the pass, so all but its first round find the kinds known; the
 // First... cases time only a first pass: nothing learnt, the learning after loading just begun,
 // and right after a playlist file was appended.
 BENCHMARK_CAPTURE(SearchPass, few_hits, "title 4242")->Unit(benchmark::kMillisecond);
@@ -266,6 +283,7 @@ BENCHMARK_CAPTURE(SearchPass, no_hit, "zzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPass, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPassAgain, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchPassAfterLearning, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchPassDriveGone, only_folder_parts_hit, "artist")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPass, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassDuringCheck, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassAfterAppend, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);

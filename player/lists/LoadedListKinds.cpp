@@ -42,16 +42,16 @@ void learnFrom(std::shared_ptr<const Learning> learning, int first)
     slice->appendRowsOf(list->rows(), rows);
     std::thread([slice = std::move(slice), learning = std::move(learning), first]() mutable {
         try {
-            std::vector<bool> files = QuaisSaoArquivos(*slice, learning->handOver->closing);
+            std::vector<NotaDaBusca> notes = QuaisSaoArquivos(*slice, learning->handOver->closing);
             slice.reset();  // the copy is not needed while the answer waits its turn
             const std::shared_ptr<ScanHandOver> handOver = learning->handOver;
-            handOver->post([files = std::move(files), learning = std::move(learning), first] {
+            handOver->post([notes = std::move(notes), learning = std::move(learning), first] {
                 platform::requireUiThread("learnLoadedListKinds");
                 platform::StringListModel* list = learning->list.data();
-                if (!list || !AnotaArquivos(*list, learning->changes, files, first))
+                if (!list || !AnotaArquivos(*list, learning->changes, notes, first))
                     return;
                 try {
-                    learnFrom(learning, first + int(files.size()));
+                    learnFrom(learning, first + int(notes.size()));
                 } catch (const std::system_error&) {
                     // No thread for the next slice: the search asks about the rest as it goes.
                 }

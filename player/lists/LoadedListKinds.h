@@ -1,7 +1,8 @@
 #pragma once
 // Which entries of a list name files, learnt in the background after the list was loaded or a
 // playlist file appended to it, so a later search need not ask the file system about each of them
-// (a list of a million asks a million questions). The list is learnt a slice at a time: the
+// (a list of a million asks a million questions), and which do not, so the search asks about
+// those in full (a link to a folder among them). The list is learnt a slice at a time: the
 // user-interface thread hands a thread a copy of the next slice of rows, and that thread's answers
 // become the rows' notes on the user-interface thread, only if the list has not changed since the
 // learning began; then the next slice goes. So no copy of a whole long list is ever held, and a

@@ -217,7 +217,7 @@ TEST_F(PlaylistFiles, TheFilesAmongAnAppendedPlaylistsEntriesAreLearntForTheSear
                                       "@/music/c.mp3"}));
     const platform::TextRows& rows = harness.list(WindowHarness::Page::Music).Items().rows();
     EXPECT_TRUE(waitFor([&rows] { return rows.note(1) == EhArquivo; }));
-    const std::vector<unsigned> notes = {NaoPerguntado, EhArquivo, NaoPerguntado, NaoPerguntado, EhArquivo};
+    const std::vector<unsigned> notes = {NaoPerguntado, EhArquivo, NaoEhArquivo, NaoEhArquivo, EhArquivo};
     for (int row = 0; row < rows.size(); ++row)
         EXPECT_EQ(rows.note(row), notes[size_t(row)]) << row;
 }

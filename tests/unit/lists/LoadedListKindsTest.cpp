@@ -71,6 +71,7 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
 {
     constexpr unsigned N = NaoPerguntado;
     constexpr unsigned F = EhArquivo;
+    constexpr unsigned X = NaoEhArquivo;
     enum class Then { Nothing, ListChanges, WindowGoes, ClosingBefore, ListGoes };
     const struct {
         const char* why;
@@ -79,8 +80,8 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
         int answers;  // handed over to the window
         std::vector<unsigned> notes;  // empty when the list is gone
     } cases[] = {
-        {"files are noted; a folder and a missing entry stay unasked", 0, Then::Nothing, 1, {F, N, N, F}},
-        {"rows above the first asked are left alone", 2, Then::Nothing, 1, {N, N, N, F}},
+        {"files are noted, and a folder and a missing entry as no files", 0, Then::Nothing, 1, {F, X, X, F}},
+        {"rows above the first asked are left alone", 2, Then::Nothing, 1, {N, N, X, F}},
         {"a first row past the end learns nothing", 4, Then::Nothing, 0, {N, N, N, N}},
         {"a list changed meanwhile keeps no answer", 0, Then::ListChanges, 1, {N, N, N, N, N}},
         {"nothing reaches a window that went", 0, Then::WindowGoes, 0, {N, N, N, N}},
@@ -134,7 +135,7 @@ TEST(LoadedListKinds, GoesOnSliceAfterSliceToTheEndOfALongList)
     learnLoadedListKinds(list, handOver);
     const int last = list.count() - 1;
     EXPECT_TRUE(waitFor([&] { return list.rows().note(last) == EhArquivo; }));
-    EXPECT_EQ(list.rows().note(0), unsigned(NaoPerguntado));
+    EXPECT_EQ(list.rows().note(0), unsigned(NaoEhArquivo));
     EXPECT_EQ(window.answers, 2);  // a slice of 65,536 rows a time
 }
 

@@ -90,6 +90,8 @@ TEST(SearchMatch, AFileIsAskedAboutOnceAFolderOrAMissingEntryEveryPass)
     const std::vector<int> folderOnly = {1, 3};
     EXPECT_EQ(LinhasDaBusca(list, "rock", false, kindOf), folderOnly);
     EXPECT_EQ(asked, (QStringList{"/rock/file.mp3", "/rock/Folder", "/rock/missing.mp3"}));
+    for (const auto& [row, note] : {std::pair{0, EhArquivo}, {1, NaoEhArquivo}, {2, NaoEhArquivo}, {3, NaoPerguntado}})
+        EXPECT_EQ(list.rows().note(row), unsigned(note)) << "row " << row;
 
     // The folder went missing and the missing entry turned up as a folder: both are seen.
     kinds["/rock/Folder"] = FolderListings::Kind::Nothing;
@@ -131,10 +133,10 @@ TEST(SearchMatch, FilesLearntAwayFromTheListAreKeptOnlyWhileItIsUnchanged)
         platform::StringListModel list;
         list.setItems({"/rock/b.mp3", "/rock/Folder", "/rock/a.mp3"});
         const quint64 changes = list.changes();
-        const std::vector<bool> files = QuaisSaoArquivos(list.rows(), kindOf, running);
-        EXPECT_EQ(files, (std::vector<bool>{true, false, true})) << c.why;
+        const std::vector<NotaDaBusca> notes = QuaisSaoArquivos(list.rows(), kindOf, running);
+        EXPECT_EQ(notes, (std::vector<NotaDaBusca>{EhArquivo, NaoEhArquivo, EhArquivo})) << c.why;
         c.edit(list);
-        EXPECT_EQ(AnotaArquivos(list, changes, files), c.kept) << c.why;
+        EXPECT_EQ(AnotaArquivos(list, changes, notes), c.kept) << c.why;
         if (c.kept) {
             asked.clear();
             LinhasDaBusca(list, "rock", false, kindOf);
@@ -149,7 +151,7 @@ TEST(SearchMatch, FilesLearntAwayFromTheListAreKeptOnlyWhileItIsUnchanged)
     list.setItems({"/rock/a.mp3"});
     const std::atomic<bool> stopped{true};
     asked.clear();
-    EXPECT_EQ(QuaisSaoArquivos(list.rows(), kindOf, stopped), std::vector<bool>{false});
+    EXPECT_EQ(QuaisSaoArquivos(list.rows(), kindOf, stopped), std::vector<NotaDaBusca>{NaoPerguntado});
     EXPECT_TRUE(asked.isEmpty());
 }
 
@@ -158,20 +160,24 @@ TEST(SearchMatch, FilesLearntASliceAtATimeLandOnTheirOwnRows)
     const struct {
         const char* why;
         int first;
-        std::vector<bool> files;
+        std::vector<NotaDaBusca> learnt;
         bool kept;
         std::vector<unsigned> notes;
     } cases[] = {
-        {"the whole list", 0, {true, false, true, true}, true, {EhArquivo, NaoPerguntado, EhArquivo, EhArquivo}},
-        {"a slice in the middle", 1, {true, true}, true, {NaoPerguntado, EhArquivo, EhArquivo, NaoPerguntado}},
-        {"the last slice", 3, {true}, true, {NaoPerguntado, NaoPerguntado, NaoPerguntado, EhArquivo}},
-        {"a slice past the end of a list grown shorter", 3, {true, true}, false, {0, 0, 0, 0}},
-        {"a slice from before the list", -1, {true}, false, {0, 0, 0, 0}},
+        {"the whole list", 0, {EhArquivo, NaoEhArquivo, EhArquivo, EhArquivo}, true,
+         {EhArquivo, NaoEhArquivo, EhArquivo, EhArquivo}},
+        {"a slice in the middle", 1, {EhArquivo, NaoEhArquivo}, true, {EhArquivo, EhArquivo, NaoEhArquivo, NaoPerguntado}},
+        {"the last slice", 3, {EhArquivo}, true, {EhArquivo, NaoPerguntado, NaoPerguntado, EhArquivo}},
+        {"a row left unasked keeps its note", 0, {NaoPerguntado, NaoPerguntado, EhArquivo, NaoPerguntado}, true,
+         {EhArquivo, NaoPerguntado, EhArquivo, NaoPerguntado}},
+        {"a slice past the end of a list grown shorter", 3, {EhArquivo, EhArquivo}, false, {EhArquivo, 0, 0, 0}},
+        {"a slice from before the list", -1, {EhArquivo}, false, {EhArquivo, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         platform::StringListModel list;
         list.setItems({"/a.mp3", "/b", "/c.mp3", "/d.mp3"});
-        EXPECT_EQ(AnotaArquivos(list, list.changes(), c.files, c.first), c.kept) << c.why;
+        list.setNote(0, EhArquivo);  // known before, as a scan's files are
+        EXPECT_EQ(AnotaArquivos(list, list.changes(), c.learnt, c.first), c.kept) << c.why;
         for (int row = 0; row < list.count(); ++row)
             EXPECT_EQ(list.rows().note(row), c.notes[size_t(row)]) << c.why << ", row " << row;
     }
