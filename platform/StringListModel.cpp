@@ -2,7 +2,6 @@
 
 #include "platform/CaselessOrder.h"
 
-#include <QSet>
 
 #include <algorithm>
 
@@ -67,30 +66,48 @@ int StringListModel::add(const QString& text, unsigned note)
 
 int StringListModel::addAll(const QStringList& texts, bool skipHeld, unsigned note)
 {
-    QStringList fresh;
-    if (skipHeld) {
-        QSet<QString> seen;
+    if (!skipHeld) {
+        if (texts.isEmpty())
+            return 0;
+        const int first = count();
+        beginInsertRows({}, first, first + int(texts.size()) - 1);
         for (const QString& text : texts) {
-            QString folded = foldCase(text);
-            if (!containsCaseless(text) && !seen.contains(folded)) {
-                seen.insert(std::move(folded));
-                fresh.append(text);
-            }
+            rows_.append(text);
+            rows_.setNote(rows_.size() - 1, note);
+            index_.appended();
         }
-    } else {
-        fresh = texts;
+        endInsertRows();
+        return int(texts.size());
     }
-    if (fresh.isEmpty())
+    const TextRows fresh = unheld(texts);
+    if (fresh.size() == 0)
         return 0;
     const int first = count();
-    beginInsertRows({}, first, first + int(fresh.size()) - 1);
-    for (const QString& text : std::as_const(fresh)) {
-        rows_.append(text);
+    beginInsertRows({}, first, first + fresh.size() - 1);
+    for (int row = 0; row < fresh.size(); ++row) {
+        rows_.appendRowOf(fresh, row);
         rows_.setNote(rows_.size() - 1, note);
         index_.appended();
     }
     endInsertRows();
-    return int(fresh.size());
+    return fresh.size();
+}
+
+TextRows StringListModel::unheld(const QStringList& texts) const
+{
+    // The batch keeps its own rows and index, so a text is folded into a reused buffer and never
+    // copied into a string of its own.
+    TextRows fresh;
+    CaselessIndex freshIndex(fresh);
+    TextRows::Folded folded;
+    for (const QString& text : texts) {
+        TextRows::foldInto(text, folded);
+        if (index_.firstOf(folded) < 0 && freshIndex.firstOf(folded) < 0) {
+            fresh.append(text);
+            freshIndex.appended();
+        }
+    }
+    return fresh;
 }
 
 void StringListModel::insert(int row, const QString& text)

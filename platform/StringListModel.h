@@ -82,6 +82,8 @@ private:
     // Puts the rows in `order` (new row -> old row). `newRowOf` (old row -> new row) says where the
     // persistent indexes go; without it they follow their rows.
     void rearrange(const std::vector<int>& order, LayoutChangeHint hint, const std::vector<int>* newRowOf = nullptr);
+    // The texts no row holds and no earlier text of `texts` repeats, letter case aside, in order.
+    TextRows unheld(const QStringList& texts) const;
     // From the top, for a list without an index: one question costs less than building it.
     int scanCaseless(const TextRows::Folded& folded) const;
 

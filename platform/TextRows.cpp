@@ -185,6 +185,13 @@ void TextRows::foldInto(int row, Folded& out) const
 
 void TextRows::foldInto(QStringView text, Folded& out)
 {
+    if (FitsOneByte(text)) {
+        const auto& table = FoldedLatin1();
+        out.resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out[i] = table[text[i].unicode()];
+        return;
+    }
     const QString folded = text.toString().toCaseFolded();
     out.resize(folded.size());
     std::memcpy(out.data(), folded.utf16(), size_t(folded.size()) * 2);

@@ -235,13 +235,34 @@ void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
     });
 }
 
-// The same right after the whole list came from appending a playlist file.
+// The same right after the whole list came from appending a playlist file. The window's event
+// loop turns once after the append before any pass can start (a pass comes from the debounce's
+// timer), and that turn lays the list's rows out again; the cost belongs to the append, which
+// AppendPlaylist times.
 void FirstSearchPassAfterAppend(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
         f.music().Items().clear();
         f.window->lists().AddPlaylist(f.playlist, 1);
+        QCoreApplication::processEvents();
     });
+}
+
+// Appending a playlist file of the whole list to the emptied music list, as "Add playlist"
+// does, and the window's next turn, which lays the new rows out. The learning it starts runs on
+// afterwards.
+void AppendPlaylist(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.music().Items().clear();
+        f.settle();
+        state.ResumeTiming();
+        f.window->lists().AddPlaylist(f.playlist, 1);
+        QCoreApplication::processEvents();
+    }
+    state.counters["entries"] = f.music().Count();
 }
 
 // How long start-up's learning of a loaded list takes: until then a first pass asks about the
@@ -287,6 +308,7 @@ BENCHMARK_CAPTURE(SearchPassDriveGone, only_folder_parts_hit, "artist")->Unit(be
 BENCHMARK_CAPTURE(FirstSearchPass, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassDuringCheck, only_folder_parts_hit, "artist")->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FirstSearchPassAfterAppend, only_folder_parts_hit, "artist")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendPlaylist)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(LearningAfterLoading)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Edit, Sort, "Reordenarlista1")->Name("Sort")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Edit, RemoveDuplicates, "Removeritensduplicados1")->Name("RemoveDuplicates")->Unit(benchmark::kMillisecond);

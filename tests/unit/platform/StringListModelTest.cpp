@@ -146,3 +146,50 @@ TEST(StringListModel, KeepsEveryTextExactlyThroughEdits)
             EXPECT_EQ(list.indexOfCaseless(c.asked), int(texts.indexOf(c.held))) << c.asked.toStdString() << indexed;
     }
 }
+
+// An append that skips what is held leaves out every text the list holds or the batch already
+// brought, letter case aside as QString folds it, and keeps the rest in order with their note.
+TEST(StringListModel, AppendSkippingHeldLeavesOutEveryCaselessRepeat)
+{
+    const QString mu = QStringLiteral("/m/\u00B5.mp3");  // folds outside one byte, to small mu
+    const struct {
+        const char* what;
+        QStringList held;
+        QStringList added;
+        QStringList appended;
+    } cases[] = {
+        {"held in another case", {QStringLiteral("/m/A.mp3")}, {QStringLiteral("/M/a.MP3"), QStringLiteral("/m/b.mp3")},
+         {QStringLiteral("/m/b.mp3")}},
+        {"repeated within the batch",
+         {},
+         {QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3"), QStringLiteral("/M/B.mp3"), QStringLiteral("/m/c.mp3")},
+         {QStringLiteral("/m/b.mp3"), QStringLiteral("/m/c.mp3")}},
+        {"wide texts", {QStringLiteral("/m/Песня.mp3")},
+         {QStringLiteral("/M/ПЕСНЯ.MP3"), QStringLiteral("/m/Canção.mp3"), QStringLiteral("/m/CANÇÃO.mp3")},
+         {QStringLiteral("/m/Canção.mp3")}},
+        {"one byte against wide", {mu}, {QStringLiteral("/m/\u039C.mp3"), QStringLiteral("/m/\u03BC.MP3")}, {}},
+        {"wide against one byte", {QStringLiteral("/m/\u039C.mp3")}, {mu}, {}},
+        {"empty texts", {QString()}, {QString(), QStringLiteral(" ")}, {QStringLiteral(" ")}},
+        {"nothing new", {QStringLiteral("/m/a.mp3")}, {QStringLiteral("/m/A.mp3")}, {}},
+    };
+    for (const auto& c : cases) {
+        StringListModel model;
+        model.setItems(c.held);
+        int insertions = 0;
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+        EXPECT_EQ(model.addAll(c.added, true, 2), int(c.appended.size())) << c.what;
+        EXPECT_EQ(model.items(), c.held + c.appended) << c.what;
+        EXPECT_EQ(insertions, c.appended.isEmpty() ? 0 : 1) << c.what;
+        for (int row = int(c.held.size()); row < model.count(); ++row)
+            EXPECT_EQ(model.rows().note(row), 2u) << c.what;
+        // What was appended is found as any other row.
+        for (const QString& text : c.appended)
+            EXPECT_EQ(model.indexOfCaseless(text.toUpper()), int(model.items().indexOf(text))) << c.what;
+    }
+
+    // Without skipping, everything goes in as it stands.
+    StringListModel model;
+    model.setItems({QStringLiteral("a")});
+    EXPECT_EQ(model.addAll({QStringLiteral("A"), QStringLiteral("a")}, false), 2);
+    EXPECT_EQ(model.items(), (QStringList{QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("a")}));
+}
