@@ -112,6 +112,20 @@ void ListBox::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event->key());
     QListView::keyPressEvent(event);
+    // A list box selects the row its caret lands on, also when the caret cannot move (Home on the
+    // first row while no row is selected); the view only selects a row it moved to.
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        break;
+    default: break;
+    }
 }
 
 void ListBox::enterEvent(QEnterEvent* event)

@@ -43,7 +43,11 @@ TfrmEqualizador::TfrmEqualizador(QWidget* owner, EffectChain& effects)
         auto* bar = new QScrollBar(Qt::Vertical, panelEq);
         bar->setObjectName(QStringLiteral("ScrollBar%1").arg(band + 1));
         bar->setRange(0, 30);
-        bar->setPageStep(0);
+        // One step for a click on the track and for a turn of the wheel (both are bounded by the
+        // page step, so 0 would freeze them); the thumb keeps the style's smallest length.
+        bar->setPageStep(1);
+        // Taken by a click or Tab, so the arrow and page keys move the band as well.
+        bar->setFocusPolicy(Qt::StrongFocus);
         bar->setValue(PosicaoNeutra);
         bar->setGeometry(LeftDasBandas[band], band == 0 ? 29 : 28, band == 7 ? 17 : 16, 121);
         connect(bar, &QScrollBar::valueChanged, this, [this, band] { ScrollBarChange(band); });

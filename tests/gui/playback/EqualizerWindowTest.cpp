@@ -3,12 +3,17 @@
 #include "player/EffectChain.h"
 #include "player/UnitEQ.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -93,4 +98,48 @@ TEST_F(EqualizerWindow, TheCloseButtonOnlyHides)
     EXPECT_FALSE(eq.close());
     EXPECT_FALSE(eq.isVisible());
     EXPECT_TRUE(hidden);
+}
+
+// A band is moved as any scroll bar is: a click on its track above or below the thumb, a turn of
+// the wheel over it, and the arrow and page keys once a click has given it the focus; each moves
+// it one step (0 at the top is the highest gain).
+TEST_F(EqualizerWindow, BandsFollowTrackClicksTheWheelAndKeys)
+{
+    const auto click = [](QScrollBar* bar, int y) { QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, y)); };
+    const auto wheel = [](QScrollBar* bar, int notches) {
+        const QPointF middle(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent event(middle, bar->mapToGlobal(middle), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &event);
+    };
+    const auto keyAfterFocus = [](QScrollBar* bar, Qt::Key key) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
+        bar->setValue(15);  // the click may land on the track; only the key counts here
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, bar) << "a click leaves the band without the keyboard focus";
+        QTest::keyClick(focus, key);
+    };
+    const struct {
+        const char* what;
+        std::function<void(QScrollBar*)> act;
+        int expected;
+    } cases[] = {
+        {"click on the track above the thumb", [&](QScrollBar* bar) { click(bar, 4); }, 14},
+        {"click on the track below the thumb", [&](QScrollBar* bar) { click(bar, bar->height() - 4); }, 16},
+        {"wheel turned up", [&](QScrollBar* bar) { wheel(bar, 1); }, 14},
+        {"wheel turned down", [&](QScrollBar* bar) { wheel(bar, -1); }, 16},
+        {"Up key", [&](QScrollBar* bar) { keyAfterFocus(bar, Qt::Key_Up); }, 14},
+        {"Page Down key", [&](QScrollBar* bar) { keyAfterFocus(bar, Qt::Key_PageDown); }, 16},
+    };
+    TfrmEqualizador eq(&owner, effects);
+    eq.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&eq));
+    eq.activateWindow();
+    QScrollBar* bar = eq.ScrollBars[2];
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->setValue(15);
+        c.act(bar);
+        EXPECT_EQ(bar->value(), c.expected);
+    }
 }

@@ -172,3 +172,32 @@ TEST_F(WindowKeys, F5HidesTheWindowInTheTrayAndEscEmptiesTheSearchBox)
     press(Qt::Key_F5);
     EXPECT_FALSE(window->isVisible());
 }
+
+// A list with no selected row still shows its caret row. The keys that move the caret select the
+// row they land on, also when the caret cannot move further (Home on the first row), so Enter
+// then plays it, as in any list box.
+TEST_F(WindowKeys, MovingKeysSelectTheCaretRowOfAListWithoutSelection)
+{
+    start(0);
+    const struct {
+        int clicked;
+        int key;
+        int selected;
+    } cases[] = {
+        {0, Qt::Key_Home, 0}, {0, Qt::Key_Up, 0},   {0, Qt::Key_PageUp, 0},   {0, Qt::Key_Down, 1},
+        {2, Qt::Key_End, 2},  {2, Qt::Key_Down, 2}, {2, Qt::Key_PageDown, 2}, {2, Qt::Key_Up, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(c.key)));
+        harness.setPlayingRow(-1);
+        clickRow(c.clicked);
+        press(Qt::Key_F);  // nothing plays: the list loses its selection, the caret stays
+        ASSERT_EQ(harness.list(Music).ItemIndex(), -1);
+        ASSERT_EQ(QApplication::focusWidget(), &harness.list(Music));
+
+        press(c.key);
+        EXPECT_EQ(harness.list(Music).ItemIndex(), c.selected);
+        press(Qt::Key_Return);
+        EXPECT_EQ(harness.playingRow(), c.selected);
+    }
+}
