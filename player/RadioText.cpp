@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 QString TextoDoServidor(const QByteArray& bytes)
@@ -53,7 +54,8 @@ std::optional<int> PercentualDoBuffer(audio::QWORD download, audio::QWORD curren
     if (length == audio::QWORD(-1) || length == 0 || download == audio::QWORD(-1) || current == audio::QWORD(-1))
         return std::nullopt;
     const int64_t unplayed = int64_t(download) - int64_t(current);
-    return int(unplayed * 100 / int64_t(length));
+    // The library may take one block past the buffer's length; a share stays within the whole.
+    return int(std::min<int64_t>(unplayed * 100 / int64_t(length), 100));
 }
 
 QString NomeDoFormato(audio::DWORD ctype, const audio::PLUGININFO* plugin)

@@ -28,8 +28,8 @@ struct LinhaDaEstacao {
 // start exactly with "icy-name:" or "icy-br:" (letter case counts) give one.
 std::vector<LinhaDaEstacao> LinhasDaEstacao(const char* lines);
 
-// The share of the download buffer holding data not yet played, truncated; nothing when the
-// buffer's length cannot be told (-1) or is 0.
+// The share of the download buffer holding data not yet played, truncated and at most 100;
+// nothing when the buffer's length cannot be told (-1) or is 0.
 std::optional<int> PercentualDoBuffer(audio::QWORD download, audio::QWORD current, audio::QWORD length);
 
 // The format's name: the add-on's names for the type (the last match), then the library's own.

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -95,6 +96,9 @@ int FfmpegDecoder::openInput() {
     container_->pb = io_;
     container_->flags |= AVFMT_FLAG_CUSTOM_IO;
     if (!source.seekable()) container_->probesize = kStreamProbeBytes;
+    // Every byte comes through io_. A demuxer that follows what the data names (a segment list,
+    // a reference to another file) would let a station's body open the listener's files.
+    if (av_opt_set(container_, "protocol_whitelist", "", 0) < 0) return ERROR_MEM;
 
     const std::string hint = source.formatHint();
     const AVInputFormat* forced = formatForContentType(hint);

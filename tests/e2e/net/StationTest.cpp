@@ -2,6 +2,8 @@
 // loopback for playback, stalls, ends, playlists, the proxy and FTP.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -216,6 +218,39 @@ TEST_F(NetStream, AnAddressThatCannotBeOpenedFailsWithACode) {
         EXPECT_EQ(open(c.url), 0u) << c.url;
         EXPECT_NE(audio::ErrorGetCode(), audio::ERROR_OK) << c.url;
     }
+}
+
+// A station's body is audio to decode, never a list to follow: a peer answering with a segment
+// playlist must not make the decoder open the listener's own files.
+TEST_F(NetStream, StationBodyNeverMakesTheDecoderOpenLocalFiles) {
+    const std::string folder = audiotest::workFolder() + "/body-lists";
+    std::filesystem::create_directories(folder);
+    const std::string local = folder + "/local.mp3";
+    std::ofstream(local, std::ios::binary) << mp3Bytes();
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, local.c_str(), IN_OPEN), 0);
+
+    uint16_t port = 0;
+    LoopbackServer server([&port, &local](Peer& p) {
+        const std::string head = p.readHead();
+        const std::string type = head.rfind("GET /hls-apple ", 0) == 0 ? "application/vnd.apple.mpegurl"
+                                 : head.rfind("GET /hls-octets ", 0) == 0 ? "application/octet-stream"
+                                                                          : "text/plain";
+        const std::string body = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:5,\nfile://" +
+                                 local + "\n#EXTINF:5,\nhttp://127.0.0.1:" + std::to_string(port) +
+                                 "/segment.mp3\n#EXT-X-ENDLIST\n";
+        p.send("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body);
+    });
+    port = server.port();
+
+    for (const char* path : {"/hls-text", "/hls-apple", "/hls-octets"}) {
+        (void)audio::StreamFree(open(server.url(path)));
+        char events[4096];
+        EXPECT_LT(read(watcher, events, sizeof events), 0) << path << ": the local file was opened";
+    }
+    close(watcher);
 }
 
 TEST_F(NetStream, HttpsStationWithAnUntrustedCertificateIsRefused) {

@@ -53,7 +53,7 @@ TEST(RadioText, OnlyExactLowerCaseNameAndBitRateLinesReport)
     EXPECT_TRUE(LinhasDaEstacao(nullptr).empty());
 }
 
-TEST(RadioText, BufferFillNeverDividesByZero)
+TEST(RadioText, BufferFillIsAShareNeverDividedByZero)
 {
     const audio::QWORD none = audio::QWORD(-1);
     const struct {
@@ -63,6 +63,8 @@ TEST(RadioText, BufferFillNeverDividesByZero)
         {80000, 20000, 80000, 75},
         {80001, 20000, 80000, 75},  // truncated
         {81000, 20000, 80000, 76},
+        {93616, 0, 80000, 100},  // the last block taken past the capacity: the buffer is full
+        {80000, 0, 80000, 100},
         {50000, 0, 0, std::nullopt},
         {50000, 0, none, std::nullopt},
         {none, 0, 80000, std::nullopt},
