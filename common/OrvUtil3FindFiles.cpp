@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -97,13 +99,11 @@ private:
         if (!dir)
             return;
         struct stat self {};
-        if (::fstat(::dirfd(dir), &self) != 0 ||
-            std::any_of(descent_.begin(), descent_.end(),
-                        [&self](const struct stat& s) { return s.st_dev == self.st_dev && s.st_ino == self.st_ino; })) {
+        if (::fstat(::dirfd(dir), &self) != 0 || !walked_.insert({self.st_dev, self.st_ino}).second) {
             ::closedir(dir);
             return;
         }
-        descent_.push_back(self);
+        ++depth_;
 
         const QByteArray prefixBytes = withSlash(folderBytes);
         QString prefix = folder;
@@ -146,15 +146,18 @@ private:
                   [](const Pasta& a, const Pasta& b) { return lessIgnoringCase(a.name, b.name); });
         for (const Pasta& sub : subfolders)
             walk(prefixBytes + sub.bytes, prefix + sub.name, true);
-        descent_.pop_back();
-        if (descent_.empty())
+        if (--depth_ == 0)
             flushFirstPattern();
     }
 
     const std::atomic<bool>& stop_;
     const std::function<void(QStringList&&)>& handOver_;
     std::array<QStringList, MascarasDaVarredura.size()> found_;
-    std::vector<struct stat> descent_;  // the folders the walk is inside, outermost first
+    // Every folder walked so far: one reached again, by a loop or by another link, is not walked
+    // again. Links that fan out (as under /sys, reached through a link to "/") would otherwise
+    // make the walk grow with the number of routes rather than the number of folders.
+    std::set<std::pair<dev_t, ino_t>> walked_;
+    int depth_ = 0;  // folders the walk is inside
     QByteArray rootReal_;
     QElapsedTimer clock_;
 };

@@ -1,10 +1,14 @@
 #include "platform/ListBox.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -17,7 +21,15 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), ListBox::RowHeight);
+        // Measured up to the longest path a file can have: a line of megabytes read from a list
+        // file would otherwise be laid out whole, and the rows made as wide as it.
+        constexpr qsizetype LongestMeasured = 4096;
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        shown.text.truncate(LongestMeasured);
+        const QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
+        return QSize(style->sizeFromContents(QStyle::CT_ItemViewItem, &shown, QSize(), shown.widget).width(),
+                     ListBox::RowHeight);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -35,7 +47,7 @@ public:
             box_->drawItem()(*painter, index.row(), option.rect, selected);
         } else {
             painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              index.data().toString());
+                              ListBox::shownPart(index.data().toString(), option.rect.width()));
         }
         painter->restore();
         if ((option.state & QStyle::State_HasFocus) && box_->hasFocus()) {
@@ -52,6 +64,12 @@ private:
 };
 
 }  // namespace
+
+QString ListBox::shownPart(const QString& text, int width)
+{
+    const qsizetype room = qsizetype(std::max(width, 1)) * 4;
+    return text.size() > room ? text.left(room) : text;
+}
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListModel(this))
 {

@@ -31,6 +31,11 @@ public:
     // The row under a point in the list's own coordinates, or -1 below the last row.
     int ItemAtPos(const QPoint& point) const;
 
+    // The part of a row's text that `width` pixels can show: no glyph is narrower than a pixel but
+    // the marks that join another, so four a pixel is more than ever shows. Owner drawing hands
+    // the painter no more, so a line of megabytes costs no more to draw than one that fits.
+    static QString shownPart(const QString& text, int width);
+
     // Owner drawing; without a handler rows are the standard ones (text 2 pixels in).
     void setDrawItem(DrawItemHandler handler);
     const DrawItemHandler& drawItem() const { return drawItem_; }

@@ -23,6 +23,10 @@ constexpr int kIoBufferSize = 64 * 1024;
 constexpr int kStreamIoBufferSize = 4 * 1024;
 constexpr int64_t kStreamProbeBytes = 256 * 1024;  // network streams: do not wait for megabytes
 constexpr int kMaxBadPackets = 1000;
+// What opening a file may read: FFmpeg's own analysis takes a few megabytes, headers with pictures
+// some more. A file that shows no sound by then (gigabytes of nothing behind a header, as a
+// download not yet finished leaves) is refused rather than searched to its end.
+constexpr int64_t kOpeningReadBudget = 32 * 1024 * 1024;
 constexpr int kOutputChannels = 2;
 
 // Content types that name a container when the source is not a file.
@@ -61,9 +65,11 @@ FfmpegDecoder::~FfmpegDecoder() {
 std::unique_ptr<FfmpegDecoder> FfmpegDecoder::open(InputSource& source, int outputRate,
                                                    const modules::FfmpegModuleHost& player, int& error) {
     auto decoder = std::unique_ptr<FfmpegDecoder>(new FfmpegDecoder(source, outputRate));
+    if (source.seekable()) decoder->cursor_.budget = kOpeningReadBudget;
     error = decoder->openInput();
     if (error == ERROR_OK) error = decoder->openCodec(player);
     if (error != ERROR_OK) return nullptr;
+    decoder->cursor_.budget = -1;
     return decoder;
 }
 

@@ -23,8 +23,11 @@ constexpr int kOutputChannels = 2;
 constexpr int kHeaderPackets = 3;
 // A seek searches the file by halves down to this much, then reads on.
 constexpr int64_t kBisectWindow = 32 * 1024;
-// The end of the file looked at for the last page, doubled until one is found.
+// The end of the file looked at for the last page, doubled until one is found, up to a bound: a
+// file whose end is nothing but zeros (a download not yet finished) then plays without a length,
+// instead of being read whole, twice, before it starts.
 constexpr int64_t kTailScan = 64 * 1024;
+constexpr int64_t kLongestTailScan = 4 * 1024 * 1024;
 // A packet that never ends would take the whole source into memory; comments with a picture take
 // megabytes, sound a few kilobytes.
 constexpr long kLargestPacket = 32 * 1024 * 1024;
@@ -328,7 +331,7 @@ int64_t VorbisDecoder::lastGranuleInFile(int64_t size, int& serial) {
             serial = ogg_page_serialno(&page);
             found = true;
         }
-        if (found || from == 0) return last;
+        if (found || from == 0 || span >= kLongestTailScan) return last;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "player/principal/RowText.h"
 
+#include "platform/ListBox.h"
+
 #include <QPainter>
 #include <QRect>
 
@@ -20,7 +22,7 @@ void DesenhaLinhaNumerada(QPainter& painter, const QRect& rect, const QString& t
     painter.setBackgroundMode(Qt::OpaqueMode);
     if (playing)
         painter.setBackground(playingColours.fundo);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, platform::ListBox::shownPart(text, rect.width()));
     if (playing && !length.isEmpty()) {
         const QRect lengthArea(rect.right() + 1 - 70, rect.top(), 70 + 200, rect.height());
         painter.drawText(lengthArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

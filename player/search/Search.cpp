@@ -248,7 +248,7 @@ void Search::resultadoBuscaDrawItem(QPainter& painter, int row, const QRect& rec
     if (Buscando_)
         return;
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     LinhaDoResultado(controls_.resultadoBusca->Items().at(row)));
+                     platform::ListBox::shownPart(LinhaDoResultado(controls_.resultadoBusca->Items().at(row)), rect.width()));
 }
 
 void Search::resultadoBuscaClick()

@@ -1,8 +1,11 @@
 // The numbered rows as they are drawn, rendered into an image.
 #include "player/principal/RowText.h"
 
+#include "platform/ListBox.h"
+
 #include <QFont>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,40 @@ int Count(const QImage& image, QRgb colour, int fromX = 0)
     return n;
 }
 
+// A device that draws nothing and counts the characters of the text it is handed.
+class TextCounter : public QPaintDevice {
+public:
+    qsizetype characters() const { return engine_.characters; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 200;
+        case PdmHeight: return 13;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { characters += item.text().size(); }
+        Type type() const override { return User; }
+        qsizetype characters = 0;
+    };
+    mutable Engine engine_;
+};
+
 }  // namespace
 
 TEST(RowDrawing, RowsAreNumberedFromOne)
@@ -54,4 +91,27 @@ TEST(RowDrawing, ThePlayingRowTakesThePlayingColoursAndItsLength)
     EXPECT_GT(Count(playing, qRgb(255, 255, 0), 200 - 70), 0);
     const QImage withoutLength = Render("3  B", true, QString());
     EXPECT_EQ(Count(withoutLength, qRgb(255, 255, 0), 200 - 70), 0);
+}
+
+// A playlist line of millions of characters: laying the whole of it out on every repaint held the
+// window for as long as the line is long, to show the few dozen characters a row has room for. The
+// list measured it whole too, and gave its rows that width.
+TEST(RowDrawing, AnEnormousRowHandsThePainterOnlyWhatTheRowCanShow)
+{
+    platform::ListBox list;
+    list.Items().add(QStringLiteral("a.mp3"));
+    list.Items().add(QString(1'000'000, QLatin1Char('a')));
+    EXPECT_LT(list.sizeHintForIndex(list.Items().index(1)).width(), 100'000);
+
+    const QString enormous = QStringLiteral("7  ") + QString(1'000'000, QLatin1Char('a'));
+    for (const bool playing : {false, true}) {
+        TextCounter device;
+        QPainter painter(&device);
+        painter.setFont(QFont(QStringLiteral("Tahoma")));
+        DesenhaLinhaNumerada(painter, QRect(0, 0, 200, 13), enormous, playing, QStringLiteral("03:45"),
+                             {Qt::black, Qt::yellow});
+        painter.end();
+        EXPECT_GT(device.characters(), 20) << playing;
+        EXPECT_LT(device.characters(), 10'000) << playing;
+    }
 }

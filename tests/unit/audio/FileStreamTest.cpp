@@ -5,9 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "AudioTestSupport.h"
 #include "audio/Audio.h"
@@ -276,6 +279,50 @@ TEST_F(FileStreams, TruncatedFilesPlayWhatTheyHave) {
         ASSERT_TRUE(ChannelPlay(stream, false));
         EXPECT_TRUE(audiotest::waitUntilStopped(stream)) << name;
         EXPECT_GT(ChannelGetPosition(stream, POS_BYTE), 0u);
+    }
+}
+
+// Bytes this process has read from files so far.
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// A gigabyte of zeros, alone or behind a header (as a download not yet finished leaves it): the
+// stream is opened on the player's window thread, which must not read the file to its end first.
+TEST_F(FileStreams, AGigabyteOfNothingIsNotReadWholeToOpen) {
+    ASSERT_TRUE(load("bass_aac.so") && load("bassflac.so") && load("basswma.so"));
+    auto head = [](const std::string& path, size_t bytes) { return audiotest::readFile(path).substr(0, bytes); };
+    const std::string id3Claiming256MB("ID3\x04\0\0\x7f\x7f\x7f\x7f", 10);
+    const struct {
+        const char* name;
+        std::string start;
+        bool opens;
+    } cases[] = {
+        {"zeros.mp3", "", false},
+        {"zeros.mp2", "", false},
+        {"zeros.flac", "", false},
+        {"lying-id3.mp3", id3Claiming256MB, false},
+        {"lying-id3.aac", id3Claiming256MB, false},
+        {"header.wav", head(makeTone("tone.wav", 1000, kToneSeconds, "-c:a pcm_s16le"), 100), false},
+        {"header.flac", head(makeTone("tone.flac", 1000, kToneSeconds, "-c:a flac"), 9000), false},
+        {"sound-then-zeros.ogg", head(makeTone("tone.ogg", 1000, kToneSeconds, "-c:a libvorbis"), 6000), true},
+        {"sound-then-zeros.mp3", head(makeTone("tone.mp3", 1000, kToneSeconds, "-c:a libmp3lame"), 3000), true},
+    };
+    constexpr long long kGigabyte = 1LL << 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = audiotest::writeFile(c.name, c.start);
+        ASSERT_EQ(::truncate(path.c_str(), kGigabyte), 0);  // sparse: no disk space taken
+        const long long before = bytesReadSoFar();
+        const HSTREAM stream = StreamCreateFile(false, path.c_str(), 0, 0, 0);
+        EXPECT_LT(bytesReadSoFar() - before, kGigabyte / 16);
+        EXPECT_EQ(stream != 0, c.opens) << ErrorGetCode();
+        if (stream) EXPECT_TRUE(StreamFree(stream));
     }
 }
 

@@ -86,6 +86,32 @@ TEST_F(FindFilesTest, PatternByPatternThenDepthFirstWithNamesSortedIgnoringCase)
         EXPECT_EQ(scan(c.folder, c.withSubfolders), c.expected) << c.folder.toStdString();
 }
 
+// Folders outside the tree that link on to the next ones twice each, as /sys does behind a link to
+// "/": every folder is walked once, by the first route that reaches it, whatever the number of
+// routes (here 2^13 of them to the last folder).
+TEST_F(FindFilesTest, AFolderReachedByManyLinksIsWalkedOnce)
+{
+    constexpr int levels = 14;
+    QStringList expected;
+    QString route = QStringLiteral("M/in");
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("M")));
+    link("../C0", "M/in");
+    for (int level = 0; level < levels; ++level) {
+        const QByteArray folder = "C" + QByteArray::number(level);
+        make({(folder + "/s.mp3").constData()});
+        expected << route + QStringLiteral("/s.mp3");
+        if (level + 1 == levels)
+            break;
+        const QByteArray next = "../C" + QByteArray::number(level + 1);
+        link(next.constData(), (folder + "/a").constData());
+        link(next.constData(), (folder + "/b").constData());
+        route += QStringLiteral("/a");
+    }
+    const QStringList found = scan(root.filePath("M"), true);
+    EXPECT_EQ(found.size(), expected.size());
+    EXPECT_EQ(found.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 TEST_F(FindFilesTest, NothingIsHandedOverOnceStopped)
 {
     for (int folder = 0; folder < 40; ++folder)
