@@ -83,6 +83,21 @@ TEST_F(Shutdown, EachListIsSavedOnItsOwnAndTheOneThatFailedIsNamedOnce)
     }
 }
 
+// The folder removed while the player ran (a clean-up, a reset by hand): the settings made it
+// again at closing, but the lists before them had failed, and this run's lists were lost.
+TEST_F(Shutdown, AFolderRemovedWhileRunningIsMadeAgainForEveryFile)
+{
+    open();
+    for (const SavedList& list : SavedLists)
+        addTo(harness, list, QStringLiteral("/m/%1.mp3").arg(QString::fromLatin1(list.file)));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    close();
+    for (const SavedList& list : SavedLists)
+        EXPECT_TRUE(readFile(list.file).contains(QStringLiteral("/m/%1.mp3").arg(list.file).toUtf8())) << list.file;
+    EXPECT_TRUE(QFile::exists(path("orv3config.orv")));
+    EXPECT_EQ(messageBoxes(*dialogs), 0u);
+}
+
 // The session ending, or a signal to end: nobody may be there to answer a message box.
 TEST_F(Shutdown, WhenNobodyMayAnswerTheFailureGoesToStandardError)
 {
