@@ -36,11 +36,14 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path))
 {
     if (!fileExists(path_))
         return;
-    const std::optional<QByteArray> text = TextFile::readText(path_);
+    std::optional<QByteArray> text = TextFile::readText(path_);
     if (!text) {
         readable_ = false;
         return;
     }
+    // An editor's byte order mark would make the first line no section header.
+    if (text->startsWith("\xEF\xBB\xBF"))
+        text->remove(0, 3);
     for (QByteArray line : text->split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);

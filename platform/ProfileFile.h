@@ -18,7 +18,8 @@ class ProfileFile {
 public:
     static constexpr int MaxTextLength = 2047;
 
-    // Reads the file when it exists. `Readable()` tells whether an existing file could be read.
+    // Reads the file when it exists (a UTF-8 byte order mark at its start is skipped, and not
+    // written back). `Readable()` tells whether an existing file could be read.
     explicit ProfileFile(QString path);
     // A file whose text was read elsewhere, line by line.
     ProfileFile(QString path, QStringList lines);

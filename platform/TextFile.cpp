@@ -149,7 +149,7 @@ std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes)
 
 std::optional<QByteArray> readText(const QString& path)
 {
-    std::optional<QByteArray> bytes = readAll(path);
+    std::optional<QByteArray> bytes = readAll(path, MaxStoredTextBytes);
     if (!bytes || goesOnAfterZero(*bytes))
         return std::nullopt;
     bytes->truncate(upToZero(*bytes).size());

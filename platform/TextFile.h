@@ -16,9 +16,14 @@ namespace platform::TextFile {
 // than `maxBytes`, when one is given, counts as unreadable too.
 std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes = -1);
 
+// The largest stored file read back: several million list entries. Anything larger is not one
+// the player wrote (a disk image or a sparse file put in its place); read whole, it would take
+// the memory of the machine or end the process at start-up.
+constexpr qsizetype MaxStoredTextBytes = qsizetype(256) * 1024 * 1024;
+
 // The text of a stored file: the bytes before the first zero byte. A file whose text goes on
 // after a zero is not one the player wrote; it counts as unreadable (nothing), so nobody writes
-// back its first part alone.
+// back its first part alone. So does a file longer than `MaxStoredTextBytes`.
 std::optional<QByteArray> readText(const QString& path);
 
 // The text before the first zero byte: nothing after a zero is part of the text.

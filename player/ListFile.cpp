@@ -34,15 +34,28 @@ void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArray
         take(decode(text.sliced(start)));
 }
 
-QByteArray format(const QStringList& entries)
+namespace {
+
+bool holdsLineBreak(const QString& entry)
+{
+    return entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r'));
+}
+
+QByteArray formatted(const QStringList& entries, bool storableOnly)
 {
     QByteArray bytes;
     for (const QString& entry : entries) {
+        if (storableOnly && holdsLineBreak(entry))
+            continue;
         bytes.append(platform::encodeFileName(entry));  // a file name keeps its own bytes
         bytes.append("\r\n", 2);
     }
     return bytes;
 }
+
+}  // namespace
+
+QByteArray format(const QStringList& entries) { return formatted(entries, false); }
 
 std::optional<QStringList> read(const QString& path)
 {
@@ -65,7 +78,7 @@ std::optional<platform::TextRows> readRows(const QString& path)
 
 bool write(const QString& path, const QStringList& entries)
 {
-    return platform::TextFile::replace(path, format(entries));
+    return platform::TextFile::replace(path, formatted(entries, true));
 }
 
 }  // namespace ListFile

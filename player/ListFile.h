@@ -39,7 +39,9 @@ std::optional<platform::TextRows> readRows(const QString& path);
 
 // Replaces the file as a whole: the new text goes to a file beside it that is then renamed over
 // it, so a failure leaves the old file intact. A file whose owner may not write it (read-only)
-// is left alone and the write fails, as the user asked of that file. False on failure.
+// is left alone and the write fails, as the user asked of that file. An entry holding a line
+// break (a file name may) is left out: read back, it would become two entries naming nothing.
+// False on failure.
 bool write(const QString& path, const QStringList& entries);
 
 }  // namespace ListFile

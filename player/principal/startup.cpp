@@ -150,6 +150,8 @@ void Tfrorv3::FormDestroy()
 {
     if (paradoNoTesteDeVersao_)
         return;  // nothing was loaded, so the stored lists and settings stay as they are
+    // A folder removed while the player ran is made again for the lists, as it is for the settings.
+    (void)GetConfigFolder();
     // Every step runs whatever became of the one before it.
     QStringList naoGravados = lists().SalvaListas(search().suggestions());
     // A settings file that could not be read was reported at start-up and stays as it is.

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -82,6 +83,21 @@ TEST_F(Shutdown, EachListIsSavedOnItsOwnAndTheOneThatFailedIsNamedOnce)
     }
 }
 
+// The folder removed while the player ran (a clean-up, a reset by hand): the settings made it
+// again at closing, but the lists before them had failed, and this run's lists were lost.
+TEST_F(Shutdown, AFolderRemovedWhileRunningIsMadeAgainForEveryFile)
+{
+    open();
+    for (const SavedList& list : SavedLists)
+        addTo(harness, list, QStringLiteral("/m/%1.mp3").arg(QString::fromLatin1(list.file)));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    close();
+    for (const SavedList& list : SavedLists)
+        EXPECT_TRUE(readFile(list.file).contains(QStringLiteral("/m/%1.mp3").arg(list.file).toUtf8())) << list.file;
+    EXPECT_TRUE(QFile::exists(path("orv3config.orv")));
+    EXPECT_EQ(messageBoxes(*dialogs), 0u);
+}
+
 // The session ending, or a signal to end: nobody may be there to answer a message box.
 TEST_F(Shutdown, WhenNobodyMayAnswerTheFailureGoesToStandardError)
 {
@@ -118,25 +134,53 @@ TEST_F(Shutdown, EveryStepRunsWhenTheSettingsCannotBeWritten)
     EXPECT_TRUE(dialogs->asked.front().text.contains(path("orv3config.orv")));
 }
 
-// A stored file whose text goes on after a zero byte: reported once, and left as it is.
-TEST_F(Shutdown, FileWithTextAfterAZeroIsReportedOnceAndLeftUntouched)
+// A stored file the player did not write as it stands: reported once, and left as it is.
+TEST_F(Shutdown, DamagedFileIsReportedOnceAndLeftUntouched)
 {
-    const QByteArray damaged("/m/a.mp3\r\n\0/m/b.mp3\r\n", 21);
-    for (const char* file : {"playlist.orv3", "webradio.orv3r", "favoritos.orv3", "pastas.txt", "procura.txt",
-                             "orv3config.orv"}) {
-        SCOPED_TRACE(file);
-        TearDown();
-        clear();
-        SetUp();
-        writeFile(file, damaged);
-        open();
-        ASSERT_EQ(messageBoxes(*dialogs), 1u);
-        EXPECT_TRUE(dialogs->asked.front().text.contains(path(file)));
-        for (const SavedList& list : SavedLists)
-            addTo(harness, list, QStringLiteral("/m/new.mp3"));
-        close();
-        EXPECT_EQ(readFile(file), damaged);
-        EXPECT_EQ(messageBoxes(*dialogs), 1u);
+    struct Damage {
+        const char* name;
+        void (*make)(const QString& path);
+    } const damages[] = {
+        {"text after a zero byte",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray("/m/a.mp3\r\n\0/m/b.mp3\r\n", 21));
+         }},
+        // Read whole, it ended the program at start-up.
+        {"far larger than any list (sparse)",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(qint64(1) << 40));
+         }},
+    };
+    // What would change if the file were written over.
+    const auto fingerprint = [](const QString& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return std::tuple(info.st_ino, info.st_size, file.read(4096));
+    };
+    for (const Damage& damage : damages) {
+        for (const char* file : {"playlist.orv3", "webradio.orv3r", "favoritos.orv3", "pastas.txt", "procura.txt",
+                                 "orv3config.orv"}) {
+            SCOPED_TRACE(std::string(file) + ": " + damage.name);
+            TearDown();
+            clear();
+            SetUp();
+            damage.make(path(file));
+            const auto before = fingerprint(path(file));
+            open();
+            ASSERT_EQ(messageBoxes(*dialogs), 1u);
+            EXPECT_TRUE(dialogs->asked.front().text.contains(path(file)));
+            for (const SavedList& list : SavedLists)
+                addTo(harness, list, QStringLiteral("/m/new.mp3"));
+            close();
+            EXPECT_EQ(fingerprint(path(file)), before);
+            EXPECT_EQ(messageBoxes(*dialogs), 1u);
+        }
     }
 }
 

@@ -35,6 +35,20 @@ TEST(ListFile, WritesCrLfAfterEveryEntry)
     EXPECT_EQ(ListFile::format({QStringLiteral("/música/ação.mp3")}), QStringLiteral("/música/ação.mp3\r\n").toUtf8());
 }
 
+// A file name may hold a line break; written as it is, it came back as two entries naming nothing,
+// and a monitored folder added the name again at every start, so the fragments piled up.
+TEST(ListFile, EntryWithALineBreakIsLeftOutRatherThanSplit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("playlist.orv3"));
+    for (const char* inside : {"\n", "\r", "\r\n"}) {
+        SCOPED_TRACE(QByteArray(inside).toHex(' ').constData());
+        const QString broken = QStringLiteral("/m/line one") + QLatin1String(inside) + QStringLiteral("line two.mp3");
+        ASSERT_TRUE(ListFile::write(path, {"/m/a.mp3", broken, "", "/m/b.mp3"}));
+        EXPECT_EQ(ListFile::read(path), (QStringList{"/m/a.mp3", "", "/m/b.mp3"}));
+    }
+}
+
 TEST(ListFile, LineInAnotherCodePageIsWrittenBackByteForByte)
 {
     QTemporaryDir dir;

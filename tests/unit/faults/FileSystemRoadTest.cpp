@@ -74,6 +74,24 @@ TEST(StoredText, TextThatGoesOnAfterAZeroCountsAsUnreadable)
     }
 }
 
+// A file in a list's place far larger than any list (a disk image, a sparse file): read whole it
+// took the machine's memory or ended the process, and a sparse one read as an empty list.
+TEST(StoredText, AFileLargerThanAnyListCountsAsUnreadable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.orv3"));
+    for (const qint64 size : {qint64(platform::TextFile::MaxStoredTextBytes) + 1, qint64(1) << 40}) {
+        SCOPED_TRACE(size);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(size));  // sparse: no disk is used
+        file.close();
+        EXPECT_FALSE(ListFile::read(path));
+        EXPECT_FALSE(ListFile::readRows(path));
+        EXPECT_FALSE(platform::ProfileFile(path).Readable());
+    }
+}
+
 TEST(StoredText, ListsAndSettingsKeepTheBytesOfNamesThatAreNotUtf8)
 {
     QTemporaryDir dir;

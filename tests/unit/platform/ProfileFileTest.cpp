@@ -90,6 +90,19 @@ TEST(ProfileFile, WritingKeepsEverythingElseAndAppendsNewKeysInOrder)
                                          "[other]\r\nx=1\r\n[new]\r\nk=v\r\n"));
 }
 
+// Editors may start a UTF-8 file with a byte order mark; it hid the first section, so the user's
+// settings were ignored and the next save appended a second section of defaults.
+TEST(ProfileFile, AByteOrderMarkDoesNotHideTheFirstSection)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "\xEF\xBB\xBF[orv3]\r\nvolume=30\r\n");
+    ProfileFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("orv3"), QStringLiteral("volume"), 100), 30);
+    ini.WriteInteger(QStringLiteral("orv3"), QStringLiteral("volume"), 40);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(readFile(path), QByteArray("[orv3]\r\nvolume=40\r\n"));
+}
+
 TEST(ProfileFile, ReplacesTheFileOnlyWhenItWasReadAndMayBeWritten)
 {
     QTemporaryDir dir;
