@@ -5,9 +5,12 @@
 #include "FifoRelease.h"
 
 #include "platform/Contrast.h"
+#include "platform/FileNameCodec.h"
 #include "platform/InputDialogWindow.h"
 #include "platform/ListBox.h"
+#include "platform/TextFile.h"
 #include "player/look/WindowLook.h"
+#include "player/lists/Lists.h"
 #include "player/kivTracker.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
@@ -26,6 +29,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -399,6 +404,27 @@ TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
 
     window->look().CarregaSkin(program.dir.path());  // a folder is no skin file either
     EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
+}
+
+// A skin file named on a system of another code page, its name no UTF-8 text, is worn when it
+// comes as a second start or the file manager hands it over, like any other skin.
+TEST_F(Skins, ASkinWhoseFileNameIsNotUtf8IsWorn)
+{
+    const QString file = platform::decodeFileName(platform::encodeFileName(program.dir.path()) + "/escuro \xe9.ssk");
+    ASSERT_TRUE(platform::isEscapedByte(file.at(file.size() - 5).unicode()));
+    // The temporary folder's own clean-up cannot name the file.
+    const struct Removed {
+        QByteArray path;
+        ~Removed() { ::unlink(path.constData()); }
+    } removed{platform::encodeFileName(file)};
+    QFile dark(shippedSkin(QStringLiteral("dark.ssk")));
+    ASSERT_TRUE(dark.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(platform::TextFile::replace(file, dark.readAll()));
+    window->lists().AddMusica(file, 1);
+    EXPECT_TRUE(engine().Active()) << engine().LastError().toStdString();
+    EXPECT_EQ(window->look().ArquivoSkin(), file);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0x2b, 0x2d, 0x30));
+    EXPECT_EQ(harness.list(WindowHarness::Page::Music).Items().count(), 0);
 }
 
 TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsItWas)
