@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -543,6 +544,34 @@ TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
     EXPECT_EQ(dialog.palette().color(QPalette::Window), skinColour(platform::SKIN_FORMCOLOR));
     window->look().CarregaSkin(QString());
     EXPECT_NE(later.palette().color(QPalette::Window), QColor(0xFF, 0xE8, 0xD6));
+}
+
+// What the skin keeps to give a widget its look back goes with the widget: under a skin, a long
+// session of boxes and context menus opened and closed holds no more than a short one.
+TEST_F(Skins, WindowsThatAreGoneLeaveNothingBehindInTheEngine)
+{
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    auto* field = harness.component<QWidget>("procura")->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const auto openAndClose = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrino"), QStringLiteral("text"),
+                                        QMessageBox::Ok, window);
+            box->show();
+            QMenu* menu = field->createStandardContextMenu();
+            menu->popup(field->mapToGlobal(QPoint(4, 4)));
+            QCoreApplication::processEvents();
+            delete menu;
+            delete box;
+        }
+    };
+    openAndClose(1);
+    const size_t kept = engine().keptRecords();
+    openAndClose(40);
+    EXPECT_EQ(engine().keptRecords(), kept);
+
+    window->look().CarregaSkin(QString());
+    expectBuiltInColours();
 }
 
 TEST_F(Skins, TheEngineStartsWithTheWindowsSettings)
