@@ -27,6 +27,8 @@ constexpr int IncompleteRequestTimeoutMs = 5000;
 constexpr int UnreadAnswersTimeoutMs = 1000;
 // Requests of one connection answered in one turn of the event loop.
 constexpr int RequestsPerTurn = 256;
+// Connections taken in one turn: a peer that connects over and over must not hold the loop.
+constexpr int AcceptsPerTurn = 16;
 // How soon accepting is tried again when no connection could be taken, and a failed listener reopened.
 constexpr int FullRetryMs = 200;
 constexpr int ReopenRetryMs = 1000;
@@ -288,7 +290,8 @@ bool HandOverServer::makeRoom()
 
 void HandOverServer::acceptConnections()
 {
-    while (listener_ >= 0) {
+    // The rest of the queue is taken in later turns: the listener stays readable until it is empty.
+    for (int accepted = 0; listener_ >= 0 && accepted < AcceptsPerTurn;) {
         if (openConnections() >= MaxConnections && !makeRoom()) {
             pauseAccepting(FullRetryMs);  // the others wait in the socket's queue meanwhile
             return;
@@ -311,6 +314,7 @@ void HandOverServer::acceptConnections()
             retry_->start(0);
             return;
         }
+        ++accepted;
         if (!peerIsSameUser(fd)) {
             ::close(fd);
             continue;
@@ -325,11 +329,14 @@ void HandOverServer::serve(HandOverConnection* connection)
     connection->onReadable([this, connection] { readRequests(connection); });
     // Answers held back while the peer did not read them; once they are gone, its requests go on.
     connection->onSent([this, connection] { readRequests(connection); });
-    // A peer that never completes its request is dropped.
-    QTimer::singleShot(IncompleteRequestTimeoutMs, connection, [connection] {
+    // A peer that never completes its request is dropped. The timer goes with the connection.
+    auto* incomplete = new QTimer(connection);
+    incomplete->setSingleShot(true);
+    connect(incomplete, &QTimer::timeout, connection, [connection] {
         if (!connection->busy)
             connection->abort();
     });
+    incomplete->start(IncompleteRequestTimeoutMs);
     readRequests(connection);
 }
 

@@ -28,6 +28,14 @@ QStringList TextosDoBloco(const std::vector<uint8_t>& block)
     return texts;
 }
 
+qsizetype CaracteresDe(const QStringList& texts)
+{
+    qsizetype characters = 0;
+    for (const QString& text : texts)
+        characters += text.size();
+    return characters;
+}
+
 }  // namespace
 
 SecondStarts::SecondStarts(Window window) : window_(std::move(window)) {}
@@ -39,9 +47,12 @@ uint32_t SecondStarts::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& b
     QStringList texts = TextosDoBloco(block);
     if (texts.isEmpty())
         return 1;  // a start without arguments
-    if (textosPendentes_ + texts.size() > MaxTextosPendentes)
+    const qsizetype characters = CaracteresDe(texts);
+    if (textosPendentes_ + texts.size() > MaxTextosPendentes ||
+        caracteresPendentes_ + characters > MaxCaracteresPendentes)
         return 0;  // not taken: far more than starts while a question is open would bring
     textosPendentes_ += texts.size();
+    caracteresPendentes_ += characters;
     // One pending call adds everything that is there when it runs.
     if (entregasPendentes_.empty() && !adicionandoEntregas_)
         QMetaObject::invokeMethod(window_.owner, [this] { AdicionaEntregas(); }, Qt::QueuedConnection);
@@ -63,6 +74,7 @@ void SecondStarts::AdicionaEntregas()
         const QStringList texts = std::move(entregasPendentes_.front());
         entregasPendentes_.pop_front();
         textosPendentes_ -= texts.size();
+        caracteresPendentes_ -= CaracteresDe(texts);
         for (const QString& text : texts)
             if (!window_.AddMusica(text))
                 break;  // the texts after a failed one are not added

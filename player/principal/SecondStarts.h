@@ -31,7 +31,8 @@ public:
     SecondStarts& operator=(const SecondStarts&) = delete;
 
     // Takes the texts of one start's block and answers 1, or 0 for a wrong tag or a queue far
-    // fuller than starts could fill it; the texts are added afterwards by AdicionaEntregas.
+    // fuller (in texts or in characters) than starts could fill it; the texts are added
+    // afterwards by AdicionaEntregas.
     uint32_t WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block);
     // Adds everything queued. Called again while it is adding (a question runs events), it
     // returns at once and the running call goes on with the later starts.
@@ -42,6 +43,9 @@ private:
     // The texts of each start handed over and not added yet, oldest first.
     std::deque<QStringList> entregasPendentes_;
     qsizetype textosPendentes_ = 0;
+    qsizetype caracteresPendentes_ = 0;
     static constexpr qsizetype MaxTextosPendentes = 100000;
+    // Room for two of the largest blocks the channel takes.
+    static constexpr qsizetype MaxCaracteresPendentes = 32 << 20;
     bool adicionandoEntregas_ = false;
 };

@@ -93,6 +93,26 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
     }
 }
 
+// Starts handed over while the texts before them wait (a question is open) are held in memory:
+// long texts fill that room as surely as many short ones do.
+TEST_F(MainWindowStartup, TextsWaitingToBeAddedStayWithinABoundOfMemory)
+{
+    Tfrorv3& window = harness.open();
+    std::vector<uint8_t> block(1u << 20, 'a');
+    block.front() = '/';
+    block.push_back(0);
+    int taken = 0;
+    while (taken < 100 && window.WMCopyData(TAG_COPYDATA, block) == 1)
+        ++taken;
+    EXPECT_LT(taken, 100) << "a hundred megabytes of waiting texts were all taken";
+    EXPECT_GT(taken, 2) << "a few starts of the longest command lines still fit";
+
+    // Once the waiting texts are added, later starts are taken again.
+    window.AdicionaEntregas();
+    EXPECT_EQ(window.WMCopyData(TAG_COPYDATA, block), 1u);
+    window.AdicionaEntregas();
+}
+
 TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)
 {
     Tfrorv3& window = harness.open();

@@ -3,10 +3,12 @@
 #include "HandOverPeer.h"
 #include "platform/HandOverChannel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,44 @@ TEST_F(HandOverChannel, IdleConnectionsBeyondTheBoundMakeRoomForASenderThatTalks
     EXPECT_LE(server.openConnections(), HandOverServer::MaxConnections);
     for (int fd : idle)
         ::close(fd);
+}
+
+// A local program that connects and hangs up over and over (a broken client in a loop) must
+// neither keep the loop from its other work nor leave anything behind per connection.
+TEST_F(HandOverChannel, APeerThatConnectsAndHangsUpOverAndOverLeavesTheLoopFreeAndNothingBehind)
+{
+    int turns = 0;
+    std::vector<int> turnAtEachRequest;
+    HandOverServer churned([](uint32_t, const std::vector<uint8_t>&) { return 1u; },
+                           [&] { turnAtEachRequest.push_back(turns); });
+    ASSERT_TRUE(churned.listen(path));
+    QTimer loopTurns;
+    QObject::connect(&loopTurns, &QTimer::timeout, [&] { ++turns; });
+    loopTurns.start(0);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const qsizetype timersBefore = dispatcher->children().size();
+
+    // Every connection is already waiting when the receiver first looks: each sends a request
+    // and hangs up at once.
+    constexpr int connections = 1000;
+    std::vector<uint8_t> request;
+    putLE32(request, uint32_t(HandOverKind::Activate));
+    putLE32(request, Tag);
+    putLE32(request, 0);
+    for (int i = 0; i < connections; ++i) {
+        const int fd = connectTo(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(writeExactly(fd, request.data(), request.size()));
+        ::close(fd);
+    }
+    ASSERT_TRUE(runEventsUntil([&] { return turnAtEachRequest.size() == size_t(connections); }));
+    runEventsUntil([] { return false; }, 100);
+
+    // Other work of the loop ran while the waiting connections were taken.
+    EXPECT_LT(turnAtEachRequest.front(), turnAtEachRequest.back());
+    // No timer of a connection outlives it.
+    EXPECT_LT(dispatcher->children().size() - timersBefore, qsizetype(HandOverServer::MaxConnections));
+    EXPECT_EQ(churned.openConnections(), 0u);
 }
 
 // What a sender reports for each way the other side can fail it; none makes it wait past its deadline.
