@@ -3,6 +3,7 @@
 #include "common/OrvUtil3Assoc.h"
 #include "platform/Dialogs.h"
 #include "platform/FileAssociations.h"
+#include "platform/FileNameCodec.h"
 #include "platform/LabelSize.h"
 #include "platform/WindowFont.h"
 
@@ -179,15 +180,17 @@ void Ttavrinoadmx::MostraErroAdm()
 void Ttavrinoadmx::MostraErroCaminho()
 {
     const QString text =
-        english_ ? QStringLiteral("The desktop cannot start a program whose path contains \"%\", so files would not "
-                                  "open with Tavrino installed as:\n\n%1\n\nInstall Tavrino in a folder without "
-                                  "\"%\" in its path and try again.")
-                 : QStringLiteral("A área de trabalho não consegue iniciar um programa cujo caminho contém \"%\", "
-                                  "então os arquivos não abririam com o Tavrino instalado como:\n\n%1\n\nInstale o "
-                                  "Tavrino numa pasta sem \"%\" no caminho e tente de novo.");
+        english_ ? QStringLiteral("The desktop cannot start a program whose path contains \"%\" or bytes that are not "
+                                  "UTF-8 text (shown as \uFFFD), so files would not open with Tavrino installed "
+                                  "as:\n\n%1\n\nInstall Tavrino in a folder without them in its path and try again.")
+                 : QStringLiteral("A área de trabalho não consegue iniciar um programa cujo caminho contém \"%\" ou "
+                                  "bytes que não são texto UTF-8 (mostrados como \uFFFD), então os arquivos não "
+                                  "abririam com o Tavrino instalado como:\n\n%1\n\nInstale o Tavrino numa pasta "
+                                  "sem eles no caminho e tente de novo.");
     const QString title = english_ ? QStringLiteral("Tavrino cannot be associated from this folder")
                                    : QStringLiteral("O Tavrino não pode ser associado a partir desta pasta");
-    platform::Dialogs::instance().messageBox(this, text.arg(PlayerExePath), title, platform::MB_ICONERROR);
+    platform::Dialogs::instance().messageBox(this, text.arg(platform::displayFileName(PlayerExePath)), title,
+                                             platform::MB_ICONERROR);
 }
 
 void Ttavrinoadmx::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "platform/FileAssociations.h"
 
+#include "platform/FileNameCodec.h"
 #include "platform/KeyFile.h"
 #include "platform/TextFile.h"
 
@@ -329,7 +330,11 @@ QString quoteExecArgument(const QString& argument)
     return quoted + QLatin1Char('"');
 }
 
-bool desktopCanStart(const QString& programPath) { return !programPath.contains(QLatin1Char('%')); }
+bool desktopCanStart(const QString& programPath)
+{
+    return !programPath.contains(QLatin1Char('%')) &&
+           std::none_of(programPath.cbegin(), programPath.cend(), [](QChar c) { return isEscapedByte(c.unicode()); });
+}
 
 bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared)
 {

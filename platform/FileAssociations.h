@@ -65,7 +65,8 @@ QString quoteExecArgument(const QString& argument);
 
 // Whether the desktop can start the program at `programPath` from a desktop entry. Its readers
 // look the Exec line's program up before they expand field codes, so a '%' in the path, written
-// "%%" as the format demands, names a file that is not there and the whole entry is refused.
+// "%%" as the format demands, names a file that is not there and the whole entry is refused. An
+// entry is UTF-8 text, so it cannot name a path whose bytes are not (see FileNameCodec.h).
 bool desktopCanStart(const QString& programPath);
 
 // A type the player's MIME package declares.

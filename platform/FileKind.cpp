@@ -2,7 +2,10 @@
 
 #include "platform/FileNameCodec.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +41,22 @@ bool makeFolders(const QString& folder)
             break;
     }
     return fileKind(folder) == FileKind::Directory;
+}
+
+QString programFile()
+{
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path);
+    if (n <= 0 || size_t(n) >= sizeof path)
+        return QCoreApplication::applicationFilePath();
+    return decodeFileName(QByteArrayView(path, n));
+}
+
+QString programFolder()
+{
+    const QString file = programFile();
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? file.left(slash) : QString();
 }
 
 QString currentFolder()

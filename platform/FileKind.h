@@ -28,4 +28,10 @@ bool makeFolders(const QString& folder);
 // The process's current folder, empty when it cannot be told (removed meanwhile).
 QString currentFolder();
 
+// The running program's file and its folder (without a trailing "/"), read from the system
+// rather than from Qt, which loses the bytes of a name that is not UTF-8: the program's
+// companions (skins, add-ons, the font, the other program) are found beside it wherever it is.
+QString programFile();
+QString programFolder();
+
 }  // namespace platform

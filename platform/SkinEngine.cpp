@@ -109,9 +109,16 @@ bool SkinEngine::wantsSkin(const QWidget* window) const
     return window == owner_ || owner_->isAncestorOf(window) || skinAllForms_;
 }
 
+void SkinEngine::forgetGoneWidgets()
+{
+    std::erase_if(dressed_, [](const QPointer<QWidget>& w) { return !w; });
+    std::erase_if(saved_, [](const Saved& s) { return !s.widget; });
+    std::erase_if(sheetOnShow_, [](const QPointer<QWidget>& w) { return !w; });
+}
+
 void SkinEngine::dressAllWindows()
 {
-    dressed_.erase(std::remove(dressed_.begin(), dressed_.end(), nullptr), dressed_.end());
+    forgetGoneWidgets();
     if (wantsSkin(owner_))
         dress(owner_);
     if (!skinAllForms_)
@@ -338,8 +345,11 @@ bool SkinEngine::eventFilter(QObject* watched, QEvent* event)
     // A window opened while the skin is on wears it from its first showing.
     if (event->type() == QEvent::Show && active_ && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (wantsSkin(widget))
+        if (wantsSkin(widget)) {
+            // Boxes and menus come and go all session long; what was kept for those gone goes.
+            forgetGoneWidgets();
             dress(widget);
+        }
         // Before the scroll bar is first drawn; its area lays it out again if the sheet changes
         // its size (posted events come before the repaint).
         const auto waiting = std::find(sheetOnShow_.begin(), sheetOnShow_.end(), widget);

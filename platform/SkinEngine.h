@@ -73,6 +73,8 @@ public:
 
     // Whether a window wears the skin now (tests, and windows opened while the engine is on).
     bool isSkinned(const QWidget* window) const;
+    // How many records of windows and widgets the engine keeps to give their looks back (tests).
+    size_t keptRecords() const { return dressed_.size() + saved_.size() + sheetOnShow_.size(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +95,7 @@ private:
 
     bool wantsSkin(const QWidget* window) const;
     void dressAllWindows();
+    void forgetGoneWidgets();
     void dress(QWidget* window);
     bool isTagged(const QWidget* widget) const;
     void keepOwnLook(QWidget* widget);

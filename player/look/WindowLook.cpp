@@ -1,9 +1,9 @@
 #include "player/look/WindowLook.h"
 
+#include "platform/FileKind.h"
 #include "platform/SkinEngine.h"
 #include "player/Texts.h"
 
-#include <QFileInfo>
 #include <QLayout>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -61,10 +61,11 @@ void WindowLook::CarregaSkin(const QString& file)
         return;
     }
 
-    const QFileInfo info(file);
-    if (!info.exists() || info.isDir()) {
+    // Asked of the name's own bytes: a skin's file name need not be UTF-8.
+    const platform::FileKind kind = platform::fileKind(file);
+    if (kind == platform::FileKind::Missing || kind == platform::FileKind::Directory) {
         const QString padrao = w_.programFolder() + QStringLiteral("default.ssk");
-        CarregaSkin(QFileInfo(padrao).isFile() ? padrao : SemSkin);
+        CarregaSkin(platform::fileKind(padrao) == platform::FileKind::Regular ? padrao : SemSkin);
         return;
     }
 

@@ -2,6 +2,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "platform/Contrast.h"
+#include "platform/FileKind.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
 #include "player/BrowseFunc.h"
@@ -31,7 +32,7 @@ QString Tfrorv3::PastaDoPrograma()
 {
     if (!PastaDoProgramaDeTeste.isEmpty())
         return PastaDoProgramaDeTeste;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    return platform::programFolder() + QLatin1Char('/');
 }
 
 void Tfrorv3::colourWidgets(bool skin)

@@ -6,10 +6,13 @@
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/FloatingPoint.h"
 #include "platform/HandOverChannel.h"
 #include "platform/ListBox.h"
 #include "platform/SkinEngine.h"
+#include "platform/TextFile.h"
 #include "player/ProcessState.h"
 #include "player/Texts.h"
 #include "player/UnitEQ.h"
@@ -32,7 +35,7 @@
 
 namespace {
 
-QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QLatin1Char('/'); }
+QString ProgramFolder() { return platform::programFolder() + QLatin1Char('/'); }
 
 }  // namespace
 
@@ -57,7 +60,8 @@ Tfrorv3::Tfrorv3()
     handOver_ = new platform::HandOverServer(
         [this](uint32_t tag, const std::vector<uint8_t>& block) { return WMCopyData(tag, block); },
         [this] { RestauraETrazParaFrente(); }, this);
-    handOver_->listen(platform::handOverSocketPath(QCoreApplication::applicationFilePath().toStdString()));
+    // Named from the program file's own bytes, as a second start names it.
+    handOver_->listen(platform::handOverSocketPath(platform::encodeFileName(platform::programFile()).toStdString()));
     FormCreate();
     // The window opens with the music list holding the keyboard: the first in the focus chain
     // would be the search box, which would take the letter keys of the window as typing.
@@ -86,7 +90,9 @@ void Tfrorv3::FormCreate()
 
     platform::setPlayerFloatingPointMode();
 
-    QFontDatabase::addApplicationFont(ProgramFolder() + QStringLiteral("LCD2U___.TTF"));
+    // Read here: Qt would look the font up under other bytes where the folder's name is not UTF-8.
+    if (const std::optional<QByteArray> font = platform::TextFile::readAll(ProgramFolder() + QStringLiteral("LCD2U___.TTF")))
+        QFontDatabase::addApplicationFontFromData(*font);
     for (QLabel* label : {segcur, secmax}) {
         QFont font = label->font();
         font.setFamily(QStringLiteral("LCD2"));
@@ -141,7 +147,7 @@ void Tfrorv3::CarregaPluginsDoBass()
 {
     // The add-ons are shared modules beside the program; a missing one only loses its formats.
     for (const char* name : {"bass_aac.so", "bassflac.so", "basswma.so"}) {
-        const QByteArray path = (ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name)).toLocal8Bit();
+        const QByteArray path = platform::encodeFileName(ProgramFolder() + QStringLiteral("pluginsbs/") + QLatin1String(name));
         (void)audio::PluginLoad(path.constData(), 0);
     }
 }

@@ -2,6 +2,7 @@
 // answered by script. It prints what the user would see: the warning label, each message box,
 // the outcome of pressing the music button and then the playlist button, and a second showing.
 #include "assoc/TavrinoAdmPrinc.h"
+#include "platform/FileKind.h"
 
 #include "GuiWait.h"
 #include "ScriptedDialogs.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ScriptedDialogs& dialogs = ScriptedDialogs::install();
-    Ttavrinoadmx window(QCoreApplication::arguments().mid(1), QCoreApplication::applicationDirPath());
+    Ttavrinoadmx window(QCoreApplication::arguments().mid(1), platform::programFolder());
     window.show();
     waitFor([&] { return !dialogs.asked.empty(); }, 1000);
     QTest::qWait(100);  // no second box follows

@@ -1,9 +1,12 @@
-// The real player, reporting on standard output what its add routine receives and every message
-// box it shows (answered from standard input), so a test can watch a second start hand its
-// arguments over.
+// The real player, reporting on standard output the skin it wears once started, what its add
+// routine receives and every message box it shows (answered from standard input), so a test can
+// watch a second start hand its arguments over.
 #include "ToldDialogs.h"
 #include "player/ProgramBlock.h"
+#include "platform/FileNameCodec.h"
+#include "platform/SkinEngine.h"
 #include "player/lists/Lists.h"
+#include "player/look/WindowLook.h"
 #include "player/principal/Tfrorv3.h"
 
 #include <cstdio>
@@ -17,6 +20,8 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         });
         dialogs.listen();
+        std::printf("SKIN %d %s\n", int(window.look().MotorSkin()->Active()),
+                    platform::displayFileName(window.look().ArquivoSkin()).toUtf8().constData());
         std::printf("READY\n");
         std::fflush(stdout);
     });

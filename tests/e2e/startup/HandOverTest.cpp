@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +255,45 @@ TEST(HandOver, AProgramFileInAnotherFolderRunsAsItsOwnFirstCopy)
     EXPECT_EQ(RunSecondStart(copy, {"/y.mp3"}), 0);
     EXPECT_TRUE(second.waitForLine("ADD 2 /y.mp3"));
     EXPECT_TRUE(first.addLines().isEmpty());
+}
+
+// A copy installed in a folder whose name is not UTF-8 (made on a system of another code page)
+// wears the default skin that lies beside it and takes the files of later starts.
+TEST(HandOver, ACopyInAFolderNamedInAnotherEncodingFindsItsSkinAndTakesLaterStarts)
+{
+    QTemporaryDir top;
+    const QByteArray folder = QFile::encodeName(top.path()) + "/m\xfasica";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    // The temporary folder's own clean-up cannot name it or what it holds.
+    const struct Removed {
+        QByteArray folder;
+        ~Removed()
+        {
+            for (const char* name : {"/e2e_handover_peer", "/default.ssk"})
+                ::unlink((folder + name).constData());
+            ::rmdir(folder.constData());
+        }
+    } removed{folder};
+    // QProcess names programs as text: the copy is reached through a link with a UTF-8 name; the
+    // system still runs it from the folder itself.
+    const QString link = top.path() + QStringLiteral("/link");
+    ASSERT_EQ(::symlink(folder.constData(), QFile::encodeName(link).constData()), 0);
+    const QString program = link + QStringLiteral("/e2e_handover_peer");
+    ASSERT_TRUE(QFile::copy(PeerPath(), program));
+    QFile::setPermissions(program, QFile::permissions(PeerPath()));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TAVRINO_SOURCE_DIR") + QStringLiteral("/resources/skins/default.ssk"),
+                            link + QStringLiteral("/default.ssk")));
+    // Settings of its own, so no skin remembered by another test is worn.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(top.path() + QStringLiteral("/data")));
+    FirstCopy first(program);
+    qputenv("XDG_DATA_HOME", dataHome);
+    ASSERT_TRUE(first.started());
+
+    const QString shown = QString::fromUtf8(QByteArray(folder).replace("\xfa", "\xef\xbf\xbd"));  // U+FFFD
+    EXPECT_EQ(first.linesStarting(QStringLiteral("SKIN ")), QStringList{QStringLiteral("SKIN 1 ") + shown + QStringLiteral("/default.ssk")});
+    EXPECT_EQ(RunSecondStart(program, {"/y.mp3"}), 0);
+    EXPECT_TRUE(first.waitForLine("ADD 2 /y.mp3"));
 }
 
 TEST(HandOver, AnotherUserCannotHandAnythingOver)

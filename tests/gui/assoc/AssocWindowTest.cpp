@@ -3,6 +3,7 @@
 #include "assoc/TavrinoAdmPrinc.h"
 #include "common/OrvUtil3Assoc.h"
 #include "platform/FileAssociations.h"
+#include "platform/FileNameCodec.h"
 
 #include "ScriptedDialogs.h"
 
@@ -210,12 +211,14 @@ TEST_F(AssocWindow, APlayerTheDesktopCannotStartIsAssociatedWithNothingAndTheBox
     } cases[] = {
         {"/opt/pct100%", {}, "O Tavrino não pode ser associado a partir desta pasta"},
         {"/opt/50% off", {"en"}, "Tavrino cannot be associated from this folder"},
+        {"/opt/m\xfasica", {"en"}, "Tavrino cannot be associated from this folder"},  // a Latin-1 name
         {"/opt/Tavrino's \"Player\" $1", {"en"}, nullptr},
     };
     for (const auto& c : cases) {
         dialogs->asked.clear();
         written.clear();
-        auto window = Recording(c.arguments, QString::fromUtf8(c.folder));
+        const QString folder = platform::decodeFileName(c.folder);
+        auto window = Recording(c.arguments, folder);
         window->Button2->click();
         window->Button1->click();
         if (!c.title) {
@@ -230,7 +233,8 @@ TEST_F(AssocWindow, APlayerTheDesktopCannotStartIsAssociatedWithNothingAndTheBox
         for (const ScriptedDialogs::Asked& box : dialogs->asked) {
             EXPECT_EQ(box.caption, QString::fromUtf8(c.title)) << c.folder;
             EXPECT_EQ(box.flags, platform::MB_ICONERROR);
-            EXPECT_TRUE(box.text.contains(QString::fromUtf8(c.folder) + QStringLiteral("/tavrino"))) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(platform::displayFileName(folder) + QStringLiteral("/tavrino")))
+                << box.text.toStdString();
         }
     }
 }

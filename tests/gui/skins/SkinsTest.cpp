@@ -5,9 +5,12 @@
 #include "FifoRelease.h"
 
 #include "platform/Contrast.h"
+#include "platform/FileNameCodec.h"
 #include "platform/InputDialogWindow.h"
 #include "platform/ListBox.h"
+#include "platform/TextFile.h"
 #include "player/look/WindowLook.h"
+#include "player/lists/Lists.h"
 #include "player/kivTracker.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +30,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -401,6 +407,27 @@ TEST_F(Skins, AMissingFileFallsBackToTheDefaultSkinThenToNone)
     EXPECT_EQ(window->look().ArquivoSkin(), program.path(QStringLiteral("default.ssk")));
 }
 
+// A skin file named on a system of another code page, its name no UTF-8 text, is worn when it
+// comes as a second start or the file manager hands it over, like any other skin.
+TEST_F(Skins, ASkinWhoseFileNameIsNotUtf8IsWorn)
+{
+    const QString file = platform::decodeFileName(platform::encodeFileName(program.dir.path()) + "/escuro \xe9.ssk");
+    ASSERT_TRUE(platform::isEscapedByte(file.at(file.size() - 5).unicode()));
+    // The temporary folder's own clean-up cannot name the file.
+    const struct Removed {
+        QByteArray path;
+        ~Removed() { ::unlink(path.constData()); }
+    } removed{platform::encodeFileName(file)};
+    QFile dark(shippedSkin(QStringLiteral("dark.ssk")));
+    ASSERT_TRUE(dark.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(platform::TextFile::replace(file, dark.readAll()));
+    window->lists().AddMusica(file, 1);
+    EXPECT_TRUE(engine().Active()) << engine().LastError().toStdString();
+    EXPECT_EQ(window->look().ArquivoSkin(), file);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0x2b, 0x2d, 0x30));
+    EXPECT_EQ(harness.list(WindowHarness::Page::Music).Items().count(), 0);
+}
+
 TEST_F(Skins, ADamagedFileLeavesTheWindowWhollyUnskinnedAndTheRememberedSkinAsItWas)
 {
     const QString dark = shippedSkin(QStringLiteral("dark.ssk"));
@@ -517,6 +544,34 @@ TEST_F(Skins, WindowsOpenedLaterWearTheSkinDialogsToo)
     EXPECT_EQ(dialog.palette().color(QPalette::Window), skinColour(platform::SKIN_FORMCOLOR));
     window->look().CarregaSkin(QString());
     EXPECT_NE(later.palette().color(QPalette::Window), QColor(0xFF, 0xE8, 0xD6));
+}
+
+// What the skin keeps to give a widget its look back goes with the widget: under a skin, a long
+// session of boxes and context menus opened and closed holds no more than a short one.
+TEST_F(Skins, WindowsThatAreGoneLeaveNothingBehindInTheEngine)
+{
+    window->look().CarregaSkin(shippedSkin(QStringLiteral("dark.ssk")));
+    auto* field = harness.component<QWidget>("procura")->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const auto openAndClose = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Tavrino"), QStringLiteral("text"),
+                                        QMessageBox::Ok, window);
+            box->show();
+            QMenu* menu = field->createStandardContextMenu();
+            menu->popup(field->mapToGlobal(QPoint(4, 4)));
+            QCoreApplication::processEvents();
+            delete menu;
+            delete box;
+        }
+    };
+    openAndClose(1);
+    const size_t kept = engine().keptRecords();
+    openAndClose(40);
+    EXPECT_EQ(engine().keptRecords(), kept);
+
+    window->look().CarregaSkin(QString());
+    expectBuiltInColours();
 }
 
 TEST_F(Skins, TheEngineStartsWithTheWindowsSettings)
