@@ -16,9 +16,9 @@ namespace platform::TextFile {
 // than `maxBytes`, when one is given, counts as unreadable too.
 std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes = -1);
 
-// The largest stored file read back: several million list entries. Anything larger is not one
-// the player wrote (a disk image or a sparse file put in its place); read whole, it would take
-// the memory of the machine or end the process at start-up.
+// The largest list or settings file read, saved by the player or opened as a playlist: several
+// million entries. Anything larger is no list (a disk image or a sparse file in its place); read
+// whole, it would take the memory of the machine or end the process.
 constexpr qsizetype MaxStoredTextBytes = qsizetype(256) * 1024 * 1024;
 
 // The text of a stored file: the bytes before the first zero byte. A file whose text goes on

@@ -182,7 +182,7 @@ bool Lists::AddPlaylist(const QString& path, int mode)
     }
 
     // The player's own kinds: every line goes to the list its text belongs to, as it stands.
-    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path, platform::TextFile::MaxStoredTextBytes);
     if (!bytes)
         return false;
     const QStringList lines = PlaylistText::lines(*bytes, QByteArray());
@@ -220,7 +220,7 @@ bool Lists::LoadPLS(const QString& path)
     Leitura leitura(*this, path);
     if (!leitura.aberta())
         return false;
-    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path, platform::TextFile::MaxStoredTextBytes);
     if (!bytes)
         return !platform::fileExists(path);  // a missing file reads as an empty one
     const platform::ProfileFile ini(
@@ -253,7 +253,7 @@ bool Lists::LoadM3U(const QString& path)
     Leitura leitura(*this, path);
     if (!leitura.aberta())
         return false;
-    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path);
+    const std::optional<QByteArray> bytes = platform::TextFile::readAll(path, platform::TextFile::MaxStoredTextBytes);
     if (!bytes)
         return false;
     const QStringList lines = PlaylistText::lines(*bytes, platform::encodeFileName(pastaDaPlaylist_));

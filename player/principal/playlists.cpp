@@ -64,7 +64,7 @@ void Tfrorv3::Carregarlistadefavoritos1Click()
     if (!ShowOpenDialog(TxtAbrirFavoritos, file, QString(), TxtFiltroPlaylists, QStringLiteral(".orv3"), this) ||
         !existe(file))
         return;
-    if (const std::optional<QByteArray> bytes = platform::TextFile::readAll(file))
+    if (const std::optional<QByteArray> bytes = platform::TextFile::readAll(file, platform::TextFile::MaxStoredTextBytes))
         lists().replaceEntries(listaFavoritos, PlaylistText::lines(*bytes, QByteArray()));
 }
 

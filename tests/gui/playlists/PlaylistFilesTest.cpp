@@ -238,6 +238,26 @@ TEST_F(PlaylistFiles, FavouritesAreReplacedByAFileAsItStands)
     EXPECT_EQ(harness.rows(WindowHarness::Page::Favourites), QStringList({"/m/a.mp3", "http://r.example", "/M/A.MP3", ""}));
 }
 
+// A file far larger than any playlist (a disk image given the wrong name, a sparse file) is not
+// read into memory: reading it whole would end the player.
+TEST_F(PlaylistFiles, AFileLargerThanAnyPlaylistIsNotRead)
+{
+    harness.setRows(WindowHarness::Page::Favourites, {"/m/old.mp3"});
+    const QString kept = make("kept.mp3");
+    for (const char* name : {"huge.orv3", "huge.pls", "huge.m3u"}) {
+        const QString huge = make(name);
+        ASSERT_TRUE(QFile::resize(huge, qint64(1) << 40)) << "sparse files are needed here";
+        harness.setRows(WindowHarness::Page::Music, {kept});
+        window->lists().AddPlaylist(huge, 1);
+        EXPECT_EQ(music(), QStringList({kept})) << name;
+
+        dialogs->messageAnswers.push_back(platform::IDYES);
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(huge));
+        harness.chooseMenuItem("Carregarlistadefavoritos1");
+        EXPECT_EQ(harness.rows(WindowHarness::Page::Favourites), QStringList({"/m/old.mp3"})) << name;
+    }
+}
+
 TEST_F(PlaylistFiles, SaveCommandsWriteTheirListOrSayTheyCouldNot)
 {
     // A name that is not UTF-8 is written with its own bytes.
