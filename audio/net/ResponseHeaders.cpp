@@ -29,7 +29,8 @@ bool ResponseHeaders::addLine(std::string_view raw) {
     line.reserve(raw.size());
     for (char c : raw)
         if (c != '\0') line.push_back(c);
-    lines_.push_back(std::move(line));
+    // A line of nothing but zeros would end the list early.
+    if (!line.empty()) lines_.push_back(std::move(line));
     return false;
 }
 

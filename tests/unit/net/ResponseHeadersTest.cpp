@@ -64,6 +64,14 @@ TEST(ResponseHeaders, ZeroBytesInsideALineAreDropped) {
     EXPECT_EQ(h.value("icy-name"), "ab");
 }
 
+TEST(ResponseHeaders, ALineOfOnlyZeroBytesCutsNoListShort) {
+    bool ended = true;
+    auto h = collect({"ICY 200 OK\r\n", std::string("\0\0\0\r\n", 5), "icy-name: Radio\r\n"}, &ended);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(h.allLines(), list({"ICY 200 OK", "icy-name: Radio"}));
+    EXPECT_EQ(h.icyLines(), list({"ICY 200 OK", "icy-name: Radio"}));
+}
+
 TEST(ResponseHeaders, NoLinesGiveEmptyLists) {
     ResponseHeaders h;
     EXPECT_TRUE(h.empty());
