@@ -1,6 +1,7 @@
 #include "audio/detail/Channel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/detail/HandleTable.h"
 
@@ -12,6 +13,13 @@ constexpr int kOutputChannels = 2;
 // the ring is written whole, so every second more is 350 KB more resident per stream.
 constexpr int kRingSeconds = 2;
 constexpr int kDecodeBlocksPerRing = 2;  // decode half the ring at a time: one wake-up a second
+
+// A float file may hold NaN or infinite samples; one of them would stay in the equalizer's and the
+// reverb's memory and silence the rest of the track, so they are played as silence.
+void silenceNonFinite(std::vector<float>& samples) {
+    for (float& sample : samples)
+        if (!std::isfinite(sample)) sample = 0.0f;
+}
 }  // namespace
 
 std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
@@ -290,6 +298,7 @@ void Channel::decodeLoop() {
         pending.clear();
         pendingAt = 0;
         sourceDone = !decoder_->decode(pending, block);
+        silenceNonFinite(pending);
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -107,6 +109,48 @@ TEST_F(SoundOutput, ReverbOffLeavesSoundAloneAndOnAddsADecayingTail) {
     EXPECT_GT(early, 0.01);
     EXPECT_GT(late, 0.0005);
     EXPECT_LT(late, early / 2);
+}
+
+// A 32-bit float WAV of a 440 Hz tone whose one sample at 0.5 s is `odd` in both channels.
+std::string floatToneWithOneOddSample(const std::string& name, float odd) {
+    constexpr int kRate = 44100;
+    constexpr int kFrames = kRate * 3 / 2;
+    std::string data;
+    for (int i = 0; i < kFrames; ++i) {
+        const float v = i == kRate / 2 ? odd : 0.3f * float(std::sin(2 * 3.14159265358979 * 440 * i / kRate));
+        for (int ch = 0; ch < 2; ++ch) data.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    auto u32 = [](uint32_t x) { return std::string(reinterpret_cast<const char*>(&x), 4); };
+    auto u16 = [](uint16_t x) { return std::string(reinterpret_cast<const char*>(&x), 2); };
+    const std::string format = u16(3) + u16(2) + u32(kRate) + u32(kRate * 8) + u16(8) + u16(32);
+    return audiotest::writeFile(name, "RIFF" + u32(uint32_t(36 + data.size())) + "WAVE" + "fmt " + u32(16) + format +
+                                          "data" + u32(uint32_t(data.size())) + data);
+}
+
+TEST_F(SoundOutput, OneBrokenFloatSampleDoesNotSilenceTheEffectsForTheRestOfTheTrack) {
+    struct Case {
+        const char* file;
+        float odd;
+    };
+    const Case cases[] = {
+        {"nan.wav", std::numeric_limits<float>::quiet_NaN()},
+        {"inf.wav", std::numeric_limits<float>::infinity()},
+        {"minus-inf.wav", -std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Samples out = render(floatToneWithOneOddSample(c.file, c.odd), [](HSTREAM stream) {
+            setBand(stream, 440, 6);
+            const HFX reverb = ChannelSetFX(stream, FX_DX8_REVERB, 1);
+            ASSERT_NE(reverb, 0u);
+            DX8_REVERB p{0.0f, -6.0f, 1000.0f, 0.5f};
+            ASSERT_TRUE(FXSetParameters(reverb, &p));
+        });
+        ASSERT_GT(out.seconds(), 1.4);
+        const double before = audiotest::toneAmplitude(out, 440, 0.2, 0.25);
+        EXPECT_GT(before, 0.1);
+        EXPECT_NEAR(audiotest::toneAmplitude(out, 440, 1.0, 0.25), before, before * 0.2);
+    }
 }
 
 TEST_F(SoundOutput, VolumeScalesTheOutput) {
