@@ -2,7 +2,6 @@
 
 #include "platform/CaselessOrder.h"
 
-
 #include <algorithm>
 
 namespace platform {
@@ -64,33 +63,28 @@ int StringListModel::add(const QString& text, unsigned note)
     return row;
 }
 
-int StringListModel::addAll(const QStringList& texts, bool skipHeld, unsigned note)
+template <typename AppendOne>
+int StringListModel::appendRows(int rows, unsigned note, AppendOne appendOne)
 {
-    if (!skipHeld) {
-        if (texts.isEmpty())
-            return 0;
-        const int first = count();
-        beginInsertRows({}, first, first + int(texts.size()) - 1);
-        for (const QString& text : texts) {
-            rows_.append(text);
-            rows_.setNote(rows_.size() - 1, note);
-            index_.appended();
-        }
-        endInsertRows();
-        return int(texts.size());
-    }
-    const TextRows fresh = unheld(texts);
-    if (fresh.size() == 0)
+    if (rows == 0)
         return 0;
     const int first = count();
-    beginInsertRows({}, first, first + fresh.size() - 1);
-    for (int row = 0; row < fresh.size(); ++row) {
-        rows_.appendRowOf(fresh, row);
+    beginInsertRows({}, first, first + rows - 1);
+    for (int i = 0; i < rows; ++i) {
+        appendOne(i);
         rows_.setNote(rows_.size() - 1, note);
         index_.appended();
     }
     endInsertRows();
-    return fresh.size();
+    return rows;
+}
+
+int StringListModel::addAll(const QStringList& texts, bool skipHeld, unsigned note)
+{
+    if (!skipHeld)
+        return appendRows(int(texts.size()), note, [&](int i) { rows_.append(texts.at(i)); });
+    const TextRows fresh = unheld(texts);
+    return appendRows(fresh.size(), note, [&](int i) { rows_.appendRowOf(fresh, i); });
 }
 
 TextRows StringListModel::unheld(const QStringList& texts) const

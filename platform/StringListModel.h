@@ -82,6 +82,9 @@ private:
     // Puts the rows in `order` (new row -> old row). `newRowOf` (old row -> new row) says where the
     // persistent indexes go; without it they follow their rows.
     void rearrange(const std::vector<int>& order, LayoutChangeHint hint, const std::vector<int>* newRowOf = nullptr);
+    // Appends `rows` rows as one insertion, row i by `appendOne(i)`, each with `note`; returns `rows`.
+    template <typename AppendOne>
+    int appendRows(int rows, unsigned note, AppendOne appendOne);
     // The texts no row holds and no earlier text of `texts` repeats, letter case aside, in order.
     TextRows unheld(const QStringList& texts) const;
     // From the top, for a list without an index: one question costs less than building it.

@@ -28,6 +28,16 @@ bool FitsOneByte(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 256; });
 }
 
+// A text whose characters all lie below 256, folded through the table.
+template <typename OneByteText>
+void FoldByTable(OneByteText text, TextRows::Folded& out)
+{
+    const auto& table = FoldedLatin1();
+    out.resize(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = table[text[i].unicode()];
+}
+
 }  // namespace
 
 QString TextRows::at(int row) const
@@ -172,24 +182,17 @@ char16_t TextRows::foldedLatin1(uchar c) { return FoldedLatin1()[c]; }
 void TextRows::foldInto(int row, Folded& out) const
 {
     visit(row, [&out](auto text) {
-        if constexpr (std::is_same_v<decltype(text), QLatin1StringView>) {
-            const auto& table = FoldedLatin1();
-            out.resize(text.size());
-            for (qsizetype i = 0; i < text.size(); ++i)
-                out[i] = table[uchar(text.data()[i])];
-        } else {
+        if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+            FoldByTable(text, out);
+        else
             foldInto(text, out);
-        }
     });
 }
 
 void TextRows::foldInto(QStringView text, Folded& out)
 {
     if (FitsOneByte(text)) {
-        const auto& table = FoldedLatin1();
-        out.resize(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i)
-            out[i] = table[text[i].unicode()];
+        FoldByTable(text, out);
         return;
     }
     const QString folded = text.toString().toCaseFolded();

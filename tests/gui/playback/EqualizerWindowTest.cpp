@@ -115,9 +115,8 @@ TEST_F(EqualizerWindow, BandsFollowTrackClicksTheWheelAndKeys)
     const auto keyAfterFocus = [](QScrollBar* bar, Qt::Key key) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
         bar->setValue(15);  // the click may land on the track; only the key counts here
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_EQ(focus, bar) << "a click leaves the band without the keyboard focus";
-        QTest::keyClick(focus, key);
+        ASSERT_EQ(QApplication::focusWidget(), bar) << "a click leaves the band without the keyboard focus";
+        QTest::keyClick(QApplication::focusWidget(), key);
     };
     const struct {
         const char* what;
