@@ -9,6 +9,8 @@ namespace {
 
 // Headers larger than this are no codec's: the stream is taken to have none worth keeping.
 constexpr qsizetype MostHeaderBytes = 4 * 1024 * 1024;
+// Logical streams multiplexed in one group; further beginnings of a group are not followed.
+constexpr size_t MostLogicalStreams = 16;
 
 // How many header packets a logical stream opens with, from its first packet; -1 when the codec
 // does not say, and its header pages are then those whose granule position is not past 0.
@@ -47,7 +49,8 @@ struct OggPages::State {
         if (ogg_page_bos(&page)) {
             if (!lastWasBos)
                 streams.clear();
-            streams.push_back({serial, headerPacketsOf(page.body, page.body_len)});
+            if (streams.size() < MostLogicalStreams)
+                streams.push_back({serial, headerPacketsOf(page.body, page.body_len)});
         }
         lastWasBos = ogg_page_bos(&page) != 0;
         Logical* stream = nullptr;

@@ -51,6 +51,7 @@ void RadioRecorder::newConnection()
 {
     kind_ = Kind::Unknown;
     ogg_.restart();
+    owedHeaders_.clear();  // a new connection sends its own headers
 }
 
 RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, bool neverStop)
@@ -81,7 +82,6 @@ RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, b
         else if (!newPart_)
             ++part_;
         newPart_ = true;
-        owedHeaders_.clear();  // a part starts with its own connection's headers
         return outcome;
     }
     if (size == 0)

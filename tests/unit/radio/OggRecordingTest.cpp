@@ -182,6 +182,15 @@ TEST(OggRecording, EachPartHoldsItsOwnConnectionFromItsHeadersOn)
                                                                                           stream.pageStartAt(50000)))
         << "only whole pages: the page cut off by the break is left out";
     EXPECT_TRUE(contents(RadioRecorder::partPath(file, 2)) == bytes);
+
+    // A new connection before a page of the old one was written (the station restarted): only
+    // the new connection's headers lead, once.
+    const QString again = folder.filePath(QStringLiteral("again.ogg"));
+    serve(recorder, bytes, 0, 12000);
+    recorder.start(again);
+    serve(recorder, bytes, 0, bytes.size());
+    recorder.stop();
+    EXPECT_TRUE(contents(again) == bytes);
 }
 
 TEST(OggRecording, OtherStreamsAndBytesOutsidePagesAreHandled)
