@@ -141,7 +141,7 @@ TEST(OggRecording, StartsWithTheHeaderPagesThenWholePagesFromThePressOn)
         {"before the station", one, 0},
         {"while the headers arrive", one, 3000},
         {"in the middle of a page", one, 40000},
-        {"at a page boundary", one, one.pages[20].start},
+        {"at a page boundary", one, one.pages[one.pages.size() / 2].start},
         {"in a second chain", chained, secondChain + 30000},
     };
     for (const auto& c : cases) {
@@ -150,8 +150,7 @@ TEST(OggRecording, StartsWithTheHeaderPagesThenWholePagesFromThePressOn)
         const QString file = folder.filePath(QStringLiteral("r.ogg"));
         RadioRecorder recorder;
         const std::string& bytes = c.stream.bytes;
-        // Presses fall between the download's blocks.
-        const size_t press = c.press - c.press % 1000;
+        const size_t press = c.press;  // the blocks before it end there
         serve(recorder, bytes, 0, press);
         recorder.start(file);
         serve(recorder, bytes, press, bytes.size());
