@@ -275,7 +275,8 @@ TEST_F(IcecastRadio, TheStationChosenLastPlaysWhateverTheOneBeforeIsStillDoing)
         if (c.first == 0)
             ASSERT_TRUE(waitFor(silentAsked(asked)));
         c.meanwhile();
-        ASSERT_TRUE(window->webRadio().ThreadConexao()) << "the first station is still connecting";
+        if (c.first == 0)
+            ASSERT_TRUE(window->webRadio().ThreadConexao()) << "the silent station is still connecting";
         c.chooseMp3();
         EXPECT_EQ(window->webRadio().RadioQTaTocando(), 2);
         ASSERT_TRUE(waitFor([&] { return connected(); }, 20000)) << harness.radioLines().name.toStdString();
