@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <cmath>
 
 namespace platform {
 
@@ -32,6 +35,14 @@ QFont tahoma(int pixelSize, bool bold)
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+int accentRoom(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    // The tallest accents Portuguese, Spanish and French capitals wear.
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("ÂÊÔÁÉÍÓÚÀÃÕÑÄÖÜÅÇ"));
+    return std::max(0, int(std::ceil(-ink.top() - metrics.ascent())));
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 QString FalhaAoGravar(const QString& path, const QString& why)
@@ -31,6 +33,8 @@ void RadioRecorder::start(const QString& file)
     chosen_ = file;
     recording_ = true;
     told_.clear();
+    // Pressed in the middle of an Ogg stream: what follows plays only after its headers.
+    owedHeaders_ = ogg_.headerPages();
 }
 
 void RadioRecorder::stop()
@@ -39,11 +43,30 @@ void RadioRecorder::stop()
     part_ = 1;
     newPart_ = false;
     firstCreated_ = false;
+    owedHeaders_.clear();
     file_.reset();
+}
+
+void RadioRecorder::newConnection()
+{
+    kind_ = Kind::Unknown;
+    ogg_.restart();
+    owedHeaders_.clear();  // a new connection sends its own headers
 }
 
 RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, bool neverStop)
 {
+    // Every block is followed, recording or not: the press may come after an Ogg stream's headers.
+    if (!data || size == 0)
+        newConnection();  // header lines start a connection, an end closes one
+    QByteArray pages;
+    if (data && size > 0) {
+        if (kind_ == Kind::Unknown)
+            kind_ = size >= 4 && std::memcmp(data, "OggS", 4) == 0 ? Kind::Ogg : Kind::Plain;
+        if (kind_ == Kind::Ogg)
+            ogg_.feed(data, size, [&](QByteArrayView page) { pages.append(page); });
+    }
+
     Outcome outcome;
     if (!recording_)
         return outcome;
@@ -65,11 +88,21 @@ RadioRecorder::Outcome RadioRecorder::receive(const void* data, uint32_t size, b
         return outcome;  // header lines: a part file waits for audio
     if (part_ > 1 && newPart_) {
         file_.reset();
-        if (!open(partPath(chosen_, part_), outcome))
+        if (!openPart(outcome))
             return outcome;  // the next block tries this part again
         newPart_ = false;
     }
-    write(data, size, outcome);
+    if (kind_ != Kind::Ogg) {
+        write(data, size, outcome);
+        return outcome;
+    }
+    if (pages.isEmpty())
+        return outcome;
+    if (!owedHeaders_.isEmpty() && file_) {
+        write(owedHeaders_.constData(), owedHeaders_.size(), outcome);
+        owedHeaders_.clear();
+    }
+    write(pages.constData(), pages.size(), outcome);
     return outcome;
 }
 
@@ -86,7 +119,30 @@ bool RadioRecorder::open(const QString& path, Outcome& outcome)
     return true;
 }
 
-void RadioRecorder::write(const void* data, uint32_t size, Outcome& outcome)
+bool RadioRecorder::openPart(Outcome& outcome)
+{
+    // Taken names are skipped; creating only a new file also keeps one made meanwhile.
+    for (;;) {
+        const QString path = partPath(chosen_, part_);
+        const QFileInfo taken(path);
+        if (taken.exists() || taken.isSymLink()) {
+            ++part_;
+            continue;
+        }
+        auto file = std::make_unique<QFile>(path);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            file_ = std::move(file);
+            return true;
+        }
+        const QFileInfo after(path);
+        if (!after.exists() && !after.isSymLink()) {
+            fail(path, file->errorString(), outcome);
+            return false;
+        }
+    }
+}
+
+void RadioRecorder::write(const void* data, qsizetype size, Outcome& outcome)
 {
     if (!file_ || size == 0)
         return;

@@ -125,8 +125,6 @@ public:
 signals:
     // The selected station was asked to play.
     void radioRequested(int row);
-    // A station start was refused with a beep: a connection was still being made.
-    void radioBeeped();
     // A radio worker's status report was handled (observers such as tests).
     void radioStatusHandled(int codigo, const QString& texto);
 

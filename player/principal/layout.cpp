@@ -263,6 +263,9 @@ void Tfrorv3::CriaComponentes()
     Label3 = rotuloFixo(painelRadioTopo, QRect(10, 41, 411, 42), Qt::AlignHCenter | Qt::AlignTop, tahoma(13, true));
     platform::setAnchors(Label4, "left,top,right");
     platform::setAnchors(Label3, "left,top,right");
+    // The station's name and title as sent: room for the accents of their capitals.
+    for (QLabel* label : {Label4, Label3})
+        label->setContentsMargins(0, platform::accentRoom(label->font()), 0, 0);
     Label5 = rotuloFixo(painelRadioTopo, QRect(334, 110, 87, 13), Qt::AlignRight | Qt::AlignTop, tahoma(11, false));
     radio->addWidget(painelRadioTopo);
     listaRadios = listaNaPagina(abaradio, radio);

@@ -128,7 +128,7 @@ struct ConnectionEnd {
     RadioShared& shared;
     ~ConnectionEnd()
     {
-        shared.ThreadConexao = false;
+        --shared.ThreadConexao;
         --threadsRunning();
     }
 };
@@ -148,11 +148,16 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
         return !givenUp() && e.chanorv3 == stream;
     };
 
+    // Given up before it began, the radio stream may already be the next attempt's: asked under
+    // the lock, which that attempt takes before it keeps a stream.
     audio::HSTREAM anterior = 0;
     {
         const auto state = shared.state.lock();
+        if (givenUp())
+            return;
         anterior = state->chanorv3;
         state->chanorv3 = 0;
+        state->recorder.newConnection();
     }
     (void)audio::StreamFree(anterior);
     if (givenUp())

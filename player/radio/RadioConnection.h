@@ -14,8 +14,9 @@
 #include <memory>
 
 // Opens `address` on a thread of its own, buffers and plays it as the radio stream while it is
-// still `attempt`'s. The thread holds `shared` until it ends and clears ThreadConexao as its last
-// act; the caller sets ThreadConexao before.
+// still `attempt`'s. The thread holds `shared` until it ends and counts itself out of
+// ThreadConexao as its last act; the caller counts it in before. An attempt given up winds down
+// on its own (its opening returns at once, what it opened is freed) while the next one runs.
 void startRadioConnection(std::shared_ptr<RadioShared> shared, std::shared_ptr<RadioAttempt> attempt,
                           std::shared_ptr<UiHandOver> handOver, QByteArray address);
 

@@ -39,8 +39,9 @@ struct RadioShared {
     // The effects of the stream set up last. Their lock is taken inside `state`'s where a worker
     // needs both, never the other way round.
     EffectChain effects;
-    // The connect thread runs: set before it starts, cleared as its last act.
-    std::atomic<bool> ThreadConexao{false};
+    // Connect threads running: the current attempt's, and given-up ones still winding down.
+    // Counted in before a thread starts, out as its last act.
+    std::atomic<int> ThreadConexao{0};
     // The window is going away: workers hand nothing over from now on.
     std::atomic<bool> Destruindo{false};
     // Reached only by work handed over through `handOver`: that runs on the user-interface thread,

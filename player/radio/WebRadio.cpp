@@ -9,7 +9,6 @@
 #include "player/radio/RadioConnection.h"
 #include "player/radio/RadioShared.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,9 +34,6 @@ QString WebRadio::GetCTypeString(uint32_t ctype, uint32_t plugin)
 
 void WebRadio::TocaRadio()
 {
-    // Whether a connection is being made when the start is asked for: the stop below gives that
-    // connection up, and it may or may not have wound down by the time this start would begin.
-    const bool conectando = shared_->ThreadConexao.load();
     window_.stopMusic();
     ParaRadio();
     // The retry armed for the station being replaced would stop this one while it connects.
@@ -56,12 +52,9 @@ void WebRadio::TocaRadio()
     (void)audio::SetConfig(audio::CONFIG_NET_PREBUF, 0);
     applyProxy();
 
-    if (conectando) {
-        QApplication::beep();
-        emit radioBeeped();
-        return;
-    }
-    shared_->ThreadConexao = true;
+    // A connection still being made was given up by the stop above: it winds down on its own,
+    // and the station chosen last is the one that connects.
+    ++shared_->ThreadConexao;
     auto attempt = std::make_shared<RadioAttempt>();
     attempt->opening = audio::OpeningCreate();
     std::shared_ptr<UiHandOver> handOver;
@@ -266,6 +259,6 @@ uint32_t WebRadio::chanorv3() const { return shared_->state.lock()->chanorv3; }
 
 QString WebRadio::ExtensaoGravacao() const { return shared_->state.lock()->ExtensaoGravacao; }
 
-bool WebRadio::ThreadConexao() const { return shared_->ThreadConexao; }
+bool WebRadio::ThreadConexao() const { return shared_->ThreadConexao > 0; }
 
 int WebRadio::connectThreadsRunning() { return radioConnectionsRunning(); }

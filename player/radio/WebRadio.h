@@ -88,7 +88,7 @@ public:
     // The radio stream and the recording's extension, read under the workers' lock.
     uint32_t chanorv3() const;
     QString ExtensaoGravacao() const;
-    // A connect thread of this radio runs.
+    // A connect thread of this radio runs (also one given up and still winding down).
     bool ThreadConexao() const;
     // Connect threads still running in this process, of any window (they may outlive it).
     static int connectThreadsRunning();
@@ -100,8 +100,6 @@ public:
 signals:
     // The selected station was asked to play.
     void radioRequested(int row);
-    // A station start was refused with a beep: a connection was still being made.
-    void radioBeeped();
     // A radio worker's status report was handled (observers such as tests).
     void radioStatusHandled(int codigo, const QString& texto);
 

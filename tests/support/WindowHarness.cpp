@@ -281,6 +281,14 @@ void WindowHarness::clickRow(Page page, int row, Qt::MouseButton button) const
     clickThroughTheWindow(box.viewport(), box.visualRect(box.model()->index(row, 0)).center(), button);
 }
 
+void WindowHarness::doubleClickRowThroughTheWindow(Page page, int row) const
+{
+    platform::ListBox& box = list(page);
+    const QPoint point = box.visualRect(box.model()->index(row, 0)).center();
+    clickThroughTheWindow(box.viewport(), point, Qt::LeftButton);
+    QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {}, box.viewport()->mapTo(window_, point));
+}
+
 void WindowHarness::showPage(Page page) const
 {
     auto* tabs = component<QTabWidget>("abas");

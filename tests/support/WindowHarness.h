@@ -102,6 +102,8 @@ public:
     // Clicks a row of a page's list, through the window as the desktop delivers a click: the
     // list takes the focus and the row is selected.
     void clickRow(Page page, int row, Qt::MouseButton button = Qt::LeftButton) const;
+    // A double click on a row, through the window as the desktop delivers it.
+    void doubleClickRowThroughTheWindow(Page page, int row) const;
     // Shows a page as a click on its tab does (through the window while the tabs show).
     void showPage(Page page) const;
     // Files dragged from the file manager and dropped on the window: the drag enters, is

@@ -225,24 +225,54 @@ TEST_F(Radio_, ARefusedStationRetriesUntilStoppedAndAnArmedRetryThenDoesNothing)
     EXPECT_EQ(window->webRadio().RadioQTaTocando(), -1);
 }
 
-TEST_F(Radio_, AStartWhileConnectingBeepsAndConnectsNothing)
+TEST_F(Radio_, TheStationChosenWhileAnotherStillConnectsIsTheOneThatPlays)
 {
+    // The first station accepts and never answers: its connection is still being made.
     LoopbackServer silent([](Peer& peer) {
         peer.readHead();
         peer.holdOpen();
     });
-    LoopbackServer other(nettest::station(mp3Station()));
+    StationScript script = mp3Station();
+    script.holdOpenAtEnd = true;
+    LoopbackServer other(nettest::station(script));
     stations({QString::fromStdString(silent.url("/live")), QString::fromStdString(other.url("/live"))});
-    QSignalSpy beeps(&window->webRadio(), &WebRadio::radioBeeped);
-    doubleClick(0);
-    ASSERT_TRUE(waitFor([&] { return silent.heads().size() == 1; }));
-    doubleClick(1);
-    EXPECT_EQ(beeps.size(), 1);
-    EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1) << "the new row is marked";
-    QTest::qWait(1000);
-    EXPECT_TRUE(other.heads().empty());
-    EXPECT_FALSE(playing());
-    EXPECT_FALSE(connectThreadRuns()) << "the stop gave the first connection up";
+    const struct {
+        const char* way;
+        std::chrono::milliseconds after;  // from the first station's request
+        std::function<void()> choose;     // the second row
+    } ways[] = {
+        {"double-click at once", 0ms, [&] { harness.doubleClickRowThroughTheWindow(WindowHarness::Page::Radios, 1); }},
+        {"Down and Enter at once", 0ms,
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+        {"double-click 2 s later", 2000ms,
+         [&] { harness.doubleClickRowThroughTheWindow(WindowHarness::Page::Radios, 1); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const size_t asked = silent.heads().size();
+        const size_t served = other.heads().size();
+        harness.showPage(WindowHarness::Page::Radios);
+        harness.doubleClickRowThroughTheWindow(WindowHarness::Page::Radios, 0);
+        ASSERT_TRUE(waitFor([&] { return silent.heads().size() == asked + 1; }));
+        ASSERT_EQ(radioList().ItemIndex(), 0);
+        QTest::qWait(int(w.after.count()));
+        ASSERT_TRUE(connectThreadRuns()) << "the first station is still connecting";
+        w.choose();
+        EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
+        ASSERT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000))
+            << "the label says " << harness.radioLines().name.toStdString();
+        EXPECT_EQ(other.heads().size(), served + 1) << "connected once";
+        EXPECT_EQ(harness.radioLines().name, QStringLiteral("Loopback FM"));
+        EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1);
+        QTest::qWait(300);
+        EXPECT_EQ(harness.radioLines().name, QStringLiteral("Loopback FM")) << "nothing of the first attempt shows";
+        EXPECT_FALSE(window->webRadio().retentaTocarTimer()->isActive());
+        window->webRadio().ParaRadio();
+        ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
+    }
 }
 
 TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
@@ -278,7 +308,6 @@ TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
              harness.clickButton("btRadioNext");
          }},
     };
-    QSignalSpy beeps(&window->webRadio(), &WebRadio::radioBeeped);
     for (const auto& w : ways) {
         doubleClick(0);
         ASSERT_TRUE(waitFor([&] { return window->webRadio().retentaTocarTimer()->isActive() && !connectThreadRuns(); }, 10000))
@@ -289,7 +318,6 @@ TEST_F(Radio_, StartingAnotherStationDisarmsTheRetryOfTheOneItReplaces)
         EXPECT_TRUE(waitFor([&] { return playing() && !connectThreadRuns(); }, 20000)) << w.way;
         EXPECT_EQ(window->webRadio().RadioQTaTocando(), 1) << w.way;
         EXPECT_EQ(slow.heads().size(), heads + 1) << w.way << ": connected once";
-        EXPECT_EQ(beeps.size(), 0) << w.way;
         window->webRadio().ParaRadio();
         ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }));
     }

@@ -1,5 +1,7 @@
 #include "IcecastStation.h"
 
+#include <sys/socket.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -81,6 +83,54 @@ bool IcecastStation::addSource(const std::string& mount, const std::string& file
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+namespace {
+
+// The body of a GET's answer read until the server closes or `time` has passed; empty unless it
+// was a 200.
+std::string fetch(uint16_t port, const std::string& pathAndQuery, bool admin, std::chrono::milliseconds time) {
+    const int fd = connectLoopback(port);
+    if (fd < 0) return {};
+    std::string request = "GET " + pathAndQuery + " HTTP/1.0\r\n";
+    if (admin) request += "Authorization: Basic " + base64(std::string("admin:") + kAdminPassword) + "\r\n";
+    request += "\r\n";
+    std::string answer;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        char chunk[16384];
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd in{fd, POLLIN, 0};
+            if (left.count() <= 0 || poll(&in, 1, int(left.count())) <= 0) break;
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) break;
+            answer.append(chunk, size_t(n));
+        }
+    }
+    ::close(fd);
+    const size_t body = answer.find("\r\n\r\n");
+    const size_t firstLine = answer.find("\r\n");
+    if (body == std::string::npos || answer.substr(0, firstLine).find(" 200") == std::string::npos) return {};
+    return answer.substr(body + 4);
+}
+
+}  // namespace
+
+int IcecastStation::dropListeners(const std::string& mount) {
+    const std::string list = fetch(port_, "/admin/listclients?mount=" + percentEncode(mount), true, std::chrono::seconds(5));
+    int dropped = 0;
+    // Each listener's number stands in its <ID> element.
+    for (size_t at = list.find("<ID>"); at != std::string::npos; at = list.find("<ID>", at + 1)) {
+        const size_t from = at + 4;
+        const std::string id = list.substr(from, list.find('<', from) - from);
+        if (!fetch(port_, "/admin/killclient?mount=" + percentEncode(mount) + "&id=" + id, true, std::chrono::seconds(5)).empty()) ++dropped;
+    }
+    return dropped;
+}
+
+std::string IcecastStation::listen(const std::string& mount, std::chrono::milliseconds time) const {
+    return fetch(port_, mount, false, time);
 }
 
 bool IcecastStation::setTitle(const std::string& mount, const std::string& title) {

@@ -30,6 +30,10 @@ public:
                    const std::string& contentType, const std::string& name, int kbps);
     // Changes the mount's stream title through the server's admin address.
     bool setTitle(const std::string& mount, const std::string& title);
+    // What a listener of the mount receives in `time` (the body), as it came.
+    std::string listen(const std::string& mount, std::chrono::milliseconds time) const;
+    // Disconnects every listener of the mount through the admin address; how many there were.
+    int dropListeners(const std::string& mount);
 
 private:
     std::string folder_;

@@ -129,16 +129,62 @@ TEST_F(Recorder, AFileThatCannotBeCreatedIsToldOnceAndTriedAgain)
 
 TEST_F(Recorder, APartFileThatCannotBeCreatedIsTriedAgainByTheNextBlock)
 {
-    recorder.start(chosen);
+    // The recording's folder goes away meanwhile (the open file goes on being written).
+    const QString inner = folder.filePath(QStringLiteral("inner"));
+    ASSERT_TRUE(QDir().mkdir(inner));
+    const QString file = inner + QStringLiteral("/rec.mp3");
+    recorder.start(file);
     block("first");
     end();
-    const QString part2 = RadioRecorder::partPath(chosen, 2);
-    ASSERT_TRUE(QDir().mkdir(part2));
+    ASSERT_TRUE(QFile::rename(file, folder.filePath(QStringLiteral("rec.mp3"))));
+    ASSERT_TRUE(QDir().rmdir(inner));
     EXPECT_EQ(block("lost").failures.size(), 1);
-    ASSERT_TRUE(QDir().rmdir(part2));
+    ASSERT_TRUE(QDir().mkdir(inner));
     EXPECT_TRUE(block("second").failures.isEmpty());
-    EXPECT_EQ(contents(chosen), "first");
-    EXPECT_EQ(contents(part2), "second");
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("rec.mp3"))), "first");
+    EXPECT_EQ(contents(RadioRecorder::partPath(file, 2)), "second");
+}
+
+TEST_F(Recorder, APartNeverReplacesWhatIsThereAndTakesTheNextFreeNumber)
+{
+    const struct {
+        const char* taken;  // what lies at 2_ and 3_: f a file, d a folder, l a link to nothing, - nothing
+        int part;
+    } cases[] = {{"f-", 3}, {"ff", 4}, {"fd", 4}, {"l-", 3}, {"--", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("over.mp3"));
+        for (int n : {2, 3}) {
+            const QString path = RadioRecorder::partPath(file, n);
+            switch (c.taken[n - 2]) {
+            case 'f': {
+                QFile earlier(path);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.write("earlier");
+                break;
+            }
+            case 'd': ASSERT_TRUE(QDir().mkdir(path)); break;
+            case 'l': ASSERT_TRUE(QFile::link(here.filePath(QStringLiteral("nowhere")), path)); break;
+            default: break;
+            }
+        }
+        recorder.start(file);
+        block("one");
+        end();
+        EXPECT_TRUE(block("two").failures.isEmpty());
+        EXPECT_EQ(recorder.part(), c.part);
+        EXPECT_EQ(contents(RadioRecorder::partPath(file, c.part)), "two");
+        for (int n : {2, 3}) {
+            if (c.taken[n - 2] == 'f')
+                EXPECT_EQ(contents(RadioRecorder::partPath(file, n)), "earlier") << n;
+        }
+        EXPECT_FALSE(QFile::exists(here.filePath(QStringLiteral("nowhere")))) << "nothing written through a link";
+        end();
+        block("three");
+        EXPECT_EQ(contents(RadioRecorder::partPath(file, c.part + 1)), "three") << "the next part follows";
+        recorder.stop();
+    }
 }
 
 namespace {
