@@ -93,8 +93,8 @@ QList<QByteArray> parts(const QString& path)
 Folder openFolderOf(const QString& base, const QString& relative, bool create, QByteArray& fileName)
 {
     Folder folder;
-    folder.path = "/";
-    folder.descriptor = Descriptor(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folder.path = base.startsWith(QLatin1Char('/')) ? "/" : ".";
+    folder.descriptor = Descriptor(::open(folder.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     folder.outcome = folder.descriptor.get() >= 0 ? Outcome::Done : Outcome::Failed;
     QList<QByteArray> below = parts(relative);
     fileName = below.isEmpty() ? QByteArray() : below.takeLast();
