@@ -1,5 +1,7 @@
 #include "assoc/TavrinoAdmPrinc.h"
 
+#include "assoc/RightsMessage.h"
+
 #include "common/OrvUtil3Assoc.h"
 #include "platform/Dialogs.h"
 #include "platform/FileAssociations.h"
@@ -55,8 +57,8 @@ void Ttavrinoadmx::CreateComponents()
 {
     Label1 = MakeLabel(this, {18, 16, 366, 39},
                        QStringLiteral("É necessário associar o Tavrino aos arquivos de música e playlist para que  "
-                                      "você possa abrir suas músicas com ele apenas clicando nos arquivos nas pastas "
-                                      "do Windows."),
+                                      "você possa abrir suas músicas com ele apenas clicando nos arquivos no "
+                                      "gerenciador de arquivos."),
                        true);
     Label3 = MakeLabel(this, {18, 65, 271, 13}, QStringLiteral("Apenas clique em cada botão para realizar a associação:"),
                        false);
@@ -66,7 +68,7 @@ void Ttavrinoadmx::CreateComponents()
     btCancelaSetup = MakeButton(this, {208, 167, 174, 25}, QStringLiteral("Continuar sem fazer isso"));
     btCancelaSetup->hide();
     labelrodaradm = MakeLabel(this, {18, 172, 358, 13},
-                              QStringLiteral("VOCÊ PRECISA RODAR ESSE PROGRAMA COMO ADMINISTRADOR!"), false);
+                              QStringLiteral("SEM PERMISSÃO PARA GRAVAR NAS PASTAS DA ASSOCIAÇÃO!"), false);
     labelrodaradm->setFont(platform::tahoma(FontPixels, true));
     Label2 = MakeLabel(this, {18, 200, 364, 52},
                        QStringLiteral("Se outro programa desfizer a associação, mude as opções dele para que não "
@@ -89,7 +91,7 @@ void Ttavrinoadmx::CreateComponents()
 void Ttavrinoadmx::FormCreate(const QStringList& arguments)
 {
     PlayerExePath = toolFolder_ + QStringLiteral("/tavrino");
-    labelrodaradm->setVisible(!IsUserAdmin());
+    labelrodaradm->setVisible(!CanWriteAssociations());
     const QString first = arguments.value(0).toUpper();
     const QString second = arguments.value(1).toUpper();
     btCancelaSetup->setVisible(first == QStringLiteral("/SETUP"));
@@ -103,13 +105,13 @@ void Ttavrinoadmx::UseEnglish()
     DoneCaption = QStringLiteral("Done");
     setWindowTitle(QStringLiteral("Tavrino administrative configuration"));
     Label1->setText(QStringLiteral("It is necessary to associate Tavrino to music and playlist files, so you can open "
-                                   "your music with it just by clicking on the files in Windows folders."));
+                                   "your music with it just by clicking on the files in the file manager."));
     Label3->setText(QStringLiteral("Just click on each button to make the association:"));
     platform::growToText(Label3);
     Button1->setText(QStringLiteral("Playlists (.orv3, .orv3r, .pls, .m3u) and skins (.ssk)"));
     Button2->setText(QStringLiteral("Song files (.mp3, .aac, .m4a, .wav, .ogg, .flac and .wma)"));
     btCancelaSetup->setText(QStringLiteral("Don't do this"));
-    labelrodaradm->setText(QStringLiteral("YOU NEED TO RUN THIS PROGRAM AS ADMINISTRATOR!"));
+    labelrodaradm->setText(QStringLiteral("NO PERMISSION TO WRITE IN THE ASSOCIATION FOLDERS!"));
     Label2->setText(QStringLiteral("If another program keeps undoing the association, change that program's options "
                                    "so that it no longer claims these file types. Some widely used media players, for "
                                    "instance, take their associations back every time they start."));
@@ -169,12 +171,13 @@ void Ttavrinoadmx::Pronto()
 
 void Ttavrinoadmx::MostraErroAdm()
 {
-    platform::Dialogs::instance().messageBox(
-        this,
-        QStringLiteral("Você precisa rodar esse programa como administrador! Clique no ícone dele com o botão direito e "
-                       "escolha Executar como administrador. Se essa opção não aparecer, experimente segurar SHIFT "
-                       "enquanto clica com o botão direito do mouse."),
-        QStringLiteral("Somente um administrador pode executar essa ação"), platform::MB_ICONERROR);
+    QStringList ownTypes;
+    for (std::span<const FileTypeRow> rows : {std::span<const FileTypeRow>(PlaylistRows), std::span<const FileTypeRow>(MusicRows)})
+        for (const FileTypeRow& row : rows)
+            if (IsOwnType(QString::fromUtf8(row.extension)))
+                ownTypes << MimeTypesFor(QString::fromUtf8(row.extension), QString::fromUtf8(row.progId));
+    const RightsMessage message = rightsMessage(english_, IsUserAdmin(), LinkedTargets(ownTypes));
+    platform::Dialogs::instance().messageBox(this, message.text, message.title, platform::MB_ICONERROR);
 }
 
 void Ttavrinoadmx::MostraErroCaminho()
@@ -199,7 +202,7 @@ void Ttavrinoadmx::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;  // the window coming back from being minimised is no new showing
     // Once the window is on the screen, so the box has it as its owner.
-    if (!IsUserAdmin())
+    if (!CanWriteAssociations())
         QMetaObject::invokeMethod(this, &Ttavrinoadmx::MostraErroAdm, Qt::QueuedConnection);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The association tool's window: two buttons that associate the player with its playlist and
-// skin files and with music files, a warning when the tool lacks the rights to do so, and in setup
-// mode a button that ends the tool.
+// skin files and with music files (for the user who runs it, or for every user when root does), a
+// warning when the tool may not write there, and in setup mode a button that ends the tool.
 
 #include "assoc/FileTypeRows.h"
 
@@ -35,6 +35,7 @@ public:
     void Button2Click();
     void btCancelaSetupClick();
     void Pronto();
+    // The association could not be written: why, and how else to make it.
     void MostraErroAdm();
     // The player sits where the desktop cannot start it, so no association would work.
     void MostraErroCaminho();

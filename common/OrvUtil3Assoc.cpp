@@ -117,6 +117,24 @@ bool WriteRegistryValue(const QString& root, const QString& keyFile, const QStri
 
 void NotifyAssociationsChanged() { assoc::runChangeNotice(assoc::Prefixes::fromEnvironment()); }
 
+bool CanWriteAssociations() { return assoc::prefixesWritable(assoc::Prefixes::fromEnvironment()); }
+
+QStringList LinkedTargets(const QStringList& ownTypes)
+{
+    const assoc::Prefixes prefixes = assoc::Prefixes::fromEnvironment();
+    QStringList targets{prefixes.data + QLatin1Char('/') + QLatin1String(DesktopEntryFile), prefixes.package(),
+                        prefixes.mimeappsList()};
+    for (const QString& type : ownTypes)
+        targets << prefixes.mimeIcons() + QLatin1Char('/') + IconNameOf(type) + QStringLiteral(".png");
+    QStringList links;
+    for (const QString& target : targets) {
+        const QString link = assoc::linkAt(target);
+        if (!link.isEmpty() && !links.contains(link))
+            links << link;
+    }
+    return links;
+}
+
 bool IsUserInLocalGroup(quint32 rid)
 {
     switch (rid) {

@@ -2,7 +2,8 @@
 // The association tool's shared routines: one file type registered for the player, the notice
 // that associations changed, and the rights test. On this desktop a file type is a MIME type, its
 // open command lives in the player's desktop entry, and the default application for the type in
-// the system-wide mimeapps.list (see platform/FileAssociations.h for where they are written).
+// mimeapps.list: for every user when root runs the tool, else for the user who runs it (see
+// platform/FileAssociations.h for where they are written).
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,12 @@ bool WriteRegistryValue(const QString& root, const QString& keyFile, const QStri
 
 // Rebuilds the desktop's MIME and application databases.
 void NotifyAssociationsChanged();
+
+// Whether this run may write the association's folders: a user's own, or root's for every user.
+bool CanWriteAssociations();
+// The association's files that root refuses to write because a symbolic link stands at them or on
+// the way to them (the link's own path, each once), for the player's own types `ownTypes` too.
+QStringList LinkedTargets(const QStringList& ownTypes);
 
 // Answers for the effective user: the administrators' group is root alone; every user is in the
 // users' group; no other group is known here.

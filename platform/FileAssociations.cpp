@@ -2,6 +2,7 @@
 
 #include "platform/FileNameCodec.h"
 #include "platform/KeyFile.h"
+#include "platform/NoFollowFiles.h"
 #include "platform/TextFile.h"
 
 #include <QDate>
@@ -21,21 +22,59 @@
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform::FileAssociations {
 
 namespace {
 
-constexpr char PackageFile[] = "/packages/tavrino.xml";
-constexpr char IconFolder[] = "/icons/hicolor/48x48/mimetypes/";
 constexpr char MimeInfoNamespace[] = "http://www.freedesktop.org/standards/shared-mime-info";
 constexpr int ToolWaitMs = 30000;
 
-QString envOr(const char* name, const char* fallback)
+// An XDG base folder: the variable's value when it is an absolute path, else the default.
+QString baseFolder(const QString& value, const QString& fallback)
 {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+    return QDir::cleanPath(!value.isEmpty() && QDir::isAbsolutePath(value) ? value : fallback);
+}
+
+// Where a target is reached from: its prefix, trusted as it is named, and the part below it.
+struct Target {
+    QString base;
+    QString relative;
+};
+
+Target targetOf(const QString& path)
+{
+    const Prefixes prefixes = Prefixes::fromEnvironment();
+    for (const QString& prefix : {prefixes.data, prefixes.config})
+        if (path.startsWith(prefix + QLatin1Char('/')))
+            return {prefix, path.mid(prefix.size() + 1)};
+    const QFileInfo file(path);
+    return {file.path(), file.fileName()};
+}
+
+enum class Found { Bytes, Missing, Unreadable };
+struct Stored {
+    Found found = Found::Unreadable;
+    QByteArray bytes;
+};
+
+Stored readStored(const QString& path)
+{
+    if (followsLinks()) {
+        if (!QFileInfo::exists(path))
+            return {Found::Missing, {}};
+        std::optional<QByteArray> bytes = TextFile::readAll(path);
+        return bytes ? Stored{Found::Bytes, std::move(*bytes)} : Stored{};
+    }
+    const Target target = targetOf(path);
+    NoFollowFiles::ReadResult read = NoFollowFiles::read(target.base, target.relative, TextFile::MaxStoredTextBytes);
+    switch (read.outcome) {
+    case NoFollowFiles::Outcome::Done: return {Found::Bytes, std::move(read.bytes)};
+    case NoFollowFiles::Outcome::Missing: return {Found::Missing, {}};
+    default: return {};
+    }
 }
 
 QString hexBytes(const unsigned char (&bytes)[8])
@@ -104,12 +143,12 @@ std::optional<bool> asBoolean(const QVariant& value)
 std::optional<std::vector<DeclaredType>> readPackage(const QString& path)
 {
     std::vector<DeclaredType> types;
-    if (!QFileInfo::exists(path))
+    const Stored stored = readStored(path);
+    if (stored.found == Found::Missing)
         return types;
-    const std::optional<QByteArray> bytes = TextFile::readAll(path);
-    if (!bytes)
+    if (stored.found == Found::Unreadable)
         return std::nullopt;
-    QXmlStreamReader xml(*bytes);
+    QXmlStreamReader xml(stored.bytes);
     if (xml.readNextStartElement() && xml.name() == QLatin1String("mime-info")) {
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("mime-type")) {
@@ -175,20 +214,20 @@ QByteArray packageBytes(const std::vector<DeclaredType>& types)
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && TextFile::replace(path, bytes);
+    if (followsLinks())
+        return QDir().mkpath(QFileInfo(path).absolutePath()) && TextFile::replace(path, bytes);
+    const Target target = targetOf(path);
+    return NoFollowFiles::replace(target.base, target.relative, bytes) == NoFollowFiles::Outcome::Done;
 }
 
 // Reads the key file (none yet: an empty one), lets `edit` change it and writes it whole. False,
 // with the file unchanged, when it cannot be read or written.
 bool editKeyFile(const QString& path, const std::function<void(KeyFile&)>& edit)
 {
-    KeyFile file;
-    if (QFileInfo::exists(path)) {
-        const std::optional<QByteArray> bytes = TextFile::readAll(path);
-        if (!bytes)
-            return false;  // writing it now would lose what could not be read
-        file = KeyFile(*bytes);
-    }
+    const Stored stored = readStored(path);
+    if (stored.found == Found::Unreadable)
+        return false;  // writing it now would lose what could not be read
+    KeyFile file(stored.bytes);
     edit(file);
     return writeWhole(path, file.toBytes());
 }
@@ -218,9 +257,43 @@ void runTool(const QString& tool, const QStringList& arguments)
 
 }  // namespace
 
+Prefixes Prefixes::choose(const PrefixSources& sources)
+{
+    const QString data = sources.root ? QStringLiteral("/usr/local/share")
+                                      : baseFolder(sources.dataHome, sources.home + QStringLiteral("/.local/share"));
+    const QString config = sources.root ? QStringLiteral("/etc/xdg")
+                                        : baseFolder(sources.configHome, sources.home + QStringLiteral("/.config"));
+    return {sources.dataOverride.isEmpty() ? data : QDir::cleanPath(sources.dataOverride),
+            sources.configOverride.isEmpty() ? config : QDir::cleanPath(sources.configOverride)};
+}
+
 Prefixes Prefixes::fromEnvironment()
 {
-    return {envOr(DataPrefixVariable, "/usr/local/share"), envOr(ConfigPrefixVariable, "/etc/xdg")};
+    return choose({effectiveUserIsRoot(), qEnvironmentVariable(DataPrefixVariable),
+                   qEnvironmentVariable(ConfigPrefixVariable), qEnvironmentVariable("XDG_DATA_HOME"),
+                   qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()});
+}
+
+bool followsLinks() { return !effectiveUserIsRoot(); }
+
+QString linkAt(const QString& path)
+{
+    if (followsLinks())
+        return {};
+    const Target target = targetOf(path);
+    return NoFollowFiles::firstLink(target.base, target.relative);
+}
+
+bool prefixesWritable(const Prefixes& prefixes)
+{
+    for (const QString& prefix : {prefixes.data, prefixes.config}) {
+        QString folder = prefix;
+        while (!QFileInfo::exists(folder) && folder != QStringLiteral("/"))
+            folder = QFileInfo(folder).path();
+        if (::faccessat(AT_FDCWD, encodeFileName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+            return false;
+    }
+    return true;
 }
 
 ValueText valueText(const QVariant& value, quint8 kind)
@@ -273,10 +346,10 @@ bool writeValue(const QString& path, const QString& group, const QString& key, c
 
 std::optional<QString> readValue(const QString& path, const QString& group, const QString& key)
 {
-    const std::optional<QByteArray> bytes = TextFile::readAll(path);
-    if (!bytes)
+    const Stored stored = readStored(path);
+    if (stored.found != Found::Bytes)
         return std::nullopt;
-    const std::optional<QByteArray> raw = KeyFile(*bytes).value(group, key);
+    const std::optional<QByteArray> raw = KeyFile(stored.bytes).value(group, key);
     if (!raw)
         return std::nullopt;
     return KeyFile::unescape(QString::fromUtf8(*raw));
@@ -338,7 +411,7 @@ bool desktopCanStart(const QString& programPath)
 
 bool declareMimeType(const Prefixes& prefixes, const DeclaredType& declared)
 {
-    const QString path = prefixes.mime() + QLatin1String(PackageFile);
+    const QString path = prefixes.package();
     std::optional<std::vector<DeclaredType>> types = readPackage(path);
     if (!types)
         return false;
@@ -359,7 +432,7 @@ bool installMimeIcon(const Prefixes& prefixes, const QString& pictureFile, const
     if (!picture)
         return true;
     const QString suffix = QFileInfo(pictureFile).suffix().toLower();
-    return writeWhole(prefixes.data + QLatin1String(IconFolder) + iconName + QLatin1Char('.') + suffix, *picture);
+    return writeWhole(prefixes.mimeIcons() + QLatin1Char('/') + iconName + QLatin1Char('.') + suffix, *picture);
 }
 
 void runChangeNotice(const Prefixes& prefixes)

@@ -3,7 +3,7 @@
 // mimeapps.list), the MIME package of the player's own file types, their icons, and the change
 // notice that rebuilds the MIME and desktop databases. Every file is written whole (a new file
 // renamed over the old one), so a failure never leaves half a file, and lines that belong to other
-// programs are kept.
+// programs are kept. Files are read and written as followsLinks() below says.
 
 #include <QString>
 #include <QVariant>
@@ -13,18 +13,48 @@
 namespace platform::FileAssociations {
 
 // Environment variables that move the targets, so tests write into temporary folders.
-inline constexpr char DataPrefixVariable[] = "TAVRINO_ASSOC_DATA_DIR";      // default /usr/local/share
-inline constexpr char ConfigPrefixVariable[] = "TAVRINO_ASSOC_CONFIG_DIR";  // default /etc/xdg
+inline constexpr char DataPrefixVariable[] = "TAVRINO_ASSOC_DATA_DIR";
+inline constexpr char ConfigPrefixVariable[] = "TAVRINO_ASSOC_CONFIG_DIR";
 
+// What the targets are chosen from.
+struct PrefixSources {
+    bool root = false;       // the effective user is root
+    QString dataOverride;    // the two variables above
+    QString configOverride;
+    QString dataHome;        // $XDG_DATA_HOME
+    QString configHome;      // $XDG_CONFIG_HOME
+    QString home;            // the user's home folder
+};
+
+// Run by root, the associations are written for every user (/usr/local/share, /etc/xdg); run by
+// anyone else, for that user alone ($XDG_DATA_HOME and $XDG_CONFIG_HOME, or their defaults
+// ~/.local/share and ~/.config). The variables above move either.
 struct Prefixes {
     QString data;    // desktop entries, MIME packages, icons
-    QString config;  // the system-wide mimeapps.list
+    QString config;  // mimeapps.list
 
+    static Prefixes choose(const PrefixSources& sources);
     static Prefixes fromEnvironment();
     QString applications() const { return data + QStringLiteral("/applications"); }
     QString mime() const { return data + QStringLiteral("/mime"); }
     QString mimeappsList() const { return config + QStringLiteral("/mimeapps.list"); }
+    QString package() const { return mime() + QStringLiteral("/packages/tavrino.xml"); }
+    // The pictures of the MIME types' icons, as "<icon name>.png" in it.
+    QString mimeIcons() const { return data + QStringLiteral("/icons/hicolor/48x48/mimetypes"); }
 };
+
+// Whether files of the association are reached through symbolic links. Root writes folders that
+// other users may be able to write in, so below a prefix it follows none: a link at a target is
+// refused, never written through. A user's own files may be links of theirs (a dotfile manager's),
+// followed as their other programs follow them.
+bool followsLinks();
+
+// The first symbolic link on the way to the target file at `path` (see followsLinks), or empty.
+QString linkAt(const QString& path);
+
+// Whether the effective user may create or replace files in both prefixes (each one, or its
+// nearest existing parent, can be written in).
+bool prefixesWritable(const Prefixes& prefixes);
 
 // Kinds of values the writer knows, and how each is stored as key-file text.
 enum ValueKind : quint8 {

@@ -4,14 +4,21 @@ namespace platform {
 
 namespace {
 
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 bool isHeader(const QByteArray& line) { return line.startsWith('['); }
 
 QByteArray headerOf(const QString& group) { return '[' + group.toUtf8() + ']'; }
 
 }  // namespace
 
-KeyFile::KeyFile(const QByteArray& bytes)
+KeyFile::KeyFile(const QByteArray& whole)
 {
+    // Some editors begin a UTF-8 file with a byte order mark: it is no part of the first line.
+    const bool marked = whole.startsWith(ByteOrderMark);
+    if (marked)
+        byteOrderMark_ = ByteOrderMark;
+    const QByteArray bytes = marked ? whole.sliced(byteOrderMark_.size()) : whole;
     if (bytes.isEmpty())
         return;
     lines_ = bytes.split('\n');
@@ -119,7 +126,7 @@ void KeyFile::editValue(const QString& group, const QString& key, const ValueEdi
 
 QByteArray KeyFile::toBytes() const
 {
-    QByteArray bytes = lines_.join('\n');
+    QByteArray bytes = byteOrderMark_ + lines_.join('\n');
     if (!lines_.isEmpty() && lastLineEnded_)
         bytes += '\n';
     return bytes;

@@ -2,7 +2,7 @@
 // A freedesktop key file (desktop entries, mimeapps.list): "[Group]" headers and "Key=value"
 // lines, matched exactly as written. The file is held as its own bytes: changing a value keeps
 // every other line (other groups, other keys, comments, text that is not UTF-8, CR LF line ends,
-// a last line without its line end) byte for byte, so files shared with other programs lose
+// a last line without its line end, a leading byte order mark) byte for byte, so files shared with other programs lose
 // nothing.
 
 #include <QByteArray>
@@ -18,7 +18,7 @@ class KeyFile {
 public:
     // An empty file, or the lines of `bytes`.
     KeyFile() = default;
-    explicit KeyFile(const QByteArray& bytes);
+    explicit KeyFile(const QByteArray& whole);
 
     // The raw text after "=", or nothing when the group or key is missing. Where the group is
     // repeated, the last one that holds the key answers, as the desktop's readers merge them.
@@ -49,6 +49,7 @@ private:
 
     // Each line without its "\n"; a CR of a CR LF end stays part of the line.
     QList<QByteArray> lines_;
+    QByteArray byteOrderMark_;       // as the file began, or empty
     bool crLf_ = false;              // the file's line ends are CR LF
     bool lastLineEnded_ = true;      // the last line has its "\n"
 };

@@ -28,20 +28,6 @@ struct Descriptor {
     }
 };
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 // The file a write to `path` replaces: a symbolic link's target, else the path itself.
 QByteArray replacedFile(const QByteArray& path)
 {
@@ -124,8 +110,15 @@ std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes)
 {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, possibly for ever.
     Descriptor file{::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0)
+        return std::nullopt;
+    return readOpen(file.fd, maxBytes);
+}
+
+std::optional<QByteArray> readOpen(int fd, qsizetype maxBytes)
+{
     struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     const bool bounded = maxBytes >= 0;
     if (bounded && info.st_size > maxBytes)
@@ -134,7 +127,7 @@ std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes)
     bytes.reserve(qsizetype(info.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -145,6 +138,20 @@ std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes)
         if (bounded && bytes.size() > maxBytes)  // it grew while being read
             return std::nullopt;
     }
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 std::optional<QByteArray> readText(const QString& path)

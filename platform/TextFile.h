@@ -16,6 +16,12 @@ namespace platform::TextFile {
 // than `maxBytes`, when one is given, counts as unreadable too.
 std::optional<QByteArray> readAll(const QString& path, qsizetype maxBytes = -1);
 
+// As readAll, from a file already open for reading (its position onwards).
+std::optional<QByteArray> readOpen(int fd, qsizetype maxBytes = -1);
+
+// Writes all the bytes to the open file; false on a failed write.
+bool writeAll(int fd, const QByteArray& bytes);
+
 // The largest list or settings file read, saved by the player or opened as a playlist: several
 // million entries. Anything larger is no list (a disk image or a sparse file in its place); read
 // whole, it would take the memory of the machine or end the process.

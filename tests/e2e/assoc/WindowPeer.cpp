@@ -1,6 +1,7 @@
 // The tool's window run as a separate program (a test may run it as another user), its dialogs
 // answered by script. It prints what the user would see: the warning label, each message box,
 // the outcome of pressing the music button and then the playlist button, and a second showing.
+// The tool's folder is the peer's own.
 #include "assoc/TavrinoAdmPrinc.h"
 #include "platform/FileKind.h"
 
@@ -21,10 +22,14 @@ void Print(const QString& line)
     std::fflush(stdout);
 }
 
+// Each box as its title, then its text on one line.
 void PrintBoxes(const ScriptedDialogs& dialogs, size_t from)
 {
-    for (size_t i = from; i < dialogs.asked.size(); ++i)
+    for (size_t i = from; i < dialogs.asked.size(); ++i) {
         Print(QStringLiteral("BOX ") + dialogs.asked[i].caption);
+        QString text = dialogs.asked[i].text;
+        Print(QStringLiteral("TEXT ") + text.replace(QLatin1Char('\n'), QLatin1Char('|')));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The tool run by a user without rights on the system folders: the warning label, the error box
-// when the window first shows, an error box for each refused button, nothing written, and other
-// programs' defaults untouched.
+// The tool run by a user without rights on the folders it is pointed at: the warning label, the
+// error box when the window first shows, an error box for each refused button, nothing written,
+// and other programs' defaults untouched.
 #include "platform/FileAssociations.h"
 
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -20,7 +21,7 @@ namespace fa = platform::FileAssociations;
 namespace {
 
 constexpr char Nobody[] = "65534";
-const QString ErrorBox = QStringLiteral("BOX Somente um administrador pode executar essa ação");
+const QString ErrorBox = QStringLiteral("BOX No permission to write the association");
 
 const QByteArray OthersMimeapps = "[Default Applications]\n"
                                   "text/plain=editor.desktop;\n"
@@ -62,11 +63,18 @@ TEST(WithoutRights, TheToolWarnsRefusesEachButtonAndLeavesEverythingAsItWas)
                                            QStringLiteral("--clear-groups"), QStringLiteral("--"), peer,
                                            QStringLiteral("/SETUP"), QStringLiteral("en")});
     ASSERT_TRUE(tool.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
+    // A user is told of the association of their own, and of sudo for every user's.
+    const QStringList texts = lines.filter(QRegularExpression(QStringLiteral("^TEXT ")));
+    ASSERT_FALSE(texts.isEmpty());
+    for (const QString& text : texts)
+        EXPECT_TRUE(text.contains(QStringLiteral("for you alone")) && text.contains(QStringLiteral("run it with sudo")))
+            << text.toStdString();
+    lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("TEXT ")); });
     EXPECT_EQ(lines, (QStringList{
-                         QStringLiteral("LABEL 1 YOU NEED TO RUN THIS PROGRAM AS ADMINISTRATOR!"),
+                         QStringLiteral("LABEL 1 NO PERMISSION TO WRITE IN THE ASSOCIATION FOLDERS!"),
                          ErrorBox,  // once, when the window first shows
                          QStringLiteral("SHOWN"),
                          QStringLiteral("MUSIC 0"),

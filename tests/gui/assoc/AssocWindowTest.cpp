@@ -1,5 +1,6 @@
 // The association tool's window: its command line, the rows each button writes, the done state,
 // a row that fails partway, and the setup button.
+#include "assoc/RightsMessage.h"
 #include "assoc/TavrinoAdmPrinc.h"
 #include "common/OrvUtil3Assoc.h"
 #include "platform/FileAssociations.h"
@@ -23,7 +24,7 @@ namespace fa = platform::FileAssociations;
 
 namespace {
 
-constexpr char ErrorTitle[] = "Somente um administrador pode executar essa ação";
+constexpr char ErrorTitle[] = "Sem permissão para gravar a associação";
 
 class AssocWindow : public ::testing::Test {
 protected:
@@ -75,7 +76,7 @@ TEST_F(AssocWindow, TheCommandLineChoosesTheLanguageAndSetupMode)
             EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavrino administrative configuration")) << label;
             EXPECT_EQ(window.Button2->text(), QStringLiteral("Song files (.mp3, .aac, .m4a, .wav, .ogg, .flac and .wma)"));
             EXPECT_EQ(window.btCancelaSetup->text(), QStringLiteral("Don't do this"));
-            EXPECT_EQ(window.labelrodaradm->text(), QStringLiteral("YOU NEED TO RUN THIS PROGRAM AS ADMINISTRATOR!"));
+            EXPECT_EQ(window.labelrodaradm->text(), QStringLiteral("NO PERMISSION TO WRITE IN THE ASSOCIATION FOLDERS!"));
             EXPECT_EQ(window.DoneCaption, QStringLiteral("Done"));
         } else {
             EXPECT_EQ(window.windowTitle(), QStringLiteral("Configuração administrativa do Orv Tavrino")) << label;
@@ -110,6 +111,66 @@ TEST_F(AssocWindow, TheLineAboveTheButtonsShowsItsWholeTextInBothLanguages)
         EXPECT_LE(label->sizeHint().height(), label->height());
         EXPECT_TRUE(window.rect().contains(label->geometry()));
         EXPECT_FALSE(label->geometry().intersects(window.Button1->geometry()));
+    }
+}
+
+TEST_F(AssocWindow, TheTextsSpeakOfThisDesktopInTheWindowsLanguageAndFitTheirPlaces)
+{
+    const struct {
+        QStringList arguments;
+        const char* fileManager;
+        const char* title;
+    } cases[] = {
+        {{}, "gerenciador de arquivos", "Sem permissão para gravar a associação"},
+        {{"en"}, "file manager", "No permission to write the association"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        dialogs->asked.clear();
+        auto window = Recording(c.arguments);
+        EXPECT_TRUE(window->Label1->text().contains(QString::fromUtf8(c.fileManager)));
+        EXPECT_LE(window->Label1->heightForWidth(window->Label1->width()), window->Label1->height());
+        EXPECT_LE(window->labelrodaradm->sizeHint().width(), window->labelrodaradm->width());
+        window->MostraErroAdm();
+        ASSERT_EQ(dialogs->count(ScriptedDialogs::Asked::Kind::MessageBox), 1u);
+        const ScriptedDialogs::Asked& box = dialogs->asked.front();
+        EXPECT_EQ(box.caption, QString::fromUtf8(c.title));
+        for (const QString& text :
+             {window->Label1->text(), window->Label2->text(), window->labelrodaradm->text(), box.text, box.caption})
+            for (const char* windowsWord :
+                 {"Windows", "Executar como", "SHIFT", "UAC", "ADMINISTRA", "dministrador", "dministrator"})
+                EXPECT_FALSE(text.contains(QString::fromUtf8(windowsWord))) << text.toStdString();
+    }
+}
+
+TEST(RightsBox, AUserIsToldOfSudoForEveryUserRootOfRunningAsTheUserAndRefusedLinksAreNamed)
+{
+    const QStringList links{QStringLiteral("/etc/xdg/mimeapps.list"), QStringLiteral("/usr/local/share/applications")};
+    const struct {
+        bool english;
+        bool root;
+        QStringList links;
+        const char* title;
+        const char* advice;     // what the box advises
+        const char* notAdvice;  // what it must not
+    } cases[] = {
+        {false, false, {}, "Sem permissão para gravar a associação", "rode-o com sudo", "sem sudo."},
+        {true, false, {}, "No permission to write the association", "run it with sudo", "without sudo."},
+        {false, true, {}, "Sem permissão para gravar a associação", "rode o programa como esse usuário, sem sudo",
+         "rode-o com sudo"},
+        {true, true, {}, "No permission to write the association", "run the program as that user, without sudo",
+         "run it with sudo"},
+        {false, true, links, "Sem permissão para gravar a associação", "link simbólico", "symbolic link"},
+        {true, true, links, "No permission to write the association", "symbolic link", "link simbólico"},
+    };
+    for (const auto& c : cases) {
+        const RightsMessage message = rightsMessage(c.english, c.root, c.links);
+        const std::string label = std::to_string(c.english) + std::to_string(c.root) + std::to_string(c.links.size());
+        EXPECT_EQ(message.title, QString::fromUtf8(c.title)) << label;
+        EXPECT_TRUE(message.text.contains(QString::fromUtf8(c.advice))) << label << message.text.toStdString();
+        EXPECT_FALSE(message.text.contains(QString::fromUtf8(c.notAdvice))) << label << message.text.toStdString();
+        for (const QString& link : links)
+            EXPECT_EQ(message.text.contains(link), !c.links.isEmpty()) << label;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fa = platform::FileAssociations;
@@ -150,6 +152,9 @@ TEST_F(Prefixes, ADefaultWrittenForTheFlacRowKeepsEveryOtherLineByteForByte)
          "[Default Applications]\ntext/plain=editor.desktop;\n\n[Added Associations]\nvideo/mp4=v.desktop;",
          "[Default Applications]\ntext/plain=editor.desktop;\naudio/flac=tavrino.desktop;\n\n"
          "[Added Associations]\nvideo/mp4=v.desktop;"},
+        {"a byte order mark before the defaults group",
+         "\xEF\xBB\xBF[Default Applications]\naudio/mpeg=vlc.desktop;\n",
+         "\xEF\xBB\xBF[Default Applications]\naudio/mpeg=vlc.desktop;\naudio/flac=tavrino.desktop;\n"},
         {"another program's name in the list",
          "[Default Applications]\naudio/flac=caf\xff\xe9.desktop; \xe9t\xe9.desktop\n",
          "[Default Applications]\naudio/flac=tavrino.desktop;caf\xff\xe9.desktop;\xe9t\xe9.desktop;\n"},
@@ -330,6 +335,151 @@ TEST_F(Prefixes, TheNoticeRebuildsTheMimeAndDesktopDatabases)
     EXPECT_TRUE(ReadBytes(data + QStringLiteral("/mime/globs2")).contains("application/x-orv3skin:*.ssk"));
     EXPECT_TRUE(ReadBytes(data + QStringLiteral("/applications/mimeinfo.cache"))
                     .contains("application/x-orv3skin=tavrino.desktop;"));
+}
+
+TEST(Targets, RootWritesForEveryUserAnyoneElseForThemselvesAndTheVariablesMoveEither)
+{
+    const struct {
+        const char* name;
+        fa::PrefixSources sources;
+        const char* data;
+        const char* config;
+    } cases[] = {
+        {"root", {true, "", "", "/home/u/.data", "/home/u/.cfg", "/root"}, "/usr/local/share", "/etc/xdg"},
+        {"a user", {false, "", "", "/home/u/.data", "/home/u/.cfg", "/home/u"}, "/home/u/.data", "/home/u/.cfg"},
+        {"a user without the XDG variables", {false, "", "", "", "", "/home/u"}, "/home/u/.local/share", "/home/u/.config"},
+        {"relative XDG variables are ignored", {false, "", "", "data", "cfg/", "/home/u"}, "/home/u/.local/share",
+         "/home/u/.config"},
+        {"the variables move a user's", {false, "/t/share/", "/t/xdg", "/home/u/.data", "", "/home/u"}, "/t/share", "/t/xdg"},
+        {"the variables move root's", {true, "/t/share", "/t/xdg", "", "", "/root"}, "/t/share", "/t/xdg"},
+        {"one variable moves one", {true, "", "/t/xdg", "", "", "/root"}, "/usr/local/share", "/t/xdg"},
+    };
+    for (const auto& c : cases) {
+        const fa::Prefixes chosen = fa::Prefixes::choose(c.sources);
+        EXPECT_EQ(chosen.data, QString::fromUtf8(c.data)) << c.name;
+        EXPECT_EQ(chosen.config, QString::fromUtf8(c.config)) << c.name;
+    }
+}
+
+namespace {
+
+// A file of another user's, readable by that user alone, that root must never change.
+struct Victim {
+    QString path;
+    QByteArray bytes;
+    struct stat before {};
+
+    Victim(const QString& at, const QByteArray& content) : path(at), bytes(content)
+    {
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        ::lstat(QFile::encodeName(path).constData(), &before);
+    }
+    void ExpectUntouched(const char* name) const
+    {
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0) << name;
+        EXPECT_EQ(ReadBytes(path), bytes) << name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << name;
+        EXPECT_EQ(after.st_uid, 65534u) << name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << name;
+    }
+};
+
+bool IsLinkTo(const QString& link, const QString& target)
+{
+    return QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == target;
+}
+
+}  // namespace
+
+TEST_F(Prefixes, RootNeitherWritesNorReadsThroughALinkAtATargetOrOnTheWayToIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the rule is root's";
+    const QString elsewhere = dir_.path() + QStringLiteral("/elsewhere");
+    const QString secret = elsewhere + QStringLiteral("/secret");
+    const QString icon = QStringLiteral("/48x48/mimetypes/application-x-orv3playlist.png");
+    const struct {
+        const char* name;
+        QString link;    // planted, pointing at `target`
+        QString target;  // the other user's file, or a folder holding it
+        QString victim;  // the other user's file
+    } cases[] = {
+        {"mimeapps.list", Mimeapps(), secret, secret},
+        {"the desktop entry", DesktopEntry(), secret, secret},
+        {"the MIME package", Package(), secret, secret},
+        {"an icon", data + QStringLiteral("/icons/hicolor") + icon, secret, secret},
+        {"the applications folder", data + QStringLiteral("/applications"), elsewhere,
+         elsewhere + QStringLiteral("/tavrino.desktop")},
+        {"the packages folder", data + QStringLiteral("/mime/packages"), elsewhere,
+         elsewhere + QStringLiteral("/tavrino.xml")},
+        {"the icon theme's folder", data + QStringLiteral("/icons/hicolor"), elsewhere, elsewhere + icon},
+    };
+    for (const auto& c : cases) {
+        QDir(data).removeRecursively();
+        QDir(config).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        const Victim victim(c.victim, "[Default Applications]\naudio/flac=secret.desktop;\nprivate=words\n");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.link).path()));
+        ASSERT_TRUE(QFile::link(c.target, c.link)) << c.name;
+
+        EXPECT_FALSE(RegisterFileType(QStringLiteral(".orv3"), QStringLiteral("Orv3Playlist"),
+                                      QStringLiteral("Tavrino Playlist"), QStringLiteral("/t/tavrino %f"),
+                                      Picture("picture"), false))
+            << c.name;
+        victim.ExpectUntouched(c.name);
+        EXPECT_TRUE(IsLinkTo(c.link, c.target)) << c.name << ": the link stays as it was";
+        EXPECT_EQ(LinkedTargets({QStringLiteral("application/x-orv3playlist")}), QStringList{c.link}) << c.name;
+        // Nothing root wrote holds what only the other user could read.
+        QDirIterator written(dir_.path(), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (written.hasNext()) {
+            const QString file = written.next();
+            if (file != victim.path) {
+                EXPECT_FALSE(ReadBytes(file).contains("private=words")) << c.name << ": " << file.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Prefixes, RootKeepsAnExistingFilesOwnerAndModeAndMakesNewOnesEveryUserCanRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_TRUE(WriteBytes(Mimeapps(), OthersMimeapps));
+    const QByteArray mimeapps = QFile::encodeName(Mimeapps());
+    ASSERT_EQ(::chown(mimeapps.constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(mimeapps.constData(), 0640), 0);
+    struct stat before {};
+    ::stat(mimeapps.constData(), &before);
+
+    const mode_t umask = ::umask(077);  // root's own, which must not reach the shared files
+    const bool registered = RegisterFileType(QStringLiteral(".orv3"), QStringLiteral("Orv3Playlist"),
+                                             QStringLiteral("Tavrino Playlist"), QStringLiteral("/t/tavrino %f"),
+                                             Picture("picture"), false);
+    ::umask(umask);
+    ASSERT_TRUE(registered);
+
+    struct stat after {};
+    ::stat(mimeapps.constData(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a new file renamed over it";
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_TRUE(ReadBytes(Mimeapps()).contains("application/x-orv3playlist=tavrino.desktop;\n"));
+
+    for (const QString& made : {DesktopEntry(), Package(),
+                                data + QStringLiteral("/icons/hicolor/48x48/mimetypes/application-x-orv3playlist.png")}) {
+        struct stat file {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &file), 0) << made.toStdString();
+        EXPECT_EQ(file.st_uid, 0u) << made.toStdString();
+        EXPECT_EQ(file.st_mode & 07777, 0644u) << made.toStdString();
+        struct stat folder {};
+        ::stat(QFile::encodeName(QFileInfo(made).path()).constData(), &folder);
+        EXPECT_EQ(folder.st_mode & 07777, 0755u) << made.toStdString();
+    }
+    EXPECT_TRUE(QDir(QFileInfo(DesktopEntry()).path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files).isEmpty());
 }
 
 TEST(Rights, TheAdministratorIsTheEffectiveRootUser)
