@@ -64,7 +64,7 @@ void Tfrorv3::CarregaConfig()
 
     lists().CarregaListaSalva(lista, lists().ArquivoPlaylist());
 
-    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura()))
+    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura(), Search::MaxSuggestions))
         search().setSuggestions(*sugestoes);
 
     if (listaRadios->Count() == 0)
