@@ -32,6 +32,8 @@ constexpr int AcceptsPerTurn = 16;
 // How soon accepting is tried again when no connection could be taken, and a failed listener reopened.
 constexpr int FullRetryMs = 200;
 constexpr int ReopenRetryMs = 1000;
+// Names tried after the first one when it is taken by an entry that cannot be removed.
+constexpr int AlternativeNames = 2;
 
 void putLE32(uint8_t* p, uint32_t v)
 {
@@ -142,6 +144,23 @@ std::string handOverSocketPath(const std::string& programPath)
     return folder + name;
 }
 
+std::vector<std::string> handOverSocketNames(const std::string& socketPath)
+{
+    std::vector<std::string> names{socketPath};
+    for (int i = 1; i <= AlternativeNames; ++i)
+        names.push_back(socketPath + "." + std::to_string(i));
+    return names;
+}
+
+EntryAtName entryAtName(bool exists, unsigned mode, unsigned owner, unsigned us)
+{
+    if (!exists)
+        return EntryAtName::Free;
+    if (owner != us)
+        return EntryAtName::NextName;
+    return S_ISDIR(mode) ? EntryAtName::RemoveFolder : EntryAtName::Replace;
+}
+
 const char* describe(HandOverResult result)
 {
     switch (result) {
@@ -157,10 +176,11 @@ const char* describe(HandOverResult result)
     return "unknown";
 }
 
-HandOverResult sendHandOver(const std::string& socketPath, HandOverKind kind, uint32_t tag,
-                            const std::vector<uint8_t>& block, uint32_t& reply, Clock::time_point deadline)
+namespace {
+
+HandOverResult sendHandOverAt(const std::string& socketPath, const uint8_t (&header)[HeaderSize],
+                              const std::vector<uint8_t>& block, uint32_t& reply, Clock::time_point deadline)
 {
-    reply = 0;
     sockaddr_un addr{};
     if (socketPath.empty() || socketPath.size() >= sizeof addr.sun_path)
         return HandOverResult::NobodyListens;
@@ -169,10 +189,6 @@ HandOverResult sendHandOver(const std::string& socketPath, HandOverKind kind, ui
         return HandOverResult::NobodyListens;
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    uint8_t header[HeaderSize];
-    putLE32(header, static_cast<uint32_t>(kind));
-    putLE32(header + 4, tag);
-    putLE32(header + 8, static_cast<uint32_t>(block.size()));
     uint8_t answer[4];
     HandOverResult result = connectBefore(fd, addr, deadline);
     if (result == HandOverResult::Answered)
@@ -184,6 +200,25 @@ HandOverResult sendHandOver(const std::string& socketPath, HandOverKind kind, ui
     if (result == HandOverResult::Answered)
         reply = getLE32(answer);
     ::close(fd);
+    return result;
+}
+
+}  // namespace
+
+HandOverResult sendHandOver(const std::string& socketPath, HandOverKind kind, uint32_t tag,
+                            const std::vector<uint8_t>& block, uint32_t& reply, Clock::time_point deadline)
+{
+    reply = 0;
+    uint8_t header[HeaderSize];
+    putLE32(header, static_cast<uint32_t>(kind));
+    putLE32(header + 4, tag);
+    putLE32(header + 8, static_cast<uint32_t>(block.size()));
+    HandOverResult result = HandOverResult::NobodyListens;
+    for (const std::string& name : handOverSocketNames(socketPath)) {
+        result = sendHandOverAt(name, header, block, reply, deadline);
+        if (result != HandOverResult::NobodyListens)
+            break;
+    }
     return result;
 }
 
@@ -226,28 +261,63 @@ void HandOverServer::close()
     closeListener();
 }
 
-bool HandOverServer::openListener()
+int HandOverServer::listenAt(const std::string& name)
 {
     sockaddr_un addr{};
-    if (path_.size() >= sizeof addr.sun_path)
-        return false;
+    if (name.size() >= sizeof addr.sun_path)
+        return -1;
+    struct stat entry{};
+    const bool exists = ::lstat(name.c_str(), &entry) == 0;
+    if (!exists && errno != ENOENT)
+        return -1;
+    // Only an entry of ours goes, and a link goes itself: unlink and rmdir never follow one.
+    switch (entryAtName(exists, entry.st_mode, entry.st_uid, ::geteuid())) {
+    case EntryAtName::Free:
+        break;
+    case EntryAtName::Replace:
+        if (::unlink(name.c_str()) != 0 && errno != ENOENT)
+            return -1;
+        break;
+    case EntryAtName::RemoveFolder:
+        if (::rmdir(name.c_str()) != 0 && errno != ENOENT)
+            return -1;
+        break;
+    case EntryAtName::NextName:
+        return -1;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return -1;
     addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
-    // A socket file left by a crashed copy (or by this one's failed listener) would refuse the name.
-    ::unlink(path_.c_str());
+    std::memcpy(addr.sun_path, name.c_str(), name.size() + 1);
     // The folder is private; the socket is the user's alone all the same.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::chmod(path_.c_str(), 0600) != 0
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::chmod(name.c_str(), 0600) != 0
         || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    listener_ = fd;
-    notifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &HandOverServer::acceptConnections);
-    return true;
+    return fd;
+}
+
+bool HandOverServer::openListener()
+{
+    for (const std::string& name : handOverSocketNames(path_)) {
+        const int fd = listenAt(name);
+        if (fd < 0)
+            continue;
+        listener_ = fd;
+        bound_ = name;
+        notifier_ = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &HandOverServer::acceptConnections);
+        return true;
+    }
+    if (!toldNoName_) {
+        // Later starts cannot reach this copy; said once, while it keeps trying.
+        std::fprintf(stderr, "tavrino: later starts cannot hand their files over: no socket could be opened at %s\n",
+                     path_.c_str());
+        toldNoName_ = true;
+    }
+    return false;
 }
 
 void HandOverServer::closeListener()
@@ -258,7 +328,8 @@ void HandOverServer::closeListener()
     notifier_ = nullptr;
     ::close(listener_);
     listener_ = -1;
-    ::unlink(path_.c_str());
+    ::unlink(bound_.c_str());
+    bound_.clear();
 }
 
 size_t HandOverServer::openConnections()

@@ -26,8 +26,24 @@ enum class HandOverKind : uint32_t {
     Activate = 0x0006,  // restore the window if minimised and bring it to the front
 };
 
-// Where the running copy of the program `programPath` listens.
+// Where the running copy of the program `programPath` listens. When that name is taken by an
+// entry the copy may not remove, it listens at the next of a few names made from it instead;
+// `sendHandOver` tries them in turn.
 std::string handOverSocketPath(const std::string& programPath);
+
+// The names a listener for `socketPath` may take, in the order they are tried.
+std::vector<std::string> handOverSocketNames(const std::string& socketPath);
+
+// What a listener does about the entry it finds at one of its names.
+enum class EntryAtName {
+    Free,          // nothing there: bind
+    Replace,       // an entry of ours that is no folder (a socket left by a copy that is gone, a
+                   // file, a link): unlink it, then bind
+    RemoveFolder,  // a folder of ours: remove it when empty, else take the next name
+    NextName,      // someone else's entry: leave it, take the next name
+};
+// `mode` and `owner` are lstat's, of the entry itself and never of a link's target.
+EntryAtName entryAtName(bool exists, unsigned mode, unsigned owner, unsigned us);
 
 enum class HandOverResult {
     Answered,       // the request went over and `reply` holds the answer
@@ -60,13 +76,19 @@ public:
     ~HandOverServer() override;
 
     // False when the socket cannot be opened now; it is tried again every second until close().
+    // An entry that is no socket at the name is replaced when it is ours (never through a link);
+    // otherwise the next of `handOverSocketNames` is taken.
     bool listen(const std::string& socketPath);
+    // The name listened at now; empty while no socket is open.
+    const std::string& listeningAt() const { return bound_; }
     void close();
 
     size_t openConnections();  // for tests and diagnostics
 
 private:
     bool openListener();
+    // A socket bound at `name`, listening; -1 when the name cannot be had.
+    static int listenAt(const std::string& name);
     void closeListener();
     void acceptConnections();
     void pauseAccepting(int ms);
@@ -77,6 +99,8 @@ private:
     CopyDataHandler onCopyData_;
     ActivateHandler onActivate_;
     std::string path_;
+    std::string bound_;
+    bool toldNoName_ = false;
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     QTimer* retry_ = nullptr;  // reopens a failed listener, or accepts again after a pause

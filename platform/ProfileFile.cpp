@@ -4,36 +4,63 @@
 #include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
 
-#include <QSet>
 
 namespace platform {
 
 namespace {
 
-bool isHeader(const QString& line) { return line.trimmed().startsWith(QLatin1Char('[')); }
+// Longer names cannot be those of a text of `MaxTextLength` characters (four bytes at most each).
+constexpr qsizetype MaxNameBytes = 4 * ProfileFile::MaxTextLength + 4;
 
-QString headerName(const QString& line)
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+QByteArrayView trimmedBytes(QByteArrayView bytes)
 {
-    QString name = line.trimmed().mid(1);
-    const int close = name.indexOf(QLatin1Char(']'));
+    qsizetype from = 0, to = bytes.size();
+    while (from < to && isBlank(bytes[from]))
+        ++from;
+    while (to > from && isBlank(bytes[to - 1]))
+        --to;
+    return bytes.sliced(from, to - from);
+}
+
+bool isHeader(QByteArrayView line)
+{
+    const QByteArrayView trimmed = trimmedBytes(line);
+    return !trimmed.empty() && trimmed.front() == '[';
+}
+
+// The case-folded name that the text names, or a null text when it is too long to be asked for.
+QString foldedName(QByteArrayView bytes)
+{
+    if (bytes.size() > MaxNameBytes)
+        return {};
+    return decodeFileName(trimmedBytes(bytes)).trimmed().toCaseFolded();
+}
+
+QString headerName(QByteArrayView line)
+{
+    QByteArrayView name = trimmedBytes(line).sliced(1);
+    const qsizetype close = name.indexOf(']');
     if (close >= 0)
         name.truncate(close);
-    return name.trimmed();
+    return foldedName(name);
 }
 
-// The key of a "key=value" line, or a null text for a line without "=".
-QString keyOf(const QString& line)
+// The bytes before the "=" of a "key=value" line, or nothing for a line without "=".
+std::optional<QByteArrayView> keyBytes(QByteArrayView line)
 {
-    const int equals = line.indexOf(QLatin1Char('='));
-    return equals < 0 ? QString() : line.left(equals).trimmed();
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return std::nullopt;
+    return line.first(equals);
 }
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
 ProfileFile::ProfileFile(QString path) : path_(std::move(path))
 {
+    sections_.emplace_back();
     if (!fileExists(path_))
         return;
     std::optional<QByteArray> text = TextFile::readText(path_);
@@ -41,61 +68,92 @@ ProfileFile::ProfileFile(QString path) : path_(std::move(path))
         readable_ = false;
         return;
     }
+    text_ = std::move(*text);
+    QByteArrayView rest(text_);
     // An editor's byte order mark would make the first line no section header.
-    if (text->startsWith("\xEF\xBB\xBF"))
-        text->remove(0, 3);
-    for (QByteArray line : text->split('\n')) {
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    while (!rest.empty()) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
         if (line.endsWith('\r'))
             line.chop(1);
-        lines_.append(decodeFileName(line));
+        addLine(line);
     }
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();  // the break after the last line
 }
 
-ProfileFile::ProfileFile(QString path, QStringList lines) : path_(std::move(path)), lines_(std::move(lines)) {}
-
-int ProfileFile::findSection(const QString& section) const
+ProfileFile::ProfileFile(QString path, QStringList lines) : path_(std::move(path))
 {
-    for (int i = 0; i < lines_.size(); ++i)
-        if (isHeader(lines_.at(i)) && sameName(headerName(lines_.at(i)), section))
-            return i;
-    return -1;
+    sections_.emplace_back();
+    written_.reserve(size_t(lines.size()));
+    for (const QString& line : lines)
+        addLine(own(encodeFileName(line)));
 }
 
-int ProfileFile::sectionEnd(int header) const
+QByteArrayView ProfileFile::own(QByteArray line)
 {
-    int i = header + 1;
-    while (i < lines_.size() && !isHeader(lines_.at(i)))
-        ++i;
-    return i;
+    written_.push_back(std::move(line));
+    return written_.back();
 }
 
-int ProfileFile::findKey(int header, const QString& key) const
+void ProfileFile::addLine(QByteArrayView line)
 {
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        const QString name = keyOf(lines_.at(i));
-        if (!name.isNull() && sameName(name, key))
-            return i;
+    if (isHeader(line)) {
+        Section& section = sections_.emplace_back();
+        section.header = line;
+        const QString name = headerName(line);
+        if (!name.isNull() && !sectionIndex_.contains(name))
+            sectionIndex_.insert(name, qsizetype(sections_.size() - 1));
+        return;
     }
-    return -1;
+    Section& section = sections_.back();
+    if (const std::optional<QByteArrayView> key = keyBytes(line)) {
+        const QString name = foldedName(*key);
+        if (!name.isNull() && !section.keys.contains(name))
+            section.keys.insert(name, qsizetype(section.body.size()));
+    }
+    section.body.push_back(line);
+}
+
+const ProfileFile::Section* ProfileFile::findSection(const QString& section) const
+{
+    const auto found = sectionIndex_.constFind(section.trimmed().toCaseFolded());
+    return found == sectionIndex_.cend() ? nullptr : &sections_[size_t(*found)];
+}
+
+std::optional<QByteArrayView> ProfileFile::findKey(const QString& section, const QString& key) const
+{
+    const Section* within = findSection(section);
+    if (!within)
+        return std::nullopt;
+    const auto found = within->keys.constFind(key.trimmed().toCaseFolded());
+    if (found == within->keys.cend())
+        return std::nullopt;
+    return within->body[size_t(*found)];
 }
 
 QString ProfileFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const int header = findSection(section);
-    const int line = header < 0 ? -1 : findKey(header, key);
-    if (line < 0)
-        return defaultValue.left(MaxTextLength);
-    return valueOf(lines_.at(line));
+    const std::optional<QByteArrayView> line = findKey(section, key);
+    return line ? valueOf(*line) : defaultValue.left(MaxTextLength);
 }
 
-QString ProfileFile::valueOf(const QString& line)
+QString ProfileFile::valueOf(QByteArrayView line)
 {
-    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
-        value.back() == value.front())
+    const QByteArrayView bytes = trimmedBytes(line.sliced(line.indexOf('=') + 1));
+    const auto isQuote = [](char16_t c) { return c == u'"' || c == u'\''; };
+    if (bytes.size() > MaxNameBytes) {
+        // Only the head is ever read, so only the head is decoded.
+        const bool quoted = isQuote(bytes.front()) && bytes.back() == bytes.front();
+        QString value = decodeFileName(bytes.sliced(quoted ? 1 : 0, MaxNameBytes));
+        if (!quoted)
+            while (!value.isEmpty() && value.front().isSpace())
+                value.remove(0, 1);
+        return value.left(MaxTextLength);
+    }
+    QString value = decodeFileName(bytes).trimmed();
+    if (value.size() >= 2 && isQuote(value.front().unicode()) && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value.left(MaxTextLength);
 }
@@ -103,17 +161,18 @@ QString ProfileFile::valueOf(const QString& line)
 QList<std::pair<QString, QString>> ProfileFile::ReadSectionValues(const QString& section) const
 {
     QList<std::pair<QString, QString>> values;
-    const int header = findSection(section);
-    if (header < 0)
+    const Section* within = findSection(section);
+    if (!within)
         return values;
-    QSet<QString> seen;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i) {
-        const QString key = keyOf(lines_.at(i));
-        if (key.isNull() || seen.contains(key.toCaseFolded()))
+    for (qsizetype i = 0; i < qsizetype(within->body.size()); ++i) {
+        const QByteArrayView line = within->body[size_t(i)];
+        const std::optional<QByteArrayView> key = keyBytes(line);
+        if (!key)
             continue;
-        seen.insert(key.toCaseFolded());
-        values.append({key, valueOf(lines_.at(i))});
+        const QString name = foldedName(*key);
+        if (name.isNull() || within->keys.value(name) != i)
+            continue;  // a name too long to ask for, or a key written twice
+        values.append({decodeFileName(trimmedBytes(*key)).trimmed(), valueOf(line)});
     }
     return values;
 }
@@ -159,23 +218,32 @@ bool ProfileFile::ReadBool(const QString& section, const QString& key, bool defa
 
 void ProfileFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QString line = key + QLatin1Char('=') + value;
-    int header = findSection(section);
-    if (header < 0) {
-        lines_.append(QLatin1Char('[') + section + QLatin1Char(']'));
-        lines_.append(line);
+    const QByteArray encoded = encodeFileName(value);
+    const QString sectionName = section.trimmed().toCaseFolded();
+    const auto found = sectionIndex_.constFind(sectionName);
+    if (found == sectionIndex_.cend()) {
+        Section& added = sections_.emplace_back();
+        added.header = own(encodeFileName(QLatin1Char('[') + section + QLatin1Char(']')));
+        added.keys.insert(key.trimmed().toCaseFolded(), 0);
+        added.body.push_back(own(encodeFileName(key) + '=' + encoded));
+        sectionIndex_.insert(sectionName, qsizetype(sections_.size() - 1));
         return;
     }
-    const int existing = findKey(header, key);
-    if (existing >= 0) {
-        lines_[existing] = keyOf(lines_.at(existing)) + QLatin1Char('=') + value;
+    Section& within = sections_[size_t(*found)];
+    const QString keyName = key.trimmed().toCaseFolded();
+    if (const auto existing = within.keys.constFind(keyName); existing != within.keys.cend()) {
+        QByteArrayView& line = within.body[size_t(*existing)];
+        // The key keeps the spelling the file gave it.
+        line = own(encodeFileName(decodeFileName(trimmedBytes(*keyBytes(line))).trimmed()) + '=' + encoded);
         return;
     }
-    // After the section's last key, before any blank lines that separate it from the next one.
-    int at = sectionEnd(header);
-    while (at > header + 1 && lines_.at(at - 1).trimmed().isEmpty())
+    // After the section's last key, before any blank lines that separate it from the next one:
+    // only blank lines move, and they hold no key.
+    qsizetype at = qsizetype(within.body.size());
+    while (at > 0 && trimmedBytes(within.body[size_t(at - 1)]).empty())
         --at;
-    lines_.insert(at, line);
+    within.body.insert(within.body.begin() + at, own(encodeFileName(key) + '=' + encoded));
+    within.keys.insert(keyName, at);
 }
 
 void ProfileFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -192,10 +260,24 @@ bool ProfileFile::UpdateFile()
 {
     if (!readable_)
         return false;
+    qsizetype size = 0;
+    for (const Section& section : sections_) {
+        if (section.header)
+            size += section.header->size() + 2;
+        for (const QByteArrayView line : section.body)
+            size += line.size() + 2;
+    }
     QByteArray bytes;
-    for (const QString& line : lines_) {
-        bytes.append(encodeFileName(line));
+    bytes.reserve(size);
+    const auto append = [&bytes](QByteArrayView line) {
+        bytes.append(line);
         bytes.append("\r\n", 2);
+    };
+    for (const Section& section : sections_) {
+        if (section.header)
+            append(*section.header);
+        for (const QByteArrayView line : section.body)
+            append(line);
     }
     return TextFile::replace(path_, bytes);
 }

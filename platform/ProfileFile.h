@@ -5,12 +5,21 @@
 // "0x..." in hexadecimal, and a missing or malformed value gives the caller's default.
 // Writing changes only the keys written: other keys, sections and comment lines stay as they
 // were. Changes are kept in memory until `UpdateFile`, which replaces the file as a whole.
+//
+// Reading, each look-up and writing cost time in proportion to the file, once: the lines are
+// indexed when read, and a value is decoded only up to the length a text is read to. Lines the
+// player does not write are kept as their bytes. A section or key name longer than a text can be
+// names nothing (its line is kept all the same).
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -48,17 +57,28 @@ public:
     static std::optional<int> ParseInteger(const QString& text);
 
 private:
-    // Line index of the section's header, or -1.
-    int findSection(const QString& section) const;
-    // Line index of the key's line inside the section starting at `header`, or -1.
-    int findKey(int header, const QString& key) const;
-    // End of the section starting at `header`: the index of the next header or of the end.
-    int sectionEnd(int header) const;
+    // A section as it stands in the file: its header line (none for the lines before the first
+    // header) and the lines below it, with the first line of each key.
+    struct Section {
+        std::optional<QByteArrayView> header;
+        std::vector<QByteArrayView> body;
+        QHash<QString, qsizetype> keys;  // case-folded key name -> its first line in `body`
+    };
+
+    void addLine(QByteArrayView line);
+    const Section* findSection(const QString& section) const;
+    // The line of the key in the section, or nothing.
+    std::optional<QByteArrayView> findKey(const QString& section, const QString& key) const;
+    // Keeps `line` for as long as the file, for a view into it.
+    QByteArrayView own(QByteArray line);
     // The value of a "key=value" line as it is read.
-    static QString valueOf(const QString& line);
+    static QString valueOf(QByteArrayView line);
 
     QString path_;
-    QStringList lines_;
+    QByteArray text_;                  // the file as read; the lines not written since are views into it
+    std::vector<QByteArray> written_;  // the lines made here; their bytes stay put as the vector grows
+    std::vector<Section> sections_;    // in file order
+    QHash<QString, qsizetype> sectionIndex_;  // case-folded section name -> its first section
     bool readable_ = true;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
 
+#include <deque>
+
 namespace ListFile {
 
 QStringList parse(const QByteArray& bytes) { return parse(bytes, platform::decodeFileName); }
@@ -63,6 +65,27 @@ std::optional<QStringList> read(const QString& path)
     if (!text)
         return std::nullopt;
     return parse(*text);
+}
+
+std::optional<QStringList> readLast(const QString& path, qsizetype count)
+{
+    const std::optional<QByteArray> text = platform::TextFile::readText(path);
+    if (!text)
+        return std::nullopt;
+    // Each line is only marked on the way; those that stay are decoded at the end.
+    std::deque<QByteArrayView> last;
+    const auto mark = [&last, count](QByteArrayView line) {
+        last.push_back(line);
+        if (qsizetype(last.size()) > count)
+            last.pop_front();
+        return QString();
+    };
+    forEachLine(*text, mark, [](const QString&) {});
+    QStringList entries;
+    entries.reserve(qsizetype(last.size()));
+    for (const QByteArrayView line : last)
+        entries.append(platform::decodeFileName(line));
+    return entries;
 }
 
 std::optional<platform::TextRows> readRows(const QString& path)

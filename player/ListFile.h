@@ -33,6 +33,8 @@ QByteArray format(const QStringList& entries);
 // The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted,
 // not an ordinary file, or text that goes on after a zero byte).
 std::optional<QStringList> read(const QString& path);
+// Its last `count` entries (all when it holds fewer); the others are only counted, never decoded.
+std::optional<QStringList> readLast(const QString& path, qsizetype count);
 // The same, straight into the rows of a list: a saved list of a million entries never stands as
 // a million separate strings, whose freed memory the process would go on holding.
 std::optional<platform::TextRows> readRows(const QString& path);

@@ -48,18 +48,17 @@ Tfrmopcoes::Tfrmopcoes(QWidget* owner) : QDialog(owner)
     abaAssoc = new QWidget;
     abasop->addTab(abaAssoc, u"Associação de arquivos"_s);
     Label1 = rotulo(abaAssoc, QRect(16, 16, 287, 39),
-                    u"Associar o Tavrino aos arquivos no Windows  é necessário para que ele abra suas músicas e "
-                    u"playlists quando você der um duplo clique nos arquivos, a partir da janela das pastas."_s);
+                    u"Associar o Tavrino aos arquivos é necessário para que ele abra suas músicas e playlists "
+                    u"quando você der um duplo clique nos arquivos, a partir do gerenciador de arquivos."_s);
     btassocplaylist = botao(abaAssoc, QRect(16, 72, 289, 25), u"Associar o Tavrino aos arquivos de música"_s);
     Label3 = rotulo(abaAssoc, QRect(16, 118, 261, 26),
                     u"Para remover a associação, use o recurso Abrir com e escolha o programa padrão."_s);
     Label2 = rotulo(abaAssoc, QRect(16, 269, 289, 130),
-                    u"Essa ação só pode ser feita por um administrador. Se você usa Windows Vista ou 7, o prompt do "
-                    u"UAC deverá aparecer. Se você usa as versões anteriores do Windows, abra o programa de "
-                    u"configuração de associação como administrador, para isso clique nele com o botão direito e "
-                    u"escolha Executar como administrador. Em alguns casos pode ser necessário segurar SHIFT enquanto "
-                    u"clica com o direito para que a opção apareça. O programa de associação fica na pasta de "
-                    u"programas do Tavrino no menu Iniciar."_s);
+                    u"O botão acima associa o Tavrino só para o seu usuário, e para isso não é preciso ser "
+                    u"administrador. Para associar o Tavrino para todos os usuários do computador, rode o programa "
+                    u"de associação como administrador: abra um terminal e digite sudo seguido do caminho do "
+                    u"programa. Mesmo assim, cada usuário pode escolher outro programa padrão para si. O programa de "
+                    u"associação, tavrinoadm, fica na pasta do Tavrino."_s);
     Button1 = botao(this, QRect(179, 456, 75, 25), u"OK"_s);
     Button1->setDefault(true);
     Button2 = botao(this, QRect(260, 456, 75, 25), u"Cancelar"_s);
@@ -79,15 +78,15 @@ Tfrmopcoes::Tfrmopcoes(QWidget* owner) : QDialog(owner)
 
 void Tfrmopcoes::MostraEmIngles()
 {
-    Label1->setText(u"Associating Tavrino to files in Windows is necessary for it to open your songs and playlists "
-                    u"when you double click the files from the Windows folders."_s);
+    Label1->setText(u"Associating Tavrino to files is necessary for it to open your songs and playlists when you "
+                    u"double click the files in the file manager."_s);
     btassocplaylist->setText(u"Associate Tavrino to music files"_s);
     Label3->setText(u"To remove the association, use the Open with and choose the default program."_s);
-    Label2->setText(u"This action can only be done by an administrator. If you use Windows Vista or 7, the UAC "
-                    u"prompt may appear. If you use earlier versions of Windows, open Tavrino Settings as an "
-                    u"administrator, for that right click on its icon on Start menu and choose Run as administrator. "
-                    u"In some cases you may need to hold SHIFT while clicking with the right button to have the "
-                    u"option to appear."_s);
+    Label2->setText(u"The button above associates Tavrino for your user only, and that needs no administrator. "
+                    u"To associate Tavrino for every user of the computer, run the association program as an "
+                    u"administrator: open a terminal and type sudo followed by the program's path. Even so, each "
+                    u"user may choose another default program for themselves. The association program, "
+                    u"tavrinoadm, is in Tavrino's folder."_s);
     Button2->setText(u"Cancel"_s);
     Button1->setText(u"OK"_s);
     setWindowTitle(u"Options"_s);

@@ -192,11 +192,11 @@ void Lists::DefinePastaDasListas(const QString& folder)
 
 QStringList Lists::NomesDosArquivos() { return {NomePlaylist, NomeProcura, NomeRadios, NomeFavoritos, NomePastas}; }
 
-std::optional<QStringList> Lists::LeListaSalva(const QString& path)
+std::optional<QStringList> Lists::LeListaSalva(const QString& path, qsizetype maxEntries)
 {
     if (!platform::fileExists(path))
         return std::nullopt;
-    std::optional<QStringList> entries = ListFile::read(path);
+    std::optional<QStringList> entries = ListFile::readLast(path, maxEntries);
     // An unreadable file is remembered, so the user hears of it and shutdown leaves it alone.
     if (!entries)
         listasNaoLidas_.append(path);

@@ -133,8 +133,9 @@ public:
     const QString& ArquivoProcura() const { return arquivoProcura_; }
     // Fills `box` from a saved list; an unreadable file joins the files not read.
     void CarregaListaSalva(platform::ListBox* box, const QString& path);
-    // The entries of a saved list; nothing when the file does not exist or cannot be read.
-    std::optional<QStringList> LeListaSalva(const QString& path);
+    // The last `maxEntries` entries of a saved list; nothing when the file does not exist or
+    // cannot be read.
+    std::optional<QStringList> LeListaSalva(const QString& path, qsizetype maxEntries);
     // Saved files (the lists' and the settings') that exist but could not be read in this run.
     const QStringList& ListasNaoLidas() const { return listasNaoLidas_; }
     void AnotaNaoLida(const QString& path) { listasNaoLidas_.append(path); }

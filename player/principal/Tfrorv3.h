@@ -311,6 +311,8 @@ private:
     // Applies every English text (the interface is English: `Ingles`, player/Texts.h).
     void CarregaLinguagemX();
     void DefineTexto(QObject* component, Propriedade property, const QString& text);
+    // Qt's own texts (standard buttons, file dialogs) in the language `Ingles` names.
+    void AplicaIdiomaDoQt();
     void English1Click();
     void Portugus1Click();
     void Suggestabettertranslation1Click();

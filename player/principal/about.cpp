@@ -27,7 +27,8 @@ QString Tfrorv3::TextoSobre()
         site + u"/programas/"_s,
         QString(),
         u"Tavrino é um player em desenvolvimento por "_s + u"os autores do Tavrino e quem contribui com ele"_s +
-            u". Ele usa a biblioteca gratuita Bass.dll, pretendendo ser bastante leve."_s,
+            u". Ele usa a biblioteca de áudio do próprio Tavrino, sobre bibliotecas livres, pretendendo ser "
+            u"bastante leve."_s,
         QString(),
         u"O objetivo inicial foi criar um player leve, sem frescuras, já que a função de um player é... tocar "
         u"música em background, deixando os recursos do seu processador livres para seus outros programas :)"_s,

@@ -3,6 +3,7 @@
 #include "player/principal/Tfrorv3.h"
 
 #include "platform/Dialogs.h"
+#include "platform/QtTranslation.h"
 #include "player/Texts.h"
 
 #include <QAbstractButton>
@@ -97,7 +98,7 @@ std::vector<Tfrorv3::TextoDeComponente> Tfrorv3::TextosEmIngles() const
         {Adicionaraosfavoritos2, Propriedade::Caption, u"Add to Favorites"_s},
         {Salvarlistadefavoritos1, Propriedade::Caption, u"Save Favorites list..."_s},
         {Carregarlistadefavoritos1, Propriedade::Caption, u"Load Favorites list..."_s},
-        {Adicionartodososfavoritosnaplaylist1, Propriedade::Caption, u"Add all files to Favorites list"_s},
+        {Adicionartodososfavoritosnaplaylist1, Propriedade::Caption, u"Add all Favorites to music list"_s},
         {Configuraesdoprograma1, Propriedade::Caption, u"File association..."_s},
         {menununcamudarmusica, Propriedade::Caption, u"Never auto-change music"_s},
         {sairnoxmenu, Propriedade::Caption, u"Quit program when clicking X"_s},
@@ -170,16 +171,24 @@ void Tfrorv3::CarregaLinguagemX()
     status->showMessage(TxtVersaoDev);
 }
 
+void Tfrorv3::AplicaIdiomaDoQt()
+{
+    // Without the translation installed, Qt's texts stay English; the player's own still change.
+    (void)platform::useQtTranslation(Ingles ? QString() : u"pt_BR"_s);
+}
+
 void Tfrorv3::English1Click()
 {
     Ingles = true;
+    AplicaIdiomaDoQt();
     CarregaLinguagemX();
 }
 
 void Tfrorv3::Portugus1Click()
 {
-    // The texts stay as they are until the next start.
+    // The player's texts stay as they are until the next start; Qt's own change for the next dialog.
     Ingles = false;
+    AplicaIdiomaDoQt();
     platform::Dialogs::instance().messageBox(this, u"Reinicie o programa para que a alteração tenha efeito."_s,
                                              u"Linguagem"_s, platform::MB_ICONINFORMATION);
 }

@@ -188,7 +188,7 @@ void Tfrorv3::CriaMenus()
 
     menuPastas = new QMenu(this);
     Carregarmsicasdessapasta1 = defaultItem(menuPastas, u"Carregar músicas dessa pasta"_s);
-    AbrirnoWindowsExplorer1 = item(menuPastas, u"Abrir no Windows Explorer"_s);
+    AbrirnoWindowsExplorer1 = item(menuPastas, u"Abrir no gerenciador de arquivos"_s);
     N7 = menuPastas->addSeparator();
     Adicionarpastaporcaminho1 = item(menuPastas, u"Adicionar pasta por caminho"_s);
     Adicionarpasta1 = item(menuPastas, u"Adicionar pasta..."_s);

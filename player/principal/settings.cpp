@@ -64,7 +64,7 @@ void Tfrorv3::CarregaConfig()
 
     lists().CarregaListaSalva(lista, lists().ArquivoPlaylist());
 
-    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura()))
+    if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura(), Search::MaxSuggestions))
         search().setSuggestions(*sugestoes);
 
     if (listaRadios->Count() == 0)
@@ -82,6 +82,7 @@ void Tfrorv3::CarregaConfig()
     lista->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("musica"), 0));
     listaRadios->SetItemIndex(ini.ReadInteger(Secao, QStringLiteral("radio"), 0));
     Ingles = ini.ReadBool(Secao, QStringLiteral("en"), true);
+    AplicaIdiomaDoQt();
     Suggestabettertranslation1->setVisible(Ingles);
     look_->DefineTransparencia(ini.ReadInteger(Secao, QStringLiteral("transparencia"), look_->AlphaBlendValue()));
     DefinePosicaoVolume(ini.ReadInteger(Secao, QStringLiteral("volume"), 100));

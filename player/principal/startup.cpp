@@ -103,7 +103,7 @@ void Tfrorv3::FormCreate()
     CarregaPluginsDoBass();
 
     if ((StartupHooks::ObtemVersaoDoAudio() >> 16) != 0x0204) {
-        platform::Dialogs::instance().messageBox(nullptr, QStringLiteral("An incorrect version of BASS.DLL was loaded"),
+        platform::Dialogs::instance().messageBox(nullptr, QStringLiteral("An incorrect version of the audio library was loaded"),
                                                  QString(), platform::MB_ICONERROR);
         paradoNoTesteDeVersao_ = true;
         return;

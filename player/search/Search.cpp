@@ -303,6 +303,8 @@ void Search::procuraKeyDown(int key)
     const QString texto = procura->currentText();
     {
         TextoPeloCodigo porCodigo(textoDaBuscaPeloCodigo_);
+        if (procura->count() >= MaxSuggestions)
+            procura->removeItem(0);
         procura->addItem(texto);
         procura->setEditText(texto);  // adding to an empty box would show the new item's text
     }
@@ -336,7 +338,8 @@ void Search::setSuggestions(const QStringList& suggestions)
     QComboBox* procura = controls_.procura;
     const QSignalBlocker semBusca(procura);
     procura->clear();
-    procura->addItems(suggestions);
+    procura->addItems(suggestions.size() > MaxSuggestions ? suggestions.sliced(suggestions.size() - MaxSuggestions)
+                                                          : suggestions);
     procura->setCurrentIndex(-1);
     procura->clearEditText();
 }

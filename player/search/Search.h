@@ -90,7 +90,10 @@ public:
     void LimpaBusca();
     void VaiPraBusca();
     // The suggestions the box offers, in order. Setting them leaves the search text empty and is
-    // no typing; clearing them empties the text too.
+    // no typing; clearing them empties the text too. The box keeps the newest `MaxSuggestions`:
+    // a list longer than that (a file grown over years, or written by something else) would only
+    // stall start-up and shutdown, and nobody scrolls that far in a drop-down.
+    static constexpr int MaxSuggestions = 32767;
     QStringList suggestions() const;
     void setSuggestions(const QStringList& suggestions);
     void clearSuggestions();

@@ -467,3 +467,74 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// Removes whatever is at `path`: a folder with what it holds, anything else itself (a link
+// without its target).
+void RemoveEntry(const QByteArray& path)
+{
+    struct stat entry{};
+    if (::lstat(path.constData(), &entry) != 0)
+        return;
+    if (S_ISDIR(entry.st_mode))
+        QDir(QFile::decodeName(path)).removeRecursively();
+    else
+        ::unlink(path.constData());
+}
+
+bool WriteFile(const QByteArray& path, const QByteArray& text)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+}  // namespace
+
+// Something left at the channel's name (by hand, by another program): the first copy still takes
+// later starts, and what is not its own, or lies behind a link, stays as it was.
+TEST(HandOver, AnEntryLeftAtTheChannelsNameDoesNotSendLaterStartsAway)
+{
+    const QByteArray name = QByteArray::fromStdString(PeerSocket());
+    QTemporaryDir elsewhere;
+    const QByteArray target = QFile::encodeName(elsewhere.path()) + "/target";
+    ASSERT_EQ(::mkdir(target.constData(), 0700), 0);
+    ASSERT_TRUE(WriteFile(target + "/kept", "kept"));
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+        bool othersOwn = false;  // stays where it is, and needs root to be made
+    };
+    const Case cases[] = {
+        {"an empty folder", [&] { return ::mkdir(name.constData(), 0700) == 0; }},
+        {"a folder holding a file", [&] { return ::mkdir(name.constData(), 0700) == 0 && WriteFile(name + "/f", "f"); }},
+        {"a file", [&] { return WriteFile(name, "not a socket"); }},
+        {"a link to a folder", [&] { return ::symlink(target.constData(), name.constData()) == 0; }},
+        {"another user's folder",
+         [&] { return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), 65534, 65534) == 0; }, true},
+    };
+    const auto clear = [&] {
+        for (const std::string& each : platform::handOverSocketNames(name.toStdString()))
+            RemoveEntry(QByteArray::fromStdString(each));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersOwn && ::geteuid() != 0)
+            continue;
+        clear();
+        ASSERT_TRUE(c.plant());
+        {
+            FirstCopy first(PeerPath());
+            ASSERT_TRUE(first.started());
+            const QString file = QStringLiteral("/music/") + QString::fromLatin1(c.what) + QStringLiteral(".mp3");
+            EXPECT_EQ(RunSecondStart(PeerPath(), {file}), 0);
+            EXPECT_TRUE(first.waitForLine("ADD 2 " + file.toUtf8()));
+        }
+        QFile kept(QFile::decodeName(target + "/kept"));
+        EXPECT_TRUE(kept.open(QIODevice::ReadOnly) && kept.readAll() == "kept") << "behind the link";
+        struct stat entry{};
+        if (c.othersOwn)
+            EXPECT_TRUE(::lstat(name.constData(), &entry) == 0 && S_ISDIR(entry.st_mode) && entry.st_uid == 65534u);
+    }
+    clear();
+}

@@ -6,11 +6,13 @@
 #include "player/DefaultRadios.h"
 #include "player/Texts.h"
 #include "player/look/WindowLook.h"
+#include "player/search/Search.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <functional>
@@ -210,4 +212,32 @@ TEST_F(SettingsAndLists, ListWithBytesOfAnotherCodePageSurvivesARun)
     close();
     // The entries name their files as they did: written back byte for byte.
     EXPECT_EQ(readFile("playlist.orv3"), bytes);
+}
+
+// A suggestion file far longer than anyone types: the box keeps the newest of them, Enter in a
+// full box drops the oldest, and the next shutdown writes back what the box holds.
+TEST_F(SettingsAndLists, TheBoxKeepsTheNewestSuggestionsItCanHold)
+{
+    const int many = Search::MaxSuggestions + 1000;
+    QByteArray file;
+    for (int i = 0; i < many; ++i)
+        file += "s" + QByteArray::number(i) + "\r\n";
+    writeFile("procura.txt", file);
+    harness.openShown();  // keys go to the window in front
+    ASSERT_EQ(suggestions().count(), Search::MaxSuggestions);
+    EXPECT_EQ(suggestions().itemText(0), "s1000");
+    EXPECT_EQ(suggestions().itemText(Search::MaxSuggestions - 1), QStringLiteral("s%1").arg(many - 1));
+
+    QLineEdit* edit = suggestions().lineEdit();
+    edit->setText(QStringLiteral("newest"));
+    edit->setFocus();
+    harness.pressKey(Qt::Key_Return);
+    ASSERT_EQ(suggestions().count(), Search::MaxSuggestions);
+    EXPECT_EQ(suggestions().itemText(0), "s1001");
+    EXPECT_EQ(suggestions().itemText(Search::MaxSuggestions - 1), "newest");
+    close();
+    const QList<QByteArray> written = readFile("procura.txt").split('\n');
+    ASSERT_EQ(written.size(), Search::MaxSuggestions + 1);  // after the last line break: nothing
+    EXPECT_EQ(written.front(), "s1001\r");
+    EXPECT_EQ(written[Search::MaxSuggestions - 1], "newest\r");
 }

@@ -5,6 +5,7 @@
 
 #include "player/UnitOpcoes.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPointer>
@@ -123,6 +124,40 @@ TEST_F(AboutAndOptions, TheDialogInBothLanguagesStartsTheToolWithItsArgument)
         EXPECT_EQ(toolArguments(), c.argument);
         EXPECT_TRUE(lastDialog.isNull()) << "the dialog lives only while it is shown";
         EXPECT_EQ(dialogs.count(ScriptedDialogs::Asked::Kind::MessageBox), 0u);
+    }
+}
+
+// The player runs on a Linux desktop: its texts speak of the file manager, of the user's own
+// association and of sudo for every user, and of its own audio library.
+TEST_F(AboutAndOptions, TheTextsSpeakOfThisDesktopInBothLanguages)
+{
+    const QStringList otherSystems = {"Windows", "UAC", "Vista", "SHIFT", "Iniciar", "Start menu", "Executar como",
+                                      "Run as", "Bass.dll", "BASS", "Explorer"};
+    const auto expectNoneOf = [&](const QString& text) {
+        for (const QString& word : otherSystems)
+            EXPECT_FALSE(text.contains(word, Qt::CaseInsensitive)) << word.toStdString() << " in " << text.toStdString();
+    };
+    struct Case {
+        bool english;
+        QString fileManager;
+    };
+    for (const Case& c : {Case{false, QStringLiteral("gerenciador de arquivos")}, Case{true, QStringLiteral("file manager")}}) {
+        SCOPED_TRACE(c.english ? "English" : "Portuguese");
+        Ingles = c.english;
+        if (c.english)
+            harness.chooseMenuItem("English1");
+        openOptions([&](Tfrmopcoes& options) {
+            for (QLabel* label : {options.Label1, options.Label3, options.Label2})
+                expectNoneOf(label->text());
+            EXPECT_TRUE(options.Label1->text().contains(c.fileManager));
+            for (const char* word : {"sudo", "tavrinoadm"})
+                EXPECT_TRUE(options.Label2->text().contains(QString::fromLatin1(word))) << word;
+        });
+        harness.chooseMenuItem("Sobre1");
+        ASSERT_FALSE(dialogs.asked.empty());
+        expectNoneOf(dialogs.asked.back().text);
+        // Portuguese in both languages, as the folder list's other items.
+        EXPECT_EQ(harness.component<QAction>("AbrirnoWindowsExplorer1")->text(), QStringLiteral("Abrir no gerenciador de arquivos"));
     }
 }
 

@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -127,6 +129,43 @@ TEST_F(Language, ChoosingPortugueseKeepsEveryTextEnglishAndSaysToRestart)
     EXPECT_EQ(dialogs.asked[0].caption, QStringLiteral("Linguagem"));
     EXPECT_EQ(dialogs.asked[0].flags, unsigned(platform::MB_ICONINFORMATION));
     expectNothingPortuguese(portuguese);
+}
+
+// The item adds the favourites to the music list, and its English caption says so.
+TEST_F(Language, TheEnglishCaptionOfAddingTheFavouritesSaysWhereTheyGo)
+{
+    harness.chooseMenuItem("English1");
+    EXPECT_EQ(harness.component<QAction>("Adicionartodososfavoritosnaplaylist1")->text(),
+              QStringLiteral("Add all Favorites to music list"));
+}
+
+// Qt's own texts (standard buttons, the file dialog's labels) follow the player's language, from
+// the start and at each choice.
+TEST_F(Language, QtsOwnTextsFollowTheLanguage)
+{
+    const auto yesButton = [] {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("?"), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text() + QLatin1Char('|') + box.button(QMessageBox::No)->text();
+    };
+    const auto lookIn = [] {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        return label ? label->text() : QString();
+    };
+    harness.close();
+    writeFile(QStringLiteral("orv3config.orv"), "[orv3]\r\nen=0\r\n");
+    harness.openShown();
+    ASSERT_FALSE(Ingles);
+    EXPECT_EQ(yesButton(), QStringLiteral("&Sim|&Não"));
+    EXPECT_FALSE(lookIn().contains(QStringLiteral("Look in"))) << lookIn().toStdString();
+
+    harness.chooseMenuItem("English1");
+    EXPECT_EQ(yesButton(), QStringLiteral("&Yes|&No"));
+    EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+
+    harness.chooseMenuItem("Portugus1");
+    EXPECT_EQ(yesButton(), QStringLiteral("&Sim|&Não"));
 }
 
 TEST_F(Language, SuggestATranslationNamesTheSupportAddress)

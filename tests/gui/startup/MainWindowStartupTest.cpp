@@ -56,7 +56,7 @@ TEST_F(MainWindowStartup, OnlyVersion24OfTheAudioLibraryIsAccepted)
         if (c.accepted) {
             EXPECT_TRUE(messages().isEmpty());
         } else {
-            EXPECT_EQ(messages(), QStringList{"An incorrect version of BASS.DLL was loaded"});
+            EXPECT_EQ(messages(), QStringList{"An incorrect version of the audio library was loaded"});
             EXPECT_EQ(harness.component<TfrmEqualizador>("frmEqualizador"), nullptr) << "start-up ends at the test";
         }
     }

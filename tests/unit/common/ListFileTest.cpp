@@ -28,6 +28,25 @@ TEST(ListFile, ReadsEveryLineBreakRule)
         EXPECT_EQ(ListFile::parse(c.bytes), c.entries) << c.bytes.toHex(' ').constData();
 }
 
+// Only the tail of a file is kept: the same entries as reading it whole and taking the last ones.
+TEST(ListFile, ReadingTheLastEntriesAgreesWithReadingAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("procura.txt"));
+    for (const QByteArray& bytes : {QByteArray("A\r\nB\n\rC\rD"), QByteArray("A\r\n\r\n"), QByteArray(""),
+                                    QByteArray("a\xE7\r\nb\r\nc\r\n")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QStringList all = *ListFile::read(path);
+        for (qsizetype count : {0, 1, 2, 10})
+            EXPECT_EQ(ListFile::readLast(path, count), all.sliced(std::max<qsizetype>(0, all.size() - count)))
+                << bytes.toHex(' ').constData() << " last " << count;
+    }
+    EXPECT_FALSE(ListFile::readLast(dir.path(), 5)) << "a folder is no list";
+}
+
 TEST(ListFile, WritesCrLfAfterEveryEntry)
 {
     EXPECT_EQ(ListFile::format({}), QByteArray());

@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -15,11 +16,13 @@
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -250,3 +253,47 @@ TEST_F(HandOverChannel, ASenderReportsWhyNothingWasAnswered)
 }
 
 }  // namespace
+
+TEST(HandOverNames, AnEntryAtTheNameIsReplacedOnlyWhenItIsOurs)
+{
+    using platform::EntryAtName;
+    constexpr unsigned us = 1000, other = 1001;
+    struct Case {
+        const char* what;
+        bool exists;
+        unsigned mode, owner;
+        EntryAtName expected;
+    };
+    const Case cases[] = {
+        {"nothing", false, 0, 0, EntryAtName::Free},
+        {"our socket", true, S_IFSOCK | 0600, us, EntryAtName::Replace},
+        {"our file", true, S_IFREG | 0600, us, EntryAtName::Replace},
+        {"our link", true, S_IFLNK | 0777, us, EntryAtName::Replace},
+        {"our fifo", true, S_IFIFO | 0600, us, EntryAtName::Replace},
+        {"our folder", true, S_IFDIR | 0700, us, EntryAtName::RemoveFolder},
+        {"another's socket", true, S_IFSOCK | 0600, other, EntryAtName::NextName},
+        {"another's folder", true, S_IFDIR | 0700, other, EntryAtName::NextName},
+        {"another's link", true, S_IFLNK | 0777, other, EntryAtName::NextName},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::entryAtName(c.exists, c.mode, c.owner, us), c.expected) << c.what;
+}
+
+TEST(HandOverNames, TheFirstNameIsTheChannelsOwnAndTheOthersDiffer)
+{
+    const std::vector<std::string> names = platform::handOverSocketNames("/run/x.sock");
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.front(), "/run/x.sock");
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+}
+
+TEST_F(HandOverChannel, AFolderAtTheNameIsNoHindranceToSendersWhenItCannotGo)
+{
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    ASSERT_TRUE(QFile(QString::fromStdString(path + "/held")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(server.listen(path));
+    EXPECT_NE(server.listeningAt(), path) << "a folder that holds something stays";
+    EXPECT_EQ(sendWhileServing(path, Tag), HandOverResult::Answered);
+    server.close();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path + "/held")));
+}

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::ProfileFile;
 
 namespace {
@@ -121,4 +125,86 @@ TEST(ProfileFile, ReplacesTheFileOnlyWhenItWasReadAndMayBeWritten)
     locked.WriteInteger(QStringLiteral("s"), QStringLiteral("k"), 2);
     EXPECT_FALSE(locked.UpdateFile());
     EXPECT_EQ(readFile(readOnly), QByteArray("[s]\r\nk=1\r\n"));
+}
+
+// Values far longer than a text is read: only their head counts, whatever surrounds them.
+TEST(ProfileFile, AValueLongerThanATextIsReadToItsLengthWhateverSurroundsIt)
+{
+    const QByteArray head = "abc" + QByteArray(ProfileFile::MaxTextLength, 'x');
+    const QByteArray huge = head + QByteArray(1 << 20, 'y');
+    const QString expected = QString::fromLatin1(head.left(ProfileFile::MaxTextLength));
+    struct Case {
+        const char* what;
+        QByteArray value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"bare", huge, expected},
+        {"blanks around", "  \t" + huge + " \t ", expected},
+        {"quoted", '"' + huge + '"', expected},
+        {"quote at one end only", '\'' + huge, QStringLiteral("'") + expected.left(ProfileFile::MaxTextLength - 1)},
+        {"blanks, then a short text", QByteArray(1 << 20, ' ') + "'short'", QStringLiteral("short")},
+        {"a short text, then blanks", "short" + QByteArray(1 << 20, ' '), QStringLiteral("short")},
+        {"UTF-8", QByteArray(1 << 20, ' ') + QString(5000, QChar(0x00E9)).toUtf8(), QString(ProfileFile::MaxTextLength, QChar(0x00E9))},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = writeFile(dir, "[s]\r\nk=" + c.value + "\r\nafter=1\r\n");
+        const ProfileFile ini(path);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), {}), c.expected) << c.what;
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("s"), QStringLiteral("after"), 0), 1) << c.what;
+    }
+}
+
+// A settings file of one huge line (a slip of an editor, a file written over by another program):
+// it is read and written back in one pass, holding little more than its own bytes, and a line the
+// player does not write stays as it was.
+TEST(ProfileFile, AHugeLineCostsOnePassAndLittleMoreThanItsBytes)
+{
+    constexpr qsizetype junkBytes = 64 << 20;
+    QTemporaryDir dir;
+    const QByteArray junk = "junk" + QByteArray(junkBytes, 'j');
+    const QByteArray before = "[orv3]\r\ntema=" + QByteArray(junkBytes, 't') + "\r\n" + junk + "\r\nvolume=30\r\n";
+    const QString path = writeFile(dir, before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Growth of the peak resident memory, in bytes, since this point.
+        const auto peak = [] {
+            rusage usage{};
+            ::getrusage(RUSAGE_SELF, &usage);
+            return qsizetype(usage.ru_maxrss) * 1024;
+        };
+        const qsizetype start = peak();
+        int failed = 0;
+        {
+            const ProfileFile read(path);
+            for (int i = 0; i < 27; ++i)
+                failed |= read.ReadString(QStringLiteral("orv3"), QStringLiteral("tema"), {}).size() != ProfileFile::MaxTextLength;
+            failed |= read.ReadInteger(QStringLiteral("orv3"), QStringLiteral("volume"), 0) != 30 ? 2 : 0;
+        }
+        {
+            ProfileFile written(path);
+            written.WriteString(QStringLiteral("orv3"), QStringLiteral("tema"), QStringLiteral("vazio"));
+            for (int i = 0; i < 26; ++i)
+                written.WriteInteger(QStringLiteral("orv3"), QStringLiteral("k%1").arg(i), i);
+            failed |= written.UpdateFile() ? 0 : 4;
+        }
+#if !defined(__SANITIZE_ADDRESS__)
+        // The file's bytes once as read, once as written (the sanitizer keeps freed memory).
+        failed |= peak() - start > 3 * qsizetype(before.size()) ? 8 : 0;
+#endif
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the long value is read to the length of a text";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the key after it is read";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "written";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "peak memory above three times the file";
+    QByteArray expected = "[orv3]\r\ntema=vazio\r\n" + junk + "\r\nvolume=30\r\n";
+    for (int i = 0; i < 26; ++i)
+        expected += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    EXPECT_TRUE(readFile(path) == expected) << "the other lines stay as they were";
 }
