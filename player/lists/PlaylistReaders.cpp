@@ -242,18 +242,18 @@ bool Lists::LoadM3U(const QString& path)
 QString Lists::ProcessPath(const QString& entry) const
 {
     const QString t = PlaylistText::trimmed(entry);
-    QString completed = CompletaCaminho(t);
+    QString completed = completedPath(t);
     // A playlist written on Windows separates folders with "\\"; a Linux file name may hold one,
     // so that reading is taken only where the entry names nothing as it is written.
     if (t.contains(QLatin1Char('\\')) && !IsURL(t) && !platform::fileExists(completed)) {
-        QString slashed = CompletaCaminho(QString(t).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        QString slashed = completedPath(QString(t).replace(QLatin1Char('\\'), QLatin1Char('/')));
         if (platform::fileExists(slashed))
             return slashed;
     }
     return completed;
 }
 
-QString Lists::CompletaCaminho(const QString& t) const
+QString Lists::completedPath(const QString& t) const
 {
     if (IsURL(t) || t.startsWith(QLatin1Char('/')))
         return t;

@@ -259,7 +259,7 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
 TEST_F(SearchBox, EnterBeforeThePauseRunsOutSearchesTheTextInTheBoxThenPlays)
 {
     // A pause far longer than the typing: Enter always comes while the pass is pending.
-    window->DefineIntervaloBusca(10000);
+    const int longPause = 10000;
     const struct {
         const char* name;
         const char* before;  // a search that ran to its end first, or none
@@ -278,12 +278,13 @@ TEST_F(SearchBox, EnterBeforeThePauseRunsOutSearchesTheTextInTheBoxThenPlays)
         window->playback().ParaMusica(true);
         harness.pressKey(Qt::Key_F, Qt::ControlModifier);
         if (c.before) {
+            window->DefineIntervaloBusca(1);
             QSignalSpy passes(&window->search(), &Search::buscaFeita);
             harness.pressKey(Qt::Key_A, Qt::ControlModifier);
             harness.typeText(QString::fromLatin1(c.before));
-            window->search().timerBuscaTimer();  // the pause, run out
-            ASSERT_FALSE(passes.isEmpty());
+            ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
         }
+        window->DefineIntervaloBusca(longPause);
         harness.pressKey(Qt::Key_A, Qt::ControlModifier);
         harness.typeText(QString::fromLatin1(c.typed));
         ASSERT_TRUE(window->search().BuscaPendente());
