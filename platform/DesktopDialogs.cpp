@@ -15,6 +15,22 @@ namespace platform {
 
 int Dialogs::modalDialog(QDialog& dialog) { return dialog.exec(); }
 
+QString filterExtension(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !filter.endsWith(QLatin1Char(')')))
+        return QString();
+    const QString pattern = filter.mid(open + 1, filter.size() - open - 2).trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.size() == 2)
+        return QString();
+    const QString extension = pattern.mid(2);
+    for (const QChar c : extension)
+        if (c.isSpace() || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('.') ||
+            c == QLatin1Char(';'))
+            return QString();
+    return extension;
+}
+
 namespace {
 
 // Dialogs may change the floating-point mode and the active window; both come back afterwards.
@@ -79,6 +95,11 @@ public:
         if (!request.fileName.isEmpty())
             dialog.selectFile(request.fileName);
         dialog.setDefaultSuffix(request.defaultExt);
+        // The kind the user picked, not the caller's default, for a name typed without extension.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &request](const QString& filter) {
+            const QString extension = filterExtension(filter);
+            dialog.setDefaultSuffix(extension.isEmpty() ? request.defaultExt : extension);
+        });
         switch (request.kind) {
         case FileDialogRequest::Kind::Open: dialog.setFileMode(QFileDialog::ExistingFile); break;
         case FileDialogRequest::Kind::OpenMany: dialog.setFileMode(QFileDialog::ExistingFiles); break;

@@ -68,4 +68,8 @@ public:
 
 std::unique_ptr<Dialogs> makeDesktopDialogs();
 
+// The extension, without its dot, that a filter "Description (*.ext)" of a save dialog stands
+// for: a name typed without one gets it. Empty for a filter of several kinds or of any file.
+QString filterExtension(const QString& filter);
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "player/ListFile.h"
 
+#include "common/playlist/PlaylistFormat.h"
 #include "platform/FileNameCodec.h"
 #include "platform/TextFile.h"
 
@@ -20,20 +21,9 @@ void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArray
                  const std::function<void(const QString& entry)>& take)
 {
     const QByteArrayView text = platform::TextFile::upToZero(bytes);
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        take(decode(text.sliced(start, i - start)));
-        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        start = i;
-    }
-    if (start < text.size())
-        take(decode(text.sliced(start)));
+    PlaylistFormat::forEachLine(std::string_view(text.data(), size_t(text.size())), [&](std::string_view line) {
+        take(decode(QByteArrayView(line.data(), qsizetype(line.size()))));
+    });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "player/PlaylistText.h"
 
+#include "common/playlist/PlaylistFormat.h"
 #include "platform/FileNameCodec.h"
 #include "player/ListFile.h"
 
@@ -43,13 +44,8 @@ QString trimmed(const QString& text)
 
 QByteArrayView trimmed(QByteArrayView bytes)
 {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
-        --end;
-    return bytes.sliced(begin, end - begin);
+    const std::string_view text = PlaylistFormat::trimmed(std::string_view(bytes.data(), size_t(bytes.size())));
+    return QByteArrayView(text.data(), qsizetype(text.size()));
 }
 
 QString decodeLine(QByteArrayView line, QByteArrayView entry, const QByteArray& folder)
@@ -66,14 +62,6 @@ QString decodeLine(QByteArrayView line, QByteArrayView entry, const QByteArray& 
 QStringList lines(const QByteArray& bytes, const QByteArray& folder)
 {
     return ListFile::parse(bytes, [&folder](QByteArrayView line) { return decodeLine(line, line, folder); });
-}
-
-QStringList profileLines(const QByteArray& bytes, const QByteArray& folder)
-{
-    return ListFile::parse(bytes, [&folder](QByteArrayView line) {
-        const qsizetype equals = line.indexOf('=');
-        return decodeLine(line, equals < 0 ? QByteArrayView() : line.sliced(equals + 1), folder);
-    });
 }
 
 }  // namespace PlaylistText

@@ -19,12 +19,10 @@ QByteArrayView trimmed(QByteArrayView bytes);
 
 // One line whose entry is `entry` (a part of the line: the whole line, or the value of a
 // "key=value" line); `folder` is the playlist's own folder, which relative entries start from.
+// The lines and keys themselves are read by common/playlist/PlaylistFormat.h.
 QString decodeLine(QByteArrayView line, QByteArrayView entry, const QByteArray& folder);
 
 // The lines of a playlist in the list-file format, each read as above.
 QStringList lines(const QByteArray& bytes, const QByteArray& folder);
-
-// The lines of a PLS file, each read as above with the value of its "key=value" as the entry.
-QStringList profileLines(const QByteArray& bytes, const QByteArray& folder);
 
 }  // namespace PlaylistText

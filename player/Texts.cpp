@@ -15,15 +15,15 @@ const QString TxtMenuMaximizarPt = u"Maximizar/Restaurar"_s;
 const QString TxtMenuFecharPt = u"Fechar ou Ocultar"_s;
 const QString TxtAbrirPlaylistPt = u"Abrir Playlist do Tavrino"_s;
 const QString TxtAbrirFavoritosPt = u"Abrir lista de favoritos do Tavrino"_s;
-const QString TxtFiltroPlaylistsPt = u"Playlists|*.orv3;*.orv3r;*.pls;*.m3u|Todos os arquivos|*"_s;
+const QString TxtFiltroPlaylistsPt = u"Playlists|*.orv3;*.orv3r;*.pls;*.m3u;*.m3u8|Todos os arquivos|*"_s;
 const QString TxtAdicionarMusicasPt = u"Adicionar músicas na playlist"_s;
 const QString TxtFiltroMusicasPt = u"Músicas mais comuns|*.mp3;*.wma;*.wav;*.wave;*.aac;*.m4a;*.ogg;*.flac|Todos os arquivos|*"_s;
 const QString TxtLocalizePastaPt = u"Localize a pasta com as músicas. Apenas arquivos de música serão adicionados nessa busca."_s;
 const QString TxtExportarHTMLPt = u"Exportar playlist como HTML"_s;
 const QString TxtFiltroHTMLPt = u"Arquivos HTML|*.htm|Todos os arquivos|*"_s;
 const QString TxtSalvarPlaylistPt = u"Salvar playlist"_s;
-const QString TxtFiltroPlaylistMusicaPt = u"Playlists do Tavrino|*.orv3|Todos os arquivos|*"_s;
-const QString TxtFiltroPlaylistRadioPt = u"Playlists de rádio do Tavrino|*.orv3r|Todos os arquivos|*"_s;
+const QString TxtFiltroPlaylistMusicaPt = u"Playlists do Tavrino|*.orv3|Playlists PLS|*.pls|Playlists M3U|*.m3u|Todos os arquivos|*"_s;
+const QString TxtFiltroPlaylistRadioPt = u"Playlists de rádio do Tavrino|*.orv3r|Playlists PLS|*.pls|Playlists M3U|*.m3u|Todos os arquivos|*"_s;
 const QString TxtSalvarGravacaoPt = u"Salvar gravação"_s;
 const QString TxtFiltroGravacaoPt = u"Digite o nome de arquivo com a extensão certa!|*|Arquivos MP3|*.mp3|Arquivos AAC|*.aac|Arquivos M4A|*.m4a|Arquivos WMA|*.wma|Todos os arquivos|*"_s;
 const QString TxtNomeGravacaoPt = u"Gravação do Tavrino"_s;
@@ -118,15 +118,15 @@ const std::vector<TextoNomeado>& TabelaDeTextos()
         {"TxtMenuFechar", &TxtMenuFechar, TxtMenuFecharPt, u"Close or Hide"_s},
         {"TxtAbrirPlaylist", &TxtAbrirPlaylist, TxtAbrirPlaylistPt, u"Open Tavrino Playlist"_s},
         {"TxtAbrirFavoritos", &TxtAbrirFavoritos, TxtAbrirFavoritosPt, u"Open Tavrino Favorites Playlist"_s},
-        {"TxtFiltroPlaylists", &TxtFiltroPlaylists, TxtFiltroPlaylistsPt, u"Playlists|*.orv3;*.orv3r;*.pls;*.m3u|All files|*"_s},
+        {"TxtFiltroPlaylists", &TxtFiltroPlaylists, TxtFiltroPlaylistsPt, u"Playlists|*.orv3;*.orv3r;*.pls;*.m3u;*.m3u8|All files|*"_s},
         {"TxtAdicionarMusicas", &TxtAdicionarMusicas, TxtAdicionarMusicasPt, u"Add music"_s},
         {"TxtFiltroMusicas", &TxtFiltroMusicas, TxtFiltroMusicasPt, u"Music files|*.mp3;*.wma;*.wav;*.wave;*.aac;*.m4a;*.ogg;*.flac|All files|*"_s},
         {"TxtLocalizePasta", &TxtLocalizePasta, TxtLocalizePastaPt, TxtLocalizePastaPt},
         {"TxtExportarHTML", &TxtExportarHTML, TxtExportarHTMLPt, u"Export playlist as HTML Page"_s},
         {"TxtFiltroHTML", &TxtFiltroHTML, TxtFiltroHTMLPt, u"HTML Pages|*.htm|All files|*"_s},
         {"TxtSalvarPlaylist", &TxtSalvarPlaylist, TxtSalvarPlaylistPt, u"Save playlist"_s},
-        {"TxtFiltroPlaylistMusica", &TxtFiltroPlaylistMusica, TxtFiltroPlaylistMusicaPt, u"Tavrino Playlists|*.orv3|All files|*"_s},
-        {"TxtFiltroPlaylistRadio", &TxtFiltroPlaylistRadio, TxtFiltroPlaylistRadioPt, u"Tavrino Radio Playlists|*.orv3r|All files|*"_s},
+        {"TxtFiltroPlaylistMusica", &TxtFiltroPlaylistMusica, TxtFiltroPlaylistMusicaPt, u"Tavrino Playlists|*.orv3|PLS Playlists|*.pls|M3U Playlists|*.m3u|All files|*"_s},
+        {"TxtFiltroPlaylistRadio", &TxtFiltroPlaylistRadio, TxtFiltroPlaylistRadioPt, u"Tavrino Radio Playlists|*.orv3r|PLS Playlists|*.pls|M3U Playlists|*.m3u|All files|*"_s},
         {"TxtSalvarGravacao", &TxtSalvarGravacao, TxtSalvarGravacaoPt, u"Save record"_s},
         {"TxtFiltroGravacao", &TxtFiltroGravacao, TxtFiltroGravacaoPt, u"Enter filename with proper extension!|*|MP3 Files|*.mp3|AAC Files|*.aac|M4A Files|*.m4a|WMA Files|*.wma|All files|*"_s},
         {"TxtNomeGravacao", &TxtNomeGravacao, TxtNomeGravacaoPt, u"Tavrino Recording"_s},

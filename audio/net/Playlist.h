@@ -11,8 +11,10 @@ namespace audio::net {
 // the extension of the address's path (the query and fragment do not count).
 bool looksLikePlaylist(std::string_view contentType, std::string_view address);
 
-// The entries in file order: "FileN=" lines of a PLS (ordered by N), or the lines of an M3U that
-// are neither blank nor comments. Entries are trimmed; relative ones are resolved against base.
+// The entries that are not blank, read as every playlist of the program is
+// (common/playlist/PlaylistFormat.h): a PLS's "FileN" keys in their numbers' order, whatever its
+// "NumberOfEntries" says, or an M3U's lines that are no comments. Relative entries are resolved
+// against base.
 std::vector<std::string> playlistEntries(std::string_view text, const std::string& base);
 
 }  // namespace audio::net

@@ -90,6 +90,9 @@ public:
     bool LoadPLS(const QString& path);
     bool LoadM3U(const QString& path);
     QString ProcessPath(const QString& entry) const;
+    // An entry, trimmed, made whole: as it stands when it is absolute or found from the current
+    // folder, else from the playlist's folder.
+    QString completedPath(const QString& t) const;
     // The folder of the PLS or M3U file being read, without its final "/" (the root keeps it).
     const QString& PastaDaPlaylist() const { return pastaDaPlaylist_; }
 

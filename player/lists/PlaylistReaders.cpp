@@ -3,6 +3,7 @@
 #include "player/lists/Lists.h"
 
 #include "player/PlaylistText.h"
+#include "common/playlist/PlaylistFormat.h"
 #include "player/lists/FolderScans.h"
 
 #include "common/OrvUtil3.h"
@@ -10,7 +11,6 @@
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
-#include "platform/ProfileFile.h"
 #include "platform/TextFile.h"
 #include "player/Texts.h"
 
@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -58,25 +57,6 @@ QString folderOf(const QString& path)
         absolute.prepend(QDir::currentPath() + QLatin1Char('/'));
     const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
     return slash == 0 ? QStringLiteral("/") : absolute.left(slash);
-}
-
-// The entry number of a PLS key: "File" and the number in decimal, as the key of that entry is
-// spelled ("File01" is no entry's key); 0 for any other key.
-int numeroDaEntrada(const QString& key)
-{
-    constexpr qsizetype prefixo = 4;
-    if (key.size() <= prefixo || !key.startsWith(QLatin1String("File"), Qt::CaseInsensitive) ||
-        key.at(prefixo) == QLatin1Char('0'))
-        return 0;
-    qint64 number = 0;
-    for (const QChar c : QStringView(key).sliced(prefixo)) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-        number = number * 10 + (c.unicode() - '0');
-        if (number > std::numeric_limits<int>::max())
-            return 0;
-    }
-    return int(number);
 }
 
 }  // namespace
@@ -145,7 +125,7 @@ QStringView Lists::ExtensaoDe(const QString& path)
 bool Lists::EhPlaylist(const QString& path)
 {
     const QStringView extension = ExtensaoDe(path);
-    for (const char* kind : {"ORV3", "ORV3R", "PLS", "M3U"})
+    for (const char* kind : {"ORV3", "ORV3R", "PLS", "M3U", "M3U8"})
         if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -176,7 +156,7 @@ bool Lists::AddPlaylist(const QString& path, int mode)
         LoadPLS(path);
         return true;
     }
-    if (extension == QStringLiteral("M3U")) {
+    if (extension == QStringLiteral("M3U") || extension == QStringLiteral("M3U8")) {
         LoadM3U(path);
         return true;
     }
@@ -223,27 +203,21 @@ bool Lists::LoadPLS(const QString& path)
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path, platform::TextFile::MaxStoredTextBytes);
     if (!bytes)
         return !platform::fileExists(path);  // a missing file reads as an empty one
-    const platform::ProfileFile ini(
-        path, PlaylistText::profileLines(*bytes, platform::encodeFileName(pastaDaPlaylist_)));
-    const QString secao = QStringLiteral("playlist");
-    const int entradas = ini.ReadInteger(secao, QStringLiteral("NumberOfEntries"), 0);
-    // Entries 1 to that number, but only the keys the file holds are visited, in their numbers'
-    // order: the declared number costs nothing. A number without its key is an empty entry.
-    std::vector<std::pair<int, QString>> presentes;
-    for (const auto& [key, value] : ini.ReadSectionValues(secao)) {
-        const int numero = numeroDaEntrada(key);
-        if (numero >= 1 && numero <= entradas)
-            presentes.emplace_back(numero, value);
-    }
-    std::sort(presentes.begin(), presentes.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    int esperada = 1;
-    for (const auto& [numero, entrada] : presentes) {
-        if (numero > esperada && !leitura.adiciona(QString(), false))
+    const QByteArray folder = platform::encodeFileName(pastaDaPlaylist_);
+    const PlaylistFormat::Pls pls = PlaylistFormat::readPls(std::string_view(bytes->constData(), bytes->size()));
+    const long long entradas = pls.numberOfEntries.value_or(0);
+    // Entries 1 to that number, but only the keys the file holds are visited: the declared
+    // number costs nothing. A number without its key is an empty entry.
+    long long esperada = 1;
+    for (const PlaylistFormat::PlsEntry& presente : pls.entries) {
+        if (presente.number > entradas)
+            break;
+        if (presente.number > esperada && !leitura.adiciona(QString(), false))
             return false;
+        const QString entrada = PlaylistText::decodeLine(presente.value, presente.value, folder);
         if (!leitura.adiciona(entrada, IsURL(entrada)))
             return false;
-        esperada = numero + 1;
+        esperada = presente.number + 1LL;
     }
     return esperada > entradas || leitura.adiciona(QString(), false);
 }
@@ -256,12 +230,10 @@ bool Lists::LoadM3U(const QString& path)
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path, platform::TextFile::MaxStoredTextBytes);
     if (!bytes)
         return false;
-    const QStringList lines = PlaylistText::lines(*bytes, platform::encodeFileName(pastaDaPlaylist_));
-    for (const QString& line : lines) {
-        const QString t = PlaylistText::trimmed(line);
-        if (t.startsWith(QLatin1Char('#')))
-            continue;
-        if (!leitura.adiciona(line, IsURL(t)))  // which ignores letter case
+    const QByteArray folder = platform::encodeFileName(pastaDaPlaylist_);
+    for (const std::string_view line : PlaylistFormat::m3uEntries(std::string_view(bytes->constData(), bytes->size()))) {
+        const QString entry = PlaylistText::decodeLine(line, line, folder);
+        if (!leitura.adiciona(entry, IsURL(PlaylistText::trimmed(entry))))  // which ignores letter case
             return false;
     }
     return true;
@@ -270,6 +242,19 @@ bool Lists::LoadM3U(const QString& path)
 QString Lists::ProcessPath(const QString& entry) const
 {
     const QString t = PlaylistText::trimmed(entry);
+    QString completed = completedPath(t);
+    // A playlist written on Windows separates folders with "\\"; a Linux file name may hold one,
+    // so that reading is taken only where the entry names nothing as it is written.
+    if (t.contains(QLatin1Char('\\')) && !IsURL(t) && !platform::fileExists(completed)) {
+        QString slashed = completedPath(QString(t).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        if (platform::fileExists(slashed))
+            return slashed;
+    }
+    return completed;
+}
+
+QString Lists::completedPath(const QString& t) const
+{
     if (IsURL(t) || t.startsWith(QLatin1Char('/')))
         return t;
     const QString folder = t.left(t.lastIndexOf(QLatin1Char('/')) + 1);

@@ -4,6 +4,7 @@
 #include "player/BrowseFunc.h"
 #include "player/ListFile.h"
 #include "player/PlaylistText.h"
+#include "player/PlsFile.h"
 #include "player/Texts.h"
 #include "player/lists/Lists.h"
 
@@ -73,7 +74,8 @@ void Tfrorv3::SalvaListaComo(platform::ListBox* list, const QString& filter, con
     QString file;
     if (!ShowSaveDialog(TxtSalvarPlaylist, file, QString(), filter, defaultExt, this))
         return;
-    if (!ListFile::write(file, list->Items().items()))
+    const QStringList entries = list->Items().items();
+    if (!(PlsFile::isPlsName(file) ? PlsFile::write(file, entries) : ListFile::write(file, entries)))
         platform::Dialogs::instance().messageBox(this, TxtAlgoErrado, TxtErro, platform::MB_ICONERROR);
 }
 

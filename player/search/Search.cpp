@@ -299,6 +299,9 @@ void Search::procuraKeyDown(int key)
 {
     if (!EhEnter(key) || state_.compact())
         return;
+    // Enter before the pause ran out: the results shown belong to the text before this one.
+    if (BuscaPendente_)
+        timerBuscaTimer();
     QComboBox* procura = controls_.procura;
     const QString texto = procura->currentText();
     {

@@ -84,7 +84,8 @@ public:
     void copyResults() const;
 
     // ---- the box ----
-    // Enter in the search box: the text joins the suggestions and the selected result is acted on.
+    // Enter in the search box: a pass still waiting for its pause runs at once, so the results are
+    // the text's in the box; then the text joins the suggestions and the selected result is acted on.
     void procuraKeyDown(int key);
     // Empties the search text and the results and hides them; no pass follows.
     void LimpaBusca();

@@ -1,12 +1,17 @@
 // Playlist files on the real window: reading the four kinds, the question, saving, the HTML page.
 #include "PlaylistFixture.h"
 
+#include "audio/net/Playlist.h"
 #include "player/SearchMatch.h"
 #include "player/Texts.h"
 
 #include <QSignalSpy>
 #include <QStringConverter>
 #include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,10 +51,11 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
          {{"a.mp3", {}},
           {"x.pls", "[PlayList]\r\nnumberofentries=3\r\nFILE1=a.mp3\r\nTitle1=A\r\nfile3=HTTP://r.example/x\r\n"}},
          "x.pls", 1, {}, {}, {}, {"@/a.mp3"}, {"HTTP://r.example/x"}, {"@/"}},
-        {"PLS entries come in their numbers' order up to the number declared; keys spelled otherwise are none",
+        {"PLS entries come in their numbers' order up to the number declared, the first of a number; keys "
+         "spelled otherwise are none",
          {{"a.mp3", {}}, {"b.mp3", {}}, {"c.mp3", {}},
-          {"x.pls", "[playlist]\r\nFile3=b.mp3\r\nFile02=c.mp3\r\nNumberOfEntries=3\r\nfile2=a.mp3\r\n"
-                    "File1=http://r.example/1\r\nFile4=c.mp3\r\nFile2=c.mp3\r\n"}},
+          {"x.pls", "[playlist]\r\nFile3=b.mp3\r\nFile002=a.mp3\r\nNumberOfEntries=3\r\nfile2=c.mp3\r\n"
+                    "File1=http://r.example/1\r\nFile4=c.mp3\r\nFile2x=c.mp3\r\nFile=c.mp3\r\n"}},
          "x.pls", 1, {}, {}, {}, {"@/a.mp3", "@/b.mp3"}, {"http://r.example/1"}},
         {"however many PLS entries are empty or missing, the folder is scanned once",
          {{"a.mp3", {}}, {"x.pls", "[playlist]\r\nNumberOfEntries=7\r\nFile2=a.mp3\r\nFile4=\r\nFile5=  \r\n"}},
@@ -89,6 +95,18 @@ TEST_F(PlaylistFiles, LoadsEachKindIntoTheListsItsEntriesBelongTo)
           {"a/one.m3u", "one.mp3\r\n@/b/two.m3u\r\nthree.mp3\r\none.m3u\r\n"},
           {"b/two.m3u", "two.mp3\r\n../a/one.m3u\r\n"}},
          "a/one.m3u", 1, {}, {}, {}, {"@/a/one.mp3", "@/b/two.mp3", "@/a/three.mp3"}},
+        {"an .m3u8 is an M3U in UTF-8",
+         {{QString::fromUtf8("Canção.mp3"), {}}, {"list.M3U8", "#EXTM3U\r\nCan\xc3\xa7\xc3\xa3o.mp3\r\n"}},
+         "list.M3U8", 1, {}, {}, {}, {QString::fromUtf8("@/Canção.mp3")}},
+        {"entries written on Windows take their backslashes as folders where only so they name a file",
+         {{QString::fromUtf8("Artista/Álbum/02 faixa.mp3"), {}}, {"abs/b.mp3", {}}, {"back\\slash.mp3", {}},
+          {"win.m3u", "Artista\\\xc3\x81lbum\\02 faixa.mp3\r\n@/abs\\b.mp3\r\nback\\slash.mp3\r\n"
+                      "Artista\\missing.mp3\r\n"}},
+         "win.m3u", 1, {}, {}, {},
+         {QString::fromUtf8("@/Artista/Álbum/02 faixa.mp3"), "@/abs/b.mp3", "@/back\\slash.mp3"}},
+        {"a PLS's Windows entries likewise",
+         {{"abs/b.mp3", {}}, {"win.pls", "[playlist]\r\nNumberOfEntries=1\r\nFile1=abs\\b.mp3\r\n"}},
+         "win.pls", 1, {}, {}, {}, {"@/abs/b.mp3"}},
         {"a line that is not UTF-8 names the file of exactly those bytes, else it is read as Latin-1",
          {{QString::fromUtf8("Canção.mp3"), {}},
           {platform::decodeFileName("Mix\xe9.mp3"), {}},
@@ -373,4 +391,128 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
     EXPECT_LT(loaded, total);
     harness.close();  // closes: the music list saved is what was loaded
     EXPECT_EQ(readFile("playlist.orv3").count('\n'), loaded);
+}
+
+TEST_F(PlaylistFiles, AnM3u8IsReadAsAPlaylistOnEveryRoadAPlaylistTakes)
+{
+    make(QString::fromUtf8("Canção.mp3"));
+    const QString playlist = make("list.m3u8", "#EXTM3U\r\n#EXTINF:1,Canção\r\nCan\xc3\xa7\xc3\xa3o.mp3\r\n");
+    const QString gone = files.filePath("gone.mp3");
+    const auto handedOver = [&] {
+        const QByteArray block = QFile::encodeName(playlist) + '\0' + '\0';
+        window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end()));
+        window->AdicionaEntregas();
+    };
+    const auto chosenIn = [&](const char* command) {
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
+        harness.chooseMenuItem(command);
+    };
+    const struct {
+        const char* road;
+        std::function<void()> take;
+    } roads[] = {
+        {"the command line, alone", [&] { window->ProcessaLinhaDeComando({playlist}); }},
+        {"the command line, with others", [&] { window->ProcessaLinhaDeComando({playlist, gone}); }},
+        {"open (F11)", [&] { chosenIn("Abrirplaylist1"); }},
+        {"append (Ctrl+F11)", [&] { chosenIn("Carregarmsicasdaplaylist1"); }},
+        {"a drop", [&] { window->WMDropFiles({playlist}); }},
+        {"a second start's hand-over", handedOver},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        harness.setRows(WindowHarness::Page::Music, {});
+        road.take();
+        EXPECT_EQ(music(), at(QStringList{QString::fromUtf8("@/Canção.mp3")}));
+    }
+}
+
+TEST_F(PlaylistFiles, AListSavedAsEachKindOpensAsTheSameList)
+{
+    const QStringList tracks = {make(QString::fromUtf8("Canção.mp3")), make("b c.mp3"),
+                                make(platform::decodeFileName("Mix\xe9.mp3")), make("sub/d.mp3")};
+    const QStringList stations = {"http://r.example/a", "mms://r.example/b;x=1"};
+    const struct {
+        const char* name;
+        const char* save;  // the menu item
+        const char* filter;  // of the kind saved
+        WindowHarness::Page page;
+        QStringList list;
+    } cases[] = {
+        {"saved.orv3", "Salvarplaylist1", "(*.orv3)", WindowHarness::Page::Music, tracks},
+        {"saved.pls", "Salvarplaylist1", "(*.pls)", WindowHarness::Page::Music, tracks},
+        {"saved.PLS", "Salvarplaylist2", "(*.pls)", WindowHarness::Page::Radios, stations},
+        {"saved.m3u", "Salvarplaylist1", "(*.m3u)", WindowHarness::Page::Music, tracks},
+        {"saved.m3u", "Salvarplaylist2", "(*.m3u)", WindowHarness::Page::Radios, stations},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.save) + " " + c.name);
+        const QString file = files.filePath(c.name);
+        harness.setRows(c.page, c.list);
+        dialogs->asked.clear();
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(file));
+        harness.chooseMenuItem(c.save);
+        ASSERT_EQ(dialogs->asked.size(), 1u);
+        // The dialog offers the kind chosen, among the others.
+        const QStringList filters = dialogs->asked[0].file.filters;
+        for (const char* kind : {"(*.pls)", "(*.m3u)", c.filter})
+            EXPECT_EQ(filters.filter(QLatin1String(kind)).size(), 1) << filters.join(" | ").toStdString();
+
+        harness.setRows(WindowHarness::Page::Music, {});
+        harness.setRows(WindowHarness::Page::Radios, {});
+        dialogs->fileAnswers.push_back(ScriptedDialogs::chose(file));
+        harness.chooseMenuItem("Abrirplaylist1");
+        EXPECT_EQ(harness.rows(c.page), c.list);
+    }
+    // The PLS other players read: its own lines, in order.
+    QFile pls(files.filePath("saved.pls"));
+    ASSERT_TRUE(pls.open(QIODevice::ReadOnly));
+    const QByteArray folder = QFile::encodeName(files.path() + '/');
+    EXPECT_EQ(pls.readAll(), "[playlist]\r\nFile1=" + folder + "Can\xc3\xa7\xc3\xa3o.mp3\r\nFile2=" + folder +
+                                 "b c.mp3\r\nFile3=" + folder + "Mix\xe9.mp3\r\nFile4=" + folder +
+                                 "sub/d.mp3\r\nNumberOfEntries=4\r\nVersion=2\r\n");
+}
+
+TEST_F(PlaylistFiles, AStationsPlaylistAndAPlaylistFileReadTheSameLinesAndKeys)
+{
+    // A station's playlist (the audio layer, at this address) and a playlist file (the lists) meet
+    // the same texts. Their entries here are stream addresses, which both take as they stand.
+    const std::string station = "http://h.example/lists/radio";
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray text;
+        std::vector<std::string> fromStation;
+        QStringList fromFile;
+    } cases[] = {
+        {"a PLS key may write its number with leading zeros", "x.pls",
+         "[playlist]\r\nNumberOfEntries=2\r\nFile02=http://b/2\r\nFile01=http://a/1\r\n",
+         {"http://a/1", "http://b/2"}, {"http://a/1", "http://b/2"}},
+        {"of a number written twice, the first counts", "x.pls",
+         "[playlist]\r\nNumberOfEntries=1\r\nFile1=http://a/1\r\nfile1=http://b/1\r\n", {"http://a/1"}, {"http://a/1"}},
+        {"only the section \"playlist\" holds entries", "x.pls",
+         "[playlist]\r\nNumberOfEntries=2\r\nFile1=http://a/1\r\n[other]\r\nFile2=http://b/2\r\n", {"http://a/1"},
+         {"http://a/1"}},
+        {"a value may stand in quotes", "x.pls", "[playlist]\r\nNumberOfEntries=1\r\nFile1= \"http://a/1\" \r\n",
+         {"http://a/1"}, {"http://a/1"}},
+        {"a PLS after a UTF-8 mark", "x.pls", "\xEF\xBB\xBF[playlist]\r\nNumberOfEntries=1\r\nFile1=http://a/1\r\n",
+         {"http://a/1"}, {"http://a/1"}},
+        {"an M3U after a UTF-8 mark", "x.m3u", "\xEF\xBB\xBFhttp://a/1\r\n", {"http://a/1"}, {"http://a/1"}},
+        {"comments, also after blanks, and every kind of line break", "x.m3u",
+         "#EXTM3U\r\n  #EXTINF:-1,A\rhttp://a/1\n\t# note\r\nhttp://b/2", {"http://a/1", "http://b/2"},
+         {"http://a/1", "http://b/2"}},
+        {"a zero byte ends the text", "x.m3u", QByteArray("http://a/1\r\n\0http://b/2\r\n", 25), {"http://a/1"},
+         {"http://a/1"}},
+        // Where the two differ, on purpose: a file lists entries up to its count, in which a
+        // missing key names the playlist's folder; a station plays what its playlist names.
+        {"a file's PLS without its count adds nothing", "x.pls", "[playlist]\r\nFile1=http://a/1\r\n",
+         {"http://a/1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(audio::net::playlistEntries(std::string_view(c.text.constData(), size_t(c.text.size())), station),
+                  c.fromStation);
+        harness.setRows(WindowHarness::Page::Radios, {});
+        window->lists().AddPlaylist(make(c.name, c.text), 1);
+        EXPECT_EQ(radios(), c.fromFile);
+    }
 }

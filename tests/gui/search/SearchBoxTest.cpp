@@ -256,6 +256,45 @@ TEST_F(SearchBox, EnterInTheBoxKeepsTheTextAsASuggestionEveryTimeAndPlays)
     EXPECT_TRUE(edit->text().isEmpty());
 }
 
+TEST_F(SearchBox, EnterBeforeThePauseRunsOutSearchesTheTextInTheBoxThenPlays)
+{
+    // A pause far longer than the typing: Enter always comes while the pass is pending.
+    const int longPause = 10000;
+    const struct {
+        const char* name;
+        const char* before;  // a search that ran to its end first, or none
+        const char* typed;
+        Qt::Key enter;
+        Qt::KeyboardModifiers modifiers;
+        int plays;
+    } cases[] = {
+        {"fresh box", nullptr, "samba", Qt::Key_Return, Qt::NoModifier, 1},
+        {"after another search", "samba", "choro", Qt::Key_Return, Qt::NoModifier, 4},
+        {"keypad Enter", "beatles", "choro", Qt::Key_Enter, Qt::KeypadModifier, 4},
+        {"nothing matches", "samba", "zzz", Qt::Key_Return, Qt::NoModifier, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->playback().ParaMusica(true);
+        harness.pressKey(Qt::Key_F, Qt::ControlModifier);
+        if (c.before) {
+            window->DefineIntervaloBusca(1);
+            QSignalSpy passes(&window->search(), &Search::buscaFeita);
+            harness.pressKey(Qt::Key_A, Qt::ControlModifier);
+            harness.typeText(QString::fromLatin1(c.before));
+            ASSERT_TRUE(waitFor([&] { return !passes.isEmpty() && !window->search().BuscaPendente(); }));
+        }
+        window->DefineIntervaloBusca(longPause);
+        harness.pressKey(Qt::Key_A, Qt::ControlModifier);
+        harness.typeText(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(window->search().BuscaPendente());
+        harness.pressKey(c.enter, c.modifiers);
+        EXPECT_FALSE(window->search().BuscaPendente());
+        EXPECT_EQ(harness.playingRow(), c.plays);
+        EXPECT_EQ(box().currentText(), QString::fromLatin1(c.typed));
+    }
+}
+
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
     window->look().TrocaModo(1);
