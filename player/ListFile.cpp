@@ -17,21 +17,55 @@ QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArra
 void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode,
                  const std::function<void(const QString& entry)>& take)
 {
-    const QByteArrayView text = platform::TextFile::upToZero(bytes);
+    forEachLineOf(bytes, [&](QByteArrayView line) { take(decode(line)); });
+}
+
+void forEachLineOf(const QByteArray& bytes, const std::function<void(QByteArrayView line)>& take)
+{
+    LineSplitter lines(take);
+    lines.feed(platform::TextFile::upToZero(bytes));
+    lines.finish();
+}
+
+LineSplitter::LineSplitter(std::function<void(QByteArrayView line)> take) : take_(std::move(take)) {}
+
+void LineSplitter::feed(QByteArrayView text)
+{
     qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
-            continue;
-        }
-        take(decode(text.sliced(start, i - start)));
-        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-        start = i;
+    if (crEnded_ && !text.isEmpty()) {
+        crEnded_ = false;
+        if (text.front() == '\n')
+            start = 1;  // the second half of a CR LF split between two pieces
     }
-    if (start < text.size())
-        take(decode(text.sliced(start)));
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const QByteArrayView line = text.sliced(start, i - start);
+        if (carried_.isEmpty()) {
+            take_(line);
+        } else {
+            carried_.append(line);
+            take_(carried_);
+            carried_.clear();
+        }
+        if (c == '\r') {
+            if (i + 1 == text.size())
+                crEnded_ = true;
+            else if (text[i + 1] == '\n')
+                ++i;
+        }
+        start = i + 1;
+    }
+    carried_.append(text.sliced(start));
+}
+
+void LineSplitter::finish()
+{
+    if (!carried_.isEmpty())
+        take_(carried_);
+    carried_.clear();
+    crEnded_ = false;
 }
 
 namespace {
@@ -67,12 +101,24 @@ std::optional<QStringList> read(const QString& path)
 
 std::optional<platform::TextRows> readRows(const QString& path)
 {
-    const std::optional<QByteArray> text = platform::TextFile::readText(path);
-    if (!text)
-        return std::nullopt;
     platform::TextRows rows;
-    rows.reserve(int(text->count('\n')), text->size());
-    forEachLine(*text, platform::decodeFileName, [&rows](const QString& entry) { rows.append(entry); });
+    LineSplitter lines([&rows](QByteArrayView line) {
+        // A plain ASCII name is its own text: no detour through a QString.
+        if (platform::asciiPrefix(line) == line.size())
+            rows.append(QLatin1StringView(line));
+        else
+            rows.append(platform::decodeFileName(line));
+    });
+    bool first = true;
+    const bool read = platform::TextFile::readTextInPieces(path, [&](QByteArrayView piece, qsizetype fileBytes) {
+        if (first)
+            rows.reserve(int(fileBytes / 32), fileBytes);
+        first = false;
+        lines.feed(piece);
+    });
+    if (!read)
+        return std::nullopt;
+    lines.finish();
     return rows;
 }
 
