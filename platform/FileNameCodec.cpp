@@ -1,5 +1,7 @@
 #include "platform/FileNameCodec.h"
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -63,12 +65,38 @@ void appendUtf8(QByteArray& out, char32_t c)
 
 }  // namespace
 
+qsizetype asciiPrefix(QByteArrayView bytes)
+{
+    // A word at a time: most names are plain ASCII throughout.
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    const char* data = bytes.data();
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        if (word & HighBits)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 QString decodeFileName(QByteArrayView bytes)
 {
+    qsizetype i = asciiPrefix(bytes);
+    if (i == bytes.size())
+        return QString::fromLatin1(bytes);
     QString name;
     name.reserve(bytes.size());
-    qsizetype i = 0;
+    name.append(QLatin1StringView(bytes.first(i)));
     while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            const qsizetype run = asciiPrefix(bytes.sliced(i));
+            name.append(QLatin1StringView(bytes.sliced(i, run)));
+            i += run;
+            continue;
+        }
         char32_t codePoint = 0;
         const int length = validSequenceAt(bytes, i, codePoint);
         if (length == 0) {

@@ -23,6 +23,8 @@
 namespace platform {
 
 QString decodeFileName(QByteArrayView bytes);
+// How many bytes at the start are ASCII: that much decodes to the same characters, one a byte.
+qsizetype asciiPrefix(QByteArrayView bytes);
 QByteArray encodeFileName(const QString& name);
 
 // True for the code points that stand for a byte that is not part of valid UTF-8.

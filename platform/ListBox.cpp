@@ -99,7 +99,20 @@ void ListBox::SetItemIndex(int row)
     }
     const QModelIndex index = model_->index(row);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    scrollTo(index);
+    // Scrolling lays out every row: a hidden list (a saved list loaded at start) does it once it
+    // shows, instead of twice.
+    if (isVisible())
+        scrollTo(index);
+    else
+        scrollWhenShown_ = true;
+}
+
+void ListBox::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    if (scrollWhenShown_ && currentIndex().isValid())
+        scrollTo(currentIndex());
+    scrollWhenShown_ = false;
 }
 
 int ListBox::ItemAtPos(const QPoint& point) const

@@ -59,11 +59,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     StringListModel* model_;
     DrawItemHandler drawItem_;
     bool acceptsOwnDrops_ = false;
+    bool scrollWhenShown_ = false;  // a row was chosen while hidden
 };
 
 }  // namespace platform

@@ -154,6 +154,41 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+bool readTextInPieces(const QString& path, const std::function<void(QByteArrayView piece, qsizetype fileBytes)>& take)
+{
+    Descriptor file{::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxStoredTextBytes)
+        return false;
+    // One piece buffer, used over and over: the whole file is never held.
+    QByteArray buffer(qsizetype(1) << 20, Qt::Uninitialized);
+    qsizetype total = 0;
+    bool afterZero = false;
+    for (;;) {
+        const ssize_t n = ::read(file.fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        total += n;
+        if (total > MaxStoredTextBytes)  // it grew while being read
+            return false;
+        QByteArrayView piece(buffer.constData(), n);
+        if (!afterZero) {
+            const qsizetype zero = piece.indexOf('\0');
+            take(zero < 0 ? piece : piece.first(zero), qsizetype(info.st_size));
+            if (zero < 0)
+                continue;
+            afterZero = true;
+            piece = piece.sliced(zero);
+        }
+        if (std::any_of(piece.begin(), piece.end(), [](char c) { return c != '\0'; }))
+            return false;
+    }
+}
+
 std::optional<QByteArray> readText(const QString& path)
 {
     std::optional<QByteArray> bytes = readAll(path, MaxStoredTextBytes);

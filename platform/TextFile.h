@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace platform::TextFile {
@@ -31,6 +32,11 @@ constexpr qsizetype MaxStoredTextBytes = qsizetype(256) * 1024 * 1024;
 // after a zero is not one the player wrote; it counts as unreadable (nothing), so nobody writes
 // back its first part alone. So does a file longer than `MaxStoredTextBytes`.
 std::optional<QByteArray> readText(const QString& path);
+
+// The same text handed to `take` a piece at a time as it is read, so that no copy of a long file
+// is held; `fileBytes` is the file's size, for reserving room. False when readText would give
+// nothing, possibly after some pieces were handed over: the caller then drops them.
+bool readTextInPieces(const QString& path, const std::function<void(QByteArrayView piece, qsizetype fileBytes)>& take);
 
 // The text before the first zero byte: nothing after a zero is part of the text.
 QByteArrayView upToZero(const QByteArray& bytes);

@@ -75,6 +75,17 @@ TextRows::Row TextRows::store(QStringView text)
 
 void TextRows::append(QStringView text) { rows_.push_back(store(text)); }
 
+void TextRows::append(QLatin1StringView text)
+{
+    Row row;
+    row.length = std::uint32_t(text.size());
+    const std::uint64_t start = block_.size();
+    row.startLow = std::uint32_t(start);
+    row.startHigh = std::uint32_t(start >> 32);
+    block_.insert(block_.end(), text.data(), text.data() + text.size());
+    rows_.push_back(row);
+}
+
 void TextRows::appendRowOf(const TextRows& other, int row)
 {
     const Row& source = other.rows_[size_t(row)];

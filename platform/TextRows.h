@@ -53,6 +53,8 @@ public:
     // What a row's text takes in the block.
     qsizetype bytesOf(int row) const { return rows_[size_t(row)].bytes() + 1; }
     void append(QStringView text);
+    // The same for a text of one-byte characters, taken as it is.
+    void append(QLatin1StringView text);
     // Appends another list's row, text and note, without a detour through QString.
     void appendRowOf(const TextRows& other, int row);
     // The same for many rows; neighbours whose texts lie side by side are copied in one go.

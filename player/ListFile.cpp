@@ -26,6 +26,48 @@ void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArray
     });
 }
 
+// Same rules as PlaylistFormat::forEachLine, across the cuts between pieces.
+LineSplitter::LineSplitter(std::function<void(QByteArrayView line)> take) : take_(std::move(take)) {}
+
+void LineSplitter::feed(QByteArrayView text)
+{
+    qsizetype start = 0;
+    if (crEnded_ && !text.isEmpty()) {
+        crEnded_ = false;
+        if (text.front() == '\n')
+            start = 1;  // the second half of a CR LF split between two pieces
+    }
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const QByteArrayView line = text.sliced(start, i - start);
+        if (carried_.isEmpty()) {
+            take_(line);
+        } else {
+            carried_.append(line);
+            take_(carried_);
+            carried_.clear();
+        }
+        if (c == '\r') {
+            if (i + 1 == text.size())
+                crEnded_ = true;
+            else if (text[i + 1] == '\n')
+                ++i;
+        }
+        start = i + 1;
+    }
+    carried_.append(text.sliced(start));
+}
+
+void LineSplitter::finish()
+{
+    if (!carried_.isEmpty())
+        take_(carried_);
+    carried_.clear();
+    crEnded_ = false;
+}
+
 namespace {
 
 bool holdsLineBreak(const QString& entry)
@@ -80,12 +122,24 @@ std::optional<QStringList> readLast(const QString& path, qsizetype count)
 
 std::optional<platform::TextRows> readRows(const QString& path)
 {
-    const std::optional<QByteArray> text = platform::TextFile::readText(path);
-    if (!text)
-        return std::nullopt;
     platform::TextRows rows;
-    rows.reserve(int(text->count('\n')), text->size());
-    forEachLine(*text, platform::decodeFileName, [&rows](const QString& entry) { rows.append(entry); });
+    LineSplitter lines([&rows](QByteArrayView line) {
+        // A plain ASCII name is its own text: no detour through a QString.
+        if (platform::asciiPrefix(line) == line.size())
+            rows.append(QLatin1StringView(line));
+        else
+            rows.append(platform::decodeFileName(line));
+    });
+    bool first = true;
+    const bool read = platform::TextFile::readTextInPieces(path, [&](QByteArrayView piece, qsizetype fileBytes) {
+        if (first)
+            rows.reserve(int(fileBytes / 32), fileBytes);
+        first = false;
+        lines.feed(piece);
+    });
+    if (!read)
+        return std::nullopt;
+    lines.finish();
     return rows;
 }
 

@@ -28,6 +28,20 @@ QStringList parse(const QByteArray& bytes, const std::function<QString(QByteArra
 // Hands each line, turned into text by `decode`, to `take`, in order.
 void forEachLine(const QByteArray& bytes, const std::function<QString(QByteArrayView line)>& decode,
                  const std::function<void(const QString& entry)>& take);
+
+// The same for a text that comes in pieces: a line, or the CR LF after it, may be split between two.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::function<void(QByteArrayView line)> take);
+    void feed(QByteArrayView piece);
+    // The text has ended: its last line, when it had no break after it.
+    void finish();
+
+private:
+    std::function<void(QByteArrayView line)> take_;
+    QByteArray carried_;    // the start of a line the last piece cut
+    bool crEnded_ = false;  // the last piece ended in CR
+};
 QByteArray format(const QStringList& entries);
 
 // The entries of the file, or nothing when it cannot be read (missing, a folder, not permitted,

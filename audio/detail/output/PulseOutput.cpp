@@ -12,21 +12,23 @@ constexpr pa_usec_t kConnectTimeoutUs = 3 * PA_USEC_PER_SEC;
 constexpr int kChannels = 2;
 constexpr size_t kFrameBytes = kChannels * 2;
 
-// The balance between wake-ups and how soon a change is heard. The server sends a request each
-// time a request's worth of the queue has played, and runs the sink's own buffer at (queue - 2 x
-// request); a change is rendered at the next request and heard after the queue and the sink's
-// buffer, at most about queue + sink = 2 x (queue - request), which must stay under the 300 ms
-// within which a volume or equalizer move should be heard. Measured on a null sink (30 s of MP3,
-// wake-ups of our mainloop thread / of the server, per second):
-//   queue/request 160/40 ms: sink  80 ms, 14 / 55-60, change heard after up to 156 ms + sink
-//   190/45:                  sink 100 ms, 12 / 50, up to 186 ms + sink
-//   200/50:                  sink 100 ms, 14 / 45, up to 186 ms + sink (300 ms in the worst case)
-//   180/30:                  sink 120 ms, 18-24 / 50, up to 176 ms + sink
-// A sink shorter than about 80 ms makes the server wake much more; requests much shorter than
-// the sink's buffer wake us more without sparing the server. 190/45 keeps the sink at 100 ms (as
-// other players' servers run) with the change heard within about 290 ms.
-constexpr int kQueueMs = 190;
-constexpr int kRequestMs = 45;
+// The balance between wake-ups and how soon a change is heard. Without a latency request the
+// server runs the sink's own buffer at (queue - 2 x request) and asks for sound each time the sink
+// takes from the queue, once per sink period; each answer is one message it wakes for, so a
+// request is answered with a single write. A change is rendered at the next request and heard
+// after the queue: from the queue to queue + sink later. Measured on a null sink (15 s of a tone,
+// the server's wake-ups per second and CPU seconds; pacat with the server's defaults: 11, 0.05):
+//   queue/request 190/45 ms, written in 45 ms blocks: sink 100 ms, 61, 0.15
+//   190/45, one write per request:                   sink 100 ms, 41, 0.10-0.14
+//   150/50:                                          sink  50 ms, 80, 0.18
+//   170/5:                                           sink 160 ms, 26, 0.05
+//   180/5:                                           sink 170 ms, 24, 0.05
+// The server's wake-ups follow the sink's period, so the sink's buffer is made long and the
+// request short: a change is heard after 180 to 350 ms, about a quarter of a second.
+constexpr int kQueueMs = 180;
+constexpr int kRequestMs = 5;
+// How much is mixed at a time: a request is filled in several blocks.
+constexpr int kBlockMs = 45;
 constexpr int kPausedQueueMs = 2000;
 
 size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
@@ -46,7 +48,7 @@ std::unique_ptr<PulseOutput> PulseOutput::connect(int rate) {
 
 PulseOutput::PulseOutput(int rate) : rate_(rate) {}
 
-size_t PulseOutput::blockFrames() const { return framesIn(rate_, kRequestMs); }
+size_t PulseOutput::blockFrames() const { return framesIn(rate_, kBlockMs); }
 
 template <typename Ready, typename Failed>
 bool PulseOutput::waitUntil(Ready ready, Failed failed) {
@@ -211,24 +213,39 @@ size_t PulseOutput::renderInto(int16_t* frames, size_t count) {
     return got;
 }
 
-// Renders what the server asked for straight into its buffer, a block at a time. A corked stream
-// is asked for the long paused queue: what it asked for before it was uncorked here is not filled.
+// Renders what the server asked for straight into its buffer, a block at a time, and hands it over
+// in one write. A corked stream is asked for the long paused queue: what it asked for before it
+// was uncorked here is not filled.
 void PulseOutput::fill(size_t bytes) {
     const size_t block = blockFrames() * kFrameBytes;
     const bool wasCorked = corked_;
-    while (render_ && streamReady() && bytes >= kFrameBytes && !(wasCorked && !corked_)) {
-        const size_t want = std::min(bytes, block) / kFrameBytes * kFrameBytes;
+    const auto uncorkedHere = [&] { return wasCorked && !corked_; };
+    while (render_ && streamReady() && bytes >= kFrameBytes && !uncorkedHere()) {
         void* data = nullptr;
-        size_t size = want;
+        size_t size = bytes / kFrameBytes * kFrameBytes;
         if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data) return;
-        size = std::min(size, want) / kFrameBytes * kFrameBytes;
-        if (size == 0 || renderInto(static_cast<int16_t*>(data), size / kFrameBytes) == 0) {
+        size = std::min(size, bytes) / kFrameBytes * kFrameBytes;
+        auto* frames = static_cast<int16_t*>(data);
+        size_t rendered = 0;
+        bool ended = false;
+        while (rendered < size && !uncorkedHere()) {
+            const size_t want = std::min(size - rendered, block);
+            if (renderInto(frames + rendered / sizeof(int16_t), want / kFrameBytes) == 0) {
+                ended = true;
+                break;
+            }
+            rendered += want;
+        }
+        if (rendered == 0) {
             pa_stream_cancel_write(stream_);
+        } else if (pa_stream_write(stream_, data, rendered, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            return;
+        }
+        if (ended || size == 0) {
             if (size != 0) goIdle();
             return;
         }
-        if (pa_stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
-        bytes -= size;
+        bytes -= rendered;
     }
 }
 

@@ -10,8 +10,9 @@
 // Light on the server: the stream exists only while there is sound to hear. It is opened when
 // there may be sound and a render finds some, corked by hold(), and closed once it has played out
 // after a render found nothing. Its buffering lets the server's sink run at a long latency (no
-// low-latency request), while what is rendered is still heard within about a quarter of a second,
-// so volume and effect changes follow the user's hand.
+// low-latency request) and ask for sound seldom, each request answered in one write, while what
+// is rendered is still heard within about a quarter of a second, so volume and effect changes
+// follow the user's hand.
 
 #include <cstdint>
 #include <memory>

@@ -241,3 +241,31 @@ TEST_F(SettingsAndLists, TheBoxKeepsTheNewestSuggestionsItCanHold)
     EXPECT_EQ(written.front(), "s1001\r");
     EXPECT_EQ(written[Search::MaxSuggestions - 1], "newest\r");
 }
+
+// A list lays out its rows only when it shows, but a row chosen while it was hidden (the saved
+// list's first row at start, a row chosen on a page not shown) is in view once it shows.
+TEST_F(SettingsAndLists, RowChosenWhileTheListWasHiddenIsInViewOnceItShows)
+{
+    QByteArray bytes;
+    for (int n = 0; n < 500; ++n)
+        bytes += "/m/" + QByteArray::number(n) + ".mp3\r\n";
+    writeFile("playlist.orv3", bytes);
+    harness.openShown();
+    platform::ListBox& music = list(Music);
+    ASSERT_EQ(music.Count(), 500);
+    const auto inView = [&music](int row) {
+        return music.viewport()->rect().contains(music.visualRect(music.model()->index(row, 0)));
+    };
+    EXPECT_EQ(music.ItemIndex(), 0);
+    EXPECT_TRUE(inView(0));
+
+    // Chosen while hidden after the list was scrolled away: a new row, then the same row again.
+    for (const int row : {400, 400}) {
+        music.scrollToTop();
+        harness.showPage(Radios);
+        ASSERT_FALSE(music.isVisible());
+        music.SetItemIndex(row);
+        harness.showPage(Music);
+        EXPECT_TRUE(WindowHarness::waitFor([&] { return inView(row); })) << "row " << row << " is not in view";
+    }
+}

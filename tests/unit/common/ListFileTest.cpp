@@ -1,5 +1,7 @@
 #include "player/ListFile.h"
 
+#include "platform/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,8 +26,19 @@ TEST(ListFile, ReadsEveryLineBreakRule)
         {QByteArray(" A \r\n\tB"), {" A ", "\tB"}},  // kept as they are
         {QByteArray("a\r\nA\r\na"), {"a", "A", "a"}},  // duplicates too
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ListFile::parse(c.bytes), c.entries) << c.bytes.toHex(' ').constData();
+        // A saved list is read in pieces: the same lines wherever the text is cut.
+        const QByteArrayView text = platform::TextFile::upToZero(c.bytes);
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            QStringList entries;
+            ListFile::LineSplitter lines([&entries](QByteArrayView line) { entries.append(QString::fromUtf8(line)); });
+            lines.feed(text.first(cut));
+            lines.feed(text.sliced(cut));
+            lines.finish();
+            EXPECT_EQ(entries, c.entries) << c.bytes.toHex(' ').constData() << " cut at " << cut;
+        }
+    }
 }
 
 // Only the tail of a file is kept: the same entries as reading it whole and taking the last ones.
@@ -88,6 +101,45 @@ TEST(ListFile, LineInAnotherCodePageIsWrittenBackByteForByte)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
+}
+
+// The rows of a saved list take plain ASCII lines straight from the file: every kind of line comes
+// out as the list of strings has it.
+TEST(ListFile, RowsHoldWhatTheListHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("playlist.orv3"));
+    const QByteArray bytes("/m/Artist 001/0001 - Song_Title 1.mp3\r\n/m/a\xE7\xE3o.mp3\r\n/m/\xC3\xA9.mp3\r\n"
+                           "/m/\xE2\x82\xAC.mp3\r\n\r\nhttp://r.example/x\n/m/\xFF\xFE.mp3");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const std::optional<QStringList> list = ListFile::read(path);
+    const std::optional<platform::TextRows> rows = ListFile::readRows(path);
+    ASSERT_TRUE(list && rows);
+    ASSERT_EQ(rows->size(), list->size());
+    ASSERT_EQ(rows->size(), 7);
+    for (int row = 0; row < rows->size(); ++row)
+        EXPECT_EQ(rows->at(row), list->at(row)) << row;
+    EXPECT_FALSE(rows->isWide(0));
+    EXPECT_FALSE(rows->isWide(2));  // é fits one byte
+    EXPECT_TRUE(rows->isWide(3));   // € does not
+
+    // A long file is read a megabyte at a time: here a CR LF straddles the first cut.
+    const QString longer = dir.filePath(QStringLiteral("longer.orv3"));
+    {
+        QFile file(longer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray((1 << 20) - 1, 'a') + "\r\nb\r\n" + QByteArray(300000, 'c'));
+    }
+    const std::optional<platform::TextRows> longRows = ListFile::readRows(longer);
+    ASSERT_TRUE(longRows);
+    ASSERT_EQ(longRows->size(), 3);
+    EXPECT_EQ(longRows->length(0), (1 << 20) - 1);
+    EXPECT_EQ(longRows->at(1), QStringLiteral("b"));
+    EXPECT_EQ(longRows->length(2), 300000);
 }
 
 TEST(ListFile, UnreadableAndReadOnlyFilesAreLeftAlone)

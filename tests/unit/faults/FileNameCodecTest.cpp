@@ -46,6 +46,32 @@ TEST(FileNameCodec, EveryByteStringComesBackUnchanged)
     }
 }
 
+// ASCII is taken eight bytes at a time: a byte outside it is found at every place in a long name.
+TEST(FileNameCodec, OtherBytesAnywhereInALongAsciiName)
+{
+    struct Kind {
+        const char* what;
+        QByteArray bytes;
+        QString decoded;
+    } const kinds[] = {
+        {"UTF-8", "\xC3\xA7", QStringLiteral("\u00E7")},
+        {"Latin-1", "\xE7", units({0xDCE7})},
+        {"beyond the first plane", "\xF0\x9F\x8E\xB5", QStringLiteral("\U0001F3B5")},
+    };
+    const QByteArray ascii("/music/Artist 042/0007 - Song_Title 42.mp3");
+    for (const Kind& kind : kinds) {
+        for (qsizetype at = 0; at <= ascii.size(); ++at) {
+            const QByteArray bytes = ascii.first(at) + kind.bytes + ascii.sliced(at);
+            const QString expected = QString::fromLatin1(ascii.first(at)) + kind.decoded + QString::fromLatin1(ascii.sliced(at));
+            const QString decoded = decodeFileName(bytes);
+            ASSERT_EQ(decoded, expected) << kind.what << " at " << at;
+            ASSERT_EQ(encodeFileName(decoded), bytes) << kind.what << " at " << at;
+        }
+    }
+    for (qsizetype length = 0; length <= ascii.size(); ++length)
+        EXPECT_EQ(platform::asciiPrefix(ascii.first(length)), length);
+}
+
 TEST(FileNameCodec, AllByteValuesAndPairsRoundTrip)
 {
     for (int a = 1; a < 256; ++a) {
