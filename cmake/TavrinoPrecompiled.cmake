@@ -1,0 +1,93 @@
+# Parsing Qt's and GoogleTest's headers was most of each compile. Every target of a build that uses
+# them shares one precompiled header of the most used ones, by kind: Qt code, tests of Qt code, and
+# tests without Qt. The first target of a kind builds it; the others reuse it, so a build makes four.
+# Call tavrino_precompile_headers() once, after every folder is added: it looks at each target's
+# links, so targets and tests added later need nothing of their own.
+option(TAVRINO_PRECOMPILE "Share precompiled headers of Qt and GoogleTest between targets" ON)
+
+set(TAVRINO_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
+  <string> <thread> <vector>)
+set(TAVRINO_PCH_QT <QAbstractButton> <QAction> <QApplication> <QByteArray> <QCheckBox> <QComboBox>
+  <QCoreApplication> <QDir> <QElapsedTimer> <QFile> <QFileInfo> <QLabel> <QLineEdit> <QMenu> <QObject>
+  <QPainter> <QPlainTextEdit> <QPushButton> <QStatusBar> <QString> <QStringList> <QTabWidget>
+  <QTemporaryDir> <QTimer> <QWidget>)
+set(TAVRINO_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+# Every target defined in `dir` and the folders below it.
+function(_tavrino_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _tavrino_targets_below(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Everything `target` links, directly or through what it links.
+function(_tavrino_link_closure target out)
+  set(seen)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(imported ${item} IMPORTED)
+    get_target_property(type ${item} TYPE)
+    set(links)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${item} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    foreach(list links interface)
+      if(${list})
+        list(APPEND pending ${${list}})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(tavrino_precompile_headers)
+  if(NOT TAVRINO_PRECOMPILE)
+    return()
+  endif()
+  _tavrino_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    # Modules are built with other visibility flags, which a shared header would not match.
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    _tavrino_link_closure(${target} links)
+    set(kind)
+    if(Qt6::Widgets IN_LIST links AND GTest::gtest IN_LIST links)
+      set(kind qt_test)
+      set(headers ${TAVRINO_PCH_STD} ${TAVRINO_PCH_QT} ${TAVRINO_PCH_TEST})
+    elseif(Qt6::Widgets IN_LIST links)
+      set(kind qt)
+      set(headers ${TAVRINO_PCH_STD} ${TAVRINO_PCH_QT})
+    elseif(GTest::gtest IN_LIST links)
+      set(kind test)
+      set(headers ${TAVRINO_PCH_STD} ${TAVRINO_PCH_TEST})
+    else()
+      continue()
+    endif()
+    # Programs are compiled with -fPIE, libraries with -fPIC, and a header serves only code compiled
+    # as it was; Qt asks -fPIC of the programs that use it too.
+    if(type STREQUAL "EXECUTABLE" AND NOT Qt6::Widgets IN_LIST links)
+      string(APPEND kind _program)
+    endif()
+    # A header that cannot be used is a slower build, never a wrong one: say so.
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    if(DEFINED owner_${kind})
+      target_precompile_headers(${target} REUSE_FROM ${owner_${kind}})
+    else()
+      set(owner_${kind} ${target})
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+  endforeach()
+endfunction()
