@@ -106,9 +106,9 @@ struct Verdict {
     }
 };
 
-// A thread of the server, the recorder or the player kept waiting this long in all may have
-// missed one of the server's requests, which come every 45 ms.
-constexpr std::chrono::milliseconds kMayMissARequest{30};
+// A thread of the server, the recorder or the player kept waiting this long may have missed one of
+// the server's requests, which come every 45 ms.
+constexpr std::chrono::milliseconds kMayMissARequest{40};
 
 // The monitor's jump at a cork is at most what the sink mixes ahead.
 constexpr int64_t kSinkAhead = kRate / 5;
@@ -146,8 +146,8 @@ protected:
             run(verdict);
             monitor_.reset();
             if (HasFatalFailure()) return;
-            const auto waited = wait.longestWait();
-            std::cout << "run " << attempt << ": a thread waited " << waited.count() << " ms for a processor; "
+            const auto waited = wait.longestStall();
+            std::cout << "run " << attempt << ": a thread waited up to " << waited.count() << " ms for a processor; "
                       << (verdict.heardAsExpected ? "heard as expected" : verdict.said) << std::endl;
             if (verdict.heardAsExpected) return;
             if (!wait.known() || waited < kStarved) {

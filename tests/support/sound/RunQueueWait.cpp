@@ -7,12 +7,27 @@
 #include <system_error>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace audiotest {
 
 RunQueueWait::RunQueueWait(std::vector<pid_t> processes) : processes_(std::move(processes)) {
-    start_ = read();
-    known_ = !start_.empty();
+    watcher_ = std::thread([this] { watch(); });
+}
+
+RunQueueWait::~RunQueueWait() {
+    stop_ = true;
+    watcher_.join();
+}
+
+bool RunQueueWait::known() const {
+    std::lock_guard guard(lock_);
+    return known_;
+}
+
+std::chrono::milliseconds RunQueueWait::longestStall() const {
+    std::lock_guard guard(lock_);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(longest_);
 }
 
 RunQueueWait::Waits RunQueueWait::read() const {
@@ -30,13 +45,34 @@ RunQueueWait::Waits RunQueueWait::read() const {
     return waits;
 }
 
-std::chrono::milliseconds RunQueueWait::longestWait() const {
-    long long longest = 0;
-    for (const auto& [thread, waiting] : read()) {
-        const auto before = start_.find(thread);
-        longest = std::max(longest, waiting - (before == start_.end() ? 0 : before->second));
+// Between two readings a thread that waited nearly all the time between them did not run: its
+// stall goes on. Any turn on a processor ends it.
+void RunQueueWait::watch() {
+    Waits before = read();
+    std::map<pid_t, std::chrono::nanoseconds> stalls;
+    auto then = std::chrono::steady_clock::now();
+    {
+        std::lock_guard guard(lock_);
+        known_ = !before.empty();
     }
-    return std::chrono::milliseconds(longest / 1'000'000);
+    while (!stop_) {
+        std::this_thread::sleep_for(5ms);
+        const Waits now = read();
+        const auto at = std::chrono::steady_clock::now();
+        const auto between = at - then;
+        std::chrono::nanoseconds longest{0};
+        for (const auto& [thread, waiting] : now) {
+            const auto earlier = before.find(thread);
+            const std::chrono::nanoseconds waited(waiting - (earlier == before.end() ? waiting : earlier->second));
+            auto& stall = stalls[thread];
+            stall = waited * 10 >= between * 9 ? stall + waited : 0ns;
+            longest = std::max(longest, stall);
+        }
+        std::lock_guard guard(lock_);
+        longest_ = std::max(longest_, longest);
+        before = now;
+        then = at;
+    }
 }
 
 }  // namespace audiotest
