@@ -1,9 +1,10 @@
-# Parsing Qt's and GoogleTest's headers was most of each compile. Every target of a build that uses
-# them shares one precompiled header of the most used ones, by kind: Qt code, tests of Qt code, and
-# tests without Qt, each for libraries or programs. A target of its own builds each; the others reuse it.
+# Parsing Qt's headers (and GoogleTest's in tests) was most of each compile of Qt code. Every target
+# of a build that uses Qt shares one precompiled header of the most used ones, one for Qt code and one
+# for its tests; a target of its own builds each. Qt has its users compile libraries and programs
+# alike (-fPIC), as a shared header needs.
 # Call tavrino_precompile_headers() once, after every folder is added: it looks at each target's
 # links, so targets and tests added later need nothing of their own.
-option(TAVRINO_PRECOMPILE "Share precompiled headers of Qt and GoogleTest between targets" ON)
+option(TAVRINO_PRECOMPILE "Share precompiled headers of Qt (and GoogleTest) between targets" ON)
 
 set(TAVRINO_PCH_STD <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
   <string> <thread> <vector>)
@@ -53,7 +54,7 @@ endfunction()
 
 # The target that builds the header of a kind: an object library of no code of its own, so a target
 # that reuses the header waits for nothing else.
-function(_tavrino_header_owner kind headers links program)
+function(_tavrino_header_owner kind headers links)
   set(owner tavrino_precompiled${kind})
   if(TARGET ${owner})
     return()
@@ -64,10 +65,6 @@ function(_tavrino_header_owner kind headers links program)
   target_link_libraries(${owner} PRIVATE ${links})
   target_compile_options(${owner} PRIVATE -Winvalid-pch)
   set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
-  if(program)
-    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${owner} PRIVATE -fPIE)
-  endif()
   target_precompile_headers(${owner} PRIVATE ${headers})
 endfunction()
 
@@ -83,30 +80,19 @@ function(tavrino_precompile_headers)
       continue()
     endif()
     _tavrino_link_closure(${target} links)
-    set(headers ${TAVRINO_PCH_STD})
-    set(uses)
-    set(kind)
-    if(Qt6::Widgets IN_LIST links)
-      list(APPEND headers ${TAVRINO_PCH_QT})
-      list(APPEND uses Qt6::Widgets)
-      string(APPEND kind _qt)
-    endif()
-    if(GTest::gtest IN_LIST links)
-      list(APPEND headers ${TAVRINO_PCH_TEST})
-      list(APPEND uses GTest::gtest GTest::gmock)
-      string(APPEND kind _test)
-    endif()
-    if(NOT uses)
+    # Without Qt, a shared header cost more to build than the few tests that would use it save.
+    if(NOT Qt6::Widgets IN_LIST links)
       continue()
     endif()
-    # Programs are compiled with -fPIE, libraries with -fPIC, and a header serves only code compiled
-    # as it was; Qt asks -fPIC of the programs that use it too.
-    set(program OFF)
-    if(type STREQUAL "EXECUTABLE" AND NOT Qt6::Widgets IN_LIST links)
-      set(program ON)
-      string(APPEND kind _program)
+    set(kind _qt)
+    set(headers ${TAVRINO_PCH_STD} ${TAVRINO_PCH_QT})
+    set(uses Qt6::Widgets)
+    if(GTest::gtest IN_LIST links)
+      string(APPEND kind _test)
+      list(APPEND headers ${TAVRINO_PCH_TEST})
+      list(APPEND uses GTest::gtest GTest::gmock)
     endif()
-    _tavrino_header_owner(${kind} "${headers}" "${uses}" ${program})
+    _tavrino_header_owner(${kind} "${headers}" "${uses}")
     # A header that cannot be used is a slower build, never a wrong one: say so.
     target_compile_options(${target} PRIVATE -Winvalid-pch)
     target_precompile_headers(${target} REUSE_FROM tavrino_precompiled${kind})
