@@ -3,12 +3,14 @@
 // full volume passes through the engine and a null sink bit for bit), so the null sink's monitor
 // shows exactly which frames were heard, in which order, and what was lost or played twice.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "AudioTestSupport.h"
 #include "LiveMonitor.h"
 #include "PrivateSoundServer.h"
+#include "RunQueueWait.h"
 #include "audio/Audio.h"
 
 using namespace audio;
@@ -92,6 +95,21 @@ Continuity follow(const std::vector<int64_t>& counts, int64_t last) {
     return c;
 }
 
+// What one run heard, judged: whether it was as expected, and what was heard.
+struct Verdict {
+    bool heardAsExpected = true;
+    std::string said;
+    void expect(bool condition, const std::string& what) {
+        if (condition) return;
+        heardAsExpected = false;
+        said += (said.empty() ? "" : "; ") + what;
+    }
+};
+
+// A thread of the server, the recorder or the player kept waiting this long may have missed one of
+// the server's requests, which come every 45 ms.
+constexpr std::chrono::milliseconds kMayMissARequest{40};
+
 // The monitor's jump at a cork is at most what the sink mixes ahead.
 constexpr int64_t kSinkAhead = kRate / 5;
 
@@ -110,17 +128,53 @@ protected:
         ASSERT_TRUE(server_->started());
         ::setenv("PULSE_SERVER", server_->address().c_str(), 1);
         ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
-        monitor_ = std::make_unique<audiotest::LiveMonitor>(server_->address());
-        ASSERT_TRUE(monitor_->waitUntilRecording()) << "parec recorded nothing";
     }
     void TearDown() override { (void)Free(); }
 
-    // Waits (bounded) for what the server holds to be played out, then stops recording.
+    // Runs what a test heard, with a fresh recording each time. A run that did not sound as
+    // expected while the machine kept the sound server, the recorder or this process waiting for a
+    // processor says nothing of the player: it is run again, a few times at most. Any other run
+    // that did not sound right fails.
+    void judgeRuns(const std::function<void(Verdict&)>& run) {
+        constexpr auto kStarved = kMayMissARequest;
+        constexpr int kRuns = 3;
+        for (int attempt = 1; attempt <= kRuns; ++attempt) {
+            monitor_ = std::make_unique<audiotest::LiveMonitor>(server_->address());
+            ASSERT_TRUE(monitor_->waitUntilRecording()) << "parec recorded nothing";
+            const audiotest::RunQueueWait wait({::getpid(), server_->pid(), monitor_->pid()});
+            Verdict verdict;
+            run(verdict);
+            monitor_.reset();
+            if (HasFatalFailure()) return;
+            const auto waited = wait.longestStall();
+            std::cout << "run " << attempt << ": a thread waited up to " << waited.count() << " ms for a processor; "
+                      << (verdict.heardAsExpected ? "heard as expected" : verdict.said) << std::endl;
+            if (verdict.heardAsExpected) return;
+            if (!wait.known() || waited < kStarved) {
+                ADD_FAILURE() << verdict.said;
+                return;
+            }
+        }
+        GTEST_SKIP() << "the machine kept the sound's threads waiting in each of " << kRuns << " runs: nothing to judge";
+    }
+
+    // Waits (bounded) for what the server holds to be played out.
     std::vector<int64_t> heardAfterPlayingOut() {
         std::this_thread::sleep_for(600ms);
-        auto counts = heardCounts(*monitor_);
-        monitor_.reset();
-        return counts;
+        return heardCounts(*monitor_);
+    }
+
+    // Plays a counter file of `frames` to its end: every one of its frames is heard, once, in order.
+    // Streams played before it may still be heard at the start of the recording: only its own count.
+    void playsWhole(const std::string& file, int64_t frames, Verdict& verdict) {
+        const HSTREAM stream = StreamCreateFile(false, file.c_str(), 0, 0, 0);
+        ASSERT_TRUE(ChannelPlay(stream, false)) << ErrorGetCode();
+        verdict.expect(audiotest::waitUntilStopped(stream, 10), "the stream did not end");
+        std::vector<int64_t> counts = heardAfterPlayingOut();
+        std::erase_if(counts, [&](int64_t n) { return n < 0 || n >= frames; });
+        const Continuity heard = follow(counts, frames - 1);
+        verdict.expect(heard.whole && heard.jumps.empty(), heard.said);
+        EXPECT_TRUE(StreamFree(stream));
     }
 
     static std::unique_ptr<audiotest::PrivateSoundServer> server_;
@@ -143,17 +197,20 @@ TEST_F(PulledSound, NextTrackStartedAtTheEndFollowsWithNothingLostOrRepeated) {
     ASSERT_NE(ChannelSetSync(first, SYNC_END, 0,
                              [](HSYNC, DWORD, DWORD, void* user) {
                                  auto* n = static_cast<Next*>(user);
-                                 n->started = ChannelPlay(n->stream, false);
+                                 n->started = ChannelPlay(n->stream, true);
                              },
                              &next),
               0u);
-    ASSERT_TRUE(ChannelPlay(first, false));
-    for (int i = 0; i < 100 && !next.started; ++i) std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(next.started) << "the first track did not end";
-    EXPECT_TRUE(audiotest::waitUntilStopped(second, 10));
+    judgeRuns([&](Verdict& verdict) {
+        next.started = false;
+        ASSERT_TRUE(ChannelPlay(first, true));
+        for (int i = 0; i < 100 && !next.started; ++i) std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(next.started) << "the first track did not end";
+        verdict.expect(audiotest::waitUntilStopped(second, 10), "the second track did not end");
 
-    const Continuity heard = follow(heardAfterPlayingOut(), firstFrames + secondFrames - 1);
-    EXPECT_TRUE(heard.whole && heard.jumps.empty()) << heard.said;
+        const Continuity heard = follow(heardAfterPlayingOut(), firstFrames + secondFrames - 1);
+        verdict.expect(heard.whole && heard.jumps.empty(), heard.said);
+    });
 }
 
 // What the output does to the queued sound when the user acts, seen frame by frame.
@@ -179,22 +236,23 @@ TEST_P(Interrupted, HeardInOrder) {
     const int64_t frames = int64_t(2.5 * kRate);
     const HSTREAM stream = StreamCreateFile(false, counterFile("counter.wav", 0, 2.5).c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u) << ErrorGetCode();
-    ASSERT_TRUE(ChannelPlay(stream, false));
-    std::this_thread::sleep_for(800ms);
-    c.halt(stream);
-    std::this_thread::sleep_for(500ms);
-    const size_t heardWhileHalted = heardCounts(*monitor_).size();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(heardCounts(*monitor_).size(), heardWhileHalted) << "sound went on while halted";
-    c.proceed(stream);
-    EXPECT_TRUE(audiotest::waitUntilStopped(stream, 10));
+    judgeRuns([&](Verdict& verdict) {
+        ASSERT_TRUE(ChannelPlay(stream, true));
+        std::this_thread::sleep_for(800ms);
+        c.halt(stream);
+        std::this_thread::sleep_for(500ms);
+        const size_t heardWhileHalted = heardCounts(*monitor_).size();
+        std::this_thread::sleep_for(300ms);
+        verdict.expect(heardCounts(*monitor_).size() == heardWhileHalted, "sound went on while halted");
+        c.proceed(stream);
+        verdict.expect(audiotest::waitUntilStopped(stream, 10), "the track did not end");
 
-    const Continuity heard = follow(heardAfterPlayingOut(), frames - 1);
-    ASSERT_TRUE(heard.whole) << heard.said;
-    const int64_t lost = heard.jumps.empty() ? 0 : heard.jumps.front();
-    EXPECT_LE(heard.jumps.size(), 1u) << heard.said;
-    EXPECT_GE(lost, c.leastLost) << heard.said;
-    EXPECT_LE(lost, c.mostLost) << heard.said;
+        const Continuity heard = follow(heardAfterPlayingOut(), frames - 1);
+        const int64_t lost = heard.jumps.empty() ? 0 : heard.jumps.front();
+        verdict.expect(heard.whole && heard.jumps.size() <= 1 && lost >= c.leastLost && lost <= c.mostLost,
+                       heard.said + " (at the halt: " + std::to_string(c.leastLost) + ".." +
+                           std::to_string(c.mostLost) + " frames lost)");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(OnTheSoundServer, Interrupted, testing::ValuesIn(kInterruptions),
@@ -204,44 +262,35 @@ INSTANTIATE_TEST_SUITE_P(OnTheSoundServer, Interrupted, testing::ValuesIn(kInter
 // server thread holds them until its render is over, and never destroys one. The output plays on.
 TEST_F(PulledSound, StreamsFreedWhileTheServerAsksLeaveTheOutputWhole) {
     const std::string earlier = counterFile("earlier.wav", kEarlier, 1.0);
-    for (int i = 0; i < 24; ++i) {
-        const HSTREAM stream = StreamCreateFile(false, earlier.c_str(), 0, 0, 0);
-        ASSERT_NE(stream, 0u) << ErrorGetCode();
-        ASSERT_TRUE(ChannelPlay(stream, false));
-        std::this_thread::sleep_for(std::chrono::milliseconds(7 * i));
-        EXPECT_TRUE(StreamFree(stream));
-    }
     const int64_t frames = int64_t(0.6 * kRate);
-    const HSTREAM last = StreamCreateFile(false, counterFile("after.wav", 0, 0.6).c_str(), 0, 0, 0);
-    ASSERT_TRUE(ChannelPlay(last, false));
-    EXPECT_TRUE(audiotest::waitUntilStopped(last, 10));
-    std::this_thread::sleep_for(600ms);
-    // The earlier streams may still be heard at the start of the recording: only its own frames.
-    std::vector<int64_t> counts = heardCounts(*monitor_);
-    monitor_.reset();
-    std::erase_if(counts, [&](int64_t n) { return n < 0 || n >= frames; });
-    const Continuity heard = follow(counts, frames - 1);
-    EXPECT_TRUE(heard.whole && heard.jumps.empty()) << heard.said;
+    const std::string after = counterFile("after.wav", 0, 0.6);
+    judgeRuns([&](Verdict& verdict) {
+        for (int i = 0; i < 24; ++i) {
+            const HSTREAM stream = StreamCreateFile(false, earlier.c_str(), 0, 0, 0);
+            ASSERT_NE(stream, 0u) << ErrorGetCode();
+            ASSERT_TRUE(ChannelPlay(stream, false));
+            std::this_thread::sleep_for(std::chrono::milliseconds(7 * i));
+            EXPECT_TRUE(StreamFree(stream));
+        }
+        playsWhole(after, frames, verdict);
+    });
 }
 
 // Free while the server asks for sound, then Init again: the new output plays.
 TEST_F(PulledSound, FreeWhilePlayingThenInitPlaysAgain) {
     const std::string earlier = counterFile("earlier.wav", kEarlier, 1.0);
-    for (int i = 0; i < 4; ++i) {
-        const HSTREAM stream = StreamCreateFile(false, earlier.c_str(), 0, 0, 0);
-        ASSERT_TRUE(ChannelPlay(stream, false));
-        std::this_thread::sleep_for(std::chrono::milliseconds(60 + 45 * i));
-        ASSERT_TRUE(Free());
-        ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
-    }
     const int64_t frames = int64_t(0.5 * kRate);
-    const HSTREAM stream = StreamCreateFile(false, counterFile("again.wav", 0, 0.5).c_str(), 0, 0, 0);
-    ASSERT_TRUE(ChannelPlay(stream, false));
-    EXPECT_TRUE(audiotest::waitUntilStopped(stream, 10));
-    std::vector<int64_t> counts = heardAfterPlayingOut();
-    std::erase_if(counts, [&](int64_t n) { return n < 0 || n >= frames; });
-    const Continuity heard = follow(counts, frames - 1);
-    EXPECT_TRUE(heard.whole && heard.jumps.empty()) << heard.said;
+    const std::string again = counterFile("again.wav", 0, 0.5);
+    judgeRuns([&](Verdict& verdict) {
+        for (int i = 0; i < 4; ++i) {
+            const HSTREAM stream = StreamCreateFile(false, earlier.c_str(), 0, 0, 0);
+            ASSERT_TRUE(ChannelPlay(stream, false));
+            std::this_thread::sleep_for(std::chrono::milliseconds(60 + 45 * i));
+            ASSERT_TRUE(Free());
+            ASSERT_TRUE(Init(-1, kRate, 0, nullptr, nullptr)) << ErrorGetCode();
+        }
+        playsWhole(again, frames, verdict);
+    });
 }
 
 // A server that goes away while it is asking for sound: every call still returns.

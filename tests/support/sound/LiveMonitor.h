@@ -30,6 +30,8 @@ public:
     Samples samples() const;
     // Everything recorded so far, 16-bit stereo frames.
     std::vector<int16_t> frames() const;
+    // The recorder's process.
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

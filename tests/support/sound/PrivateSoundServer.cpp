@@ -29,10 +29,14 @@ PrivateSoundServer::PrivateSoundServer(const std::string& folder) : folder_(fold
     started_ = started_ && fs::exists(folder_ + "/native");
 }
 
-PrivateSoundServer::~PrivateSoundServer() {
+pid_t PrivateSoundServer::pid() const {
     std::ifstream pidFile(folder_ + "/pulse/pid");
     pid_t pid = 0;
-    if (pidFile >> pid && pid > 0) {
+    return pidFile >> pid && pid > 0 ? pid : 0;
+}
+
+PrivateSoundServer::~PrivateSoundServer() {
+    if (const pid_t pid = this->pid()) {
         ::kill(pid, SIGTERM);
         for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
