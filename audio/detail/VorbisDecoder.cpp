@@ -17,9 +17,9 @@ constexpr int64_t kStreamReadLimit = 4 * 1024;
 // libvorbisfile itself would search a live stream of noise for ever. A file's bytes that are no
 // pages end it after as much.
 constexpr int64_t kResyncLimit = 1024 * 1024;
-// A stream's headers are read only so far: comments with a picture take megabytes, and a header
-// whose pages never end would take the whole stream.
-constexpr int64_t kLongestStreamHeaders = 32 * 1024 * 1024;
+// A link's headers are read only so far: comments with a picture take megabytes, and a header
+// whose pages never end would take a whole stream.
+constexpr int64_t kLongestHeaders = 32 * 1024 * 1024;
 // A file's links are looked for in this much of it; past that, libvorbisfile's own search (by
 // serial numbers) takes the rest.
 constexpr int64_t kLinkSearchLimit = 256 * 1024 * 1024;
@@ -86,7 +86,7 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(InputSource& source, int outp
 }
 
 int VorbisDecoder::openStream() {
-    window_.cursor.endsAt = kLongestStreamHeaders;
+    window_.cursor.endsAt = kLongestHeaders;
     feed_ = std::make_unique<OggLinkFeed>(window_.cursor, kResyncLimit);
     window_.feed = feed_.get();
     if (!openStreamLink()) return ERROR_FILEFORM;
@@ -96,9 +96,10 @@ int VorbisDecoder::openStream() {
 
 bool VorbisDecoder::openStreamLink() {
     closeLink();
-    window_.cursor.endsAt = window_.cursor.position + kLongestStreamHeaders;
+    window_.cursor.endsAt = window_.cursor.position + kLongestHeaders;
     const VorbisStart start = readVorbisStart(
-        [this](uint8_t* buffer, int64_t size) { return feed_->read(buffer, size); }, kLongestStreamHeaders);
+        [this](uint8_t* buffer, int64_t size) { return feed_->read(buffer, size); }, kLongestHeaders);
+    if (!start.setupDecodable) return false;
     skip_ = start.trim;
     // Without a seek callback libvorbisfile reads the source as a stream: from the first page on,
     // the length unknown. Not Vorbis, or not Ogg at all; a failed opening has freed what it took.
@@ -123,6 +124,7 @@ int VorbisDecoder::openFile() {
         }
         for (int inner = 0; inner < ov_streams(file_.get()); ++inner)
             if (!takes(inner)) return ERROR_FILEFORM;
+        if (!innerSetupsDecodable()) return ERROR_FILEFORM;
         const ogg_int64_t frames = ov_pcm_total(file_.get(), -1);
         const bool farGranules = links_[k].start.firstGranule > kLatestGranule;
         links_[k].frames = frames >= 0 && frames <= kLatestGranule && !farGranules ? int64_t(frames) : -1;
@@ -137,6 +139,18 @@ int VorbisDecoder::openFile() {
     }
     format_.lengthFrames = total <= kLatestGranule ? total : -1;
     return ERROR_OK;
+}
+
+bool VorbisDecoder::innerSetupsDecodable() {
+    const int64_t resume = window_.cursor.position;  // libvorbisfile reads on from there
+    for (int inner = 1; inner < ov_streams(file_.get()); ++inner) {
+        const int64_t at = window_.start + int64_t(file_->offsets[inner]);
+        if (window_.cursor.seek(at, SEEK_SET) != at) return false;
+        const VorbisStart start = readVorbisStart(
+            [this](uint8_t* buffer, int64_t size) { return window_.cursor.read(buffer, size); }, kLongestHeaders);
+        if (!start.setupDecodable) return false;
+    }
+    return window_.cursor.seek(resume, SEEK_SET) == resume;
 }
 
 bool VorbisDecoder::takes(int link) const {
@@ -171,11 +185,12 @@ bool VorbisDecoder::openLink(size_t index) {
     Link& link = links_[index];
     if (!link.started) {
         link.start = readVorbisStart(
-            [this](uint8_t* buffer, int64_t size) { return window_.cursor.read(buffer, size); }, kResyncLimit);
+            [this](uint8_t* buffer, int64_t size) { return window_.cursor.read(buffer, size); }, kLongestHeaders);
         link.start.bytes.clear();
         link.started = true;
         if (window_.cursor.seek(bytes.start, SEEK_SET) != bytes.start) return false;
     }
+    if (!link.start.setupDecodable) return false;
     if (link.start.trim > 0) {
         window_.changedAt = bytes.start + link.start.pageAt;
         window_.changedHeader = link.start.pageHeader;

@@ -9,7 +9,8 @@
 // is trimmed here (VorbisStart.h). A chained file is opened one link at a time (OggLinks.h), each
 // as a file of its own, so links that share a serial number count too; the length is theirs
 // together and seeks go into any of them. A network stream's links are handed over one at a time
-// (OggLinkFeed.h) for the same reason.
+// (OggLinkFeed.h) for the same reason. A link whose setup header libvorbis would crash on
+// (VorbisSetupCheck.h) does not open: a file's chain ends before it, a stream ends there.
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,9 @@ private:
     bool openLink(size_t index);
     void closeLink();
     bool takes(int link) const;
+    // The links libvorbisfile found itself in the open one, past the ones looked for, have setup
+    // headers it may decode with.
+    bool innerSetupsDecodable();
     void tellFormat();
     bool nextBlock();
 

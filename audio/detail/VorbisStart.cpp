@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "audio/detail/VorbisSetupCheck.h"
+
 namespace audio::detail {
 
 namespace {
@@ -74,7 +76,10 @@ VorbisStart readVorbisStart(const ByteReader& read, int64_t limit) {
         ogg_packet packet;
         while (!done && ogg_stream_packetout(&stream, &packet) == 1) {
             if (headerPackets < kHeaderPackets) {
-                if (!headers.take(packet)) done = true;
+                const bool setup = headerPackets == kHeaderPackets - 1;
+                if (setup && !vorbisSetupDecodable(packet.packet, size_t(packet.bytes))) done = true;
+                else if (!headers.take(packet)) done = true;
+                else start.setupDecodable = setup;
                 ++headerPackets;
                 continue;
             }

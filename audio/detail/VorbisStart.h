@@ -18,11 +18,14 @@ struct VorbisStart {
     std::string pageHeader;   // its first 27 bytes, changed
     int64_t firstGranule = -1;   // of the first page that tells one, -1 when none came
     int64_t secondGranule = -1;  // of the next page that tells one
+    // Its setup header was read and is fit for libvorbis to decode with (VorbisSetupCheck.h);
+    // until then libvorbis has seen only the headers before it.
+    bool setupDecodable = false;
 };
 
 // Reads bytes as `read` gives them (0 at the end, -1 on failure) up to the first Vorbis stream's
 // second page that tells a granule, or at most `limit` bytes. Nothing to trim when its headers are
-// not Vorbis.
+// not Vorbis; its setup header is not handed to libvorbis when unfit.
 using ByteReader = std::function<int64_t(uint8_t* buffer, int64_t size)>;
 VorbisStart readVorbisStart(const ByteReader& read, int64_t limit);
 

@@ -400,3 +400,85 @@ TEST(OggVorbisDecoder, DamageInsideValidPagesEndsOrIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link whose first codebook's code lengths no longer make a complete code, the checksums right:
+// libvorbis, asked to decode with it, fails, then decodes on with zeroed codebooks and divides by
+// zero. Such a link does not open: alone the file is refused, after another one it is the end.
+TEST(OggVorbisDecoder, ALinkWithACodebookLibvorbisCannotBuildIsNotDecoded) {
+    const Link good = linkOf(stereoFixture(), 0x5eca0);
+    auto pages = pagesOf(audiotest::readFile(stereoFixture()));
+    const auto setupPage = std::ranges::find_if(pages, [](const OggPage& p) {
+        return p.body.find("\x05vorbis") != std::string::npos;
+    });
+    ASSERT_NE(setupPage, pages.end());
+    changeFirstCodeLength(setupPage->body.data() + setupPage->body.find("\x05vorbis"));
+    for (auto& p : pages) p.setSerial(0x5eca1);
+    const std::string bad = bytesOf(pages);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<float> plays;  // empty: refused
+    } cases[] = {
+        {"alone", bad, {}},
+        {"after a good link", good.bytes + bad, good.samples},
+        {"between good links", good.bytes + bad + good.bytes, good.samples},
+    };
+    for (const auto& c : cases) {
+        for (const bool asStream : {false, true}) {
+            const std::string what = std::string(c.what) + (asStream ? " (as a stream)" : "");
+            std::unique_ptr<InputSource> source;
+            if (asStream) source = std::make_unique<LiveStream>(c.bytes, "application/ogg");
+            else source = openFile(audiotest::writeFile("bad-codebook.ogg", c.bytes));
+            int error = -1;
+            auto decoder = VorbisDecoder::open(*source, kRate, error);
+            if (c.plays.empty()) {
+                EXPECT_FALSE(decoder) << what;
+                EXPECT_EQ(error, ERROR_FILEFORM) << what;
+                continue;
+            }
+            ASSERT_TRUE(decoder) << what;
+            const auto length = int64_t(c.plays.size() / 2);
+            EXPECT_EQ(decoder->format().lengthFrames, asStream ? -1 : length) << what;
+            bool ended = false;
+            const auto samples = decodeAll(*decoder, &ended);
+            EXPECT_TRUE(ended) << what;
+            ASSERT_EQ(samples.size(), c.plays.size()) << what;
+            EXPECT_EQ(largestDifference(samples.data(), c.plays.data(), samples.size() / 2), 0.0f) << what;
+            if (asStream) continue;
+            EXPECT_FALSE(decoder->seek(length + 10)) << what;
+            ASSERT_TRUE(decoder->seek(length - 100)) << what;
+            EXPECT_EQ(decodeAll(*decoder).size(), 200u) << what;
+        }
+        // The player, when this decoder refuses, gives the file to FFmpeg: that ends too.
+        auto source = openFile(audiotest::writeFile("bad-codebook.ogg", c.bytes));
+        int error = -1;
+        if (auto decoder = Decoder::open(*source, kRate, error)) {
+            bool ended = false;
+            decodeAll(*decoder, &ended);
+            EXPECT_TRUE(ended) << c.what;
+        }
+    }
+
+    // Past the links looked for, libvorbisfile finds the rest itself, this one among them: the
+    // file is refused (FFmpeg plays it); a stream plays up to it.
+    const Link tiny =
+        linkOf(makeFixture("tiny.ogg", "sine=frequency=440:sample_rate=44100:duration=0.05", "-c:a libvorbis"), 0x5eca2);
+    std::string longChain;
+    for (int i = 0; i < 1000; ++i) longChain += tiny.bytes;
+    longChain += bad;
+    auto file = openFile(audiotest::writeFile("bad-codebook-far.ogg", longChain));
+    int error = -1;
+    EXPECT_FALSE(VorbisDecoder::open(*file, kRate, error));
+    EXPECT_EQ(error, ERROR_FILEFORM);
+    LiveStream stream(longChain, "application/ogg");
+    auto decoder = openOurs(stream);
+    ASSERT_TRUE(decoder);
+    bool ended = false;
+    EXPECT_EQ(decodeAll(*decoder, &ended).size(), 1000 * tiny.samples.size());
+    EXPECT_TRUE(ended);
+}
+
+}  // namespace
