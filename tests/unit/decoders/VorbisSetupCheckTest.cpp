@@ -19,10 +19,11 @@ namespace {
 
 class BitWriter {
 public:
+    // Bits past the value's 32 are zeros.
     void put(uint32_t value, int count) {
         for (int i = 0; i < count; ++i, ++bits_) {
             if (bits_ % 8 == 0) bytes_.push_back('\0');
-            if ((value >> i) & 1) bytes_.back() = char(bytes_.back() | (1 << (bits_ % 8)));
+            if (i < 32 && (value >> i) & 1) bytes_.back() = char(bytes_.back() | (1 << (bits_ % 8)));
         }
     }
     const std::string& bytes() const { return bytes_; }
