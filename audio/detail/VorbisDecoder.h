@@ -1,31 +1,31 @@
 #pragma once
-// Decodes Ogg Vorbis files and streams with our own Vorbis decoder over libogg's pages, without
-// FFmpeg. Only mono and stereo at the output rate are taken; other rates and more channels are
-// left to the FFmpeg decoder, whose resampler and down-mix the player already relies on, and so is
-// Ogg holding anything but Vorbis (Opus, FLAC) and the rare Vorbis this decoder does not take
-// (floor type 0, very large codebooks).
+// Decodes Ogg Vorbis files and streams with libvorbisfile, without FFmpeg. Only mono and stereo
+// at the output rate are taken; other rates and more channels are left to the FFmpeg decoder,
+// whose resampler and down-mix the player already relies on, and so is Ogg holding anything but
+// Vorbis (Opus, FLAC). A file's every link is looked at when it opens: one at another rate or with
+// more channels hands the whole file to FFmpeg, which plays it through.
 //
-// Positions follow the pages' granule positions: a stream whose first page says it starts late
-// begins at 0 all the same, samples the first page says to drop are dropped, and the last page
-// cuts the last block short. A chain of streams plays through while each link keeps the first's
-// rate (mono and stereo may take turns); a file's chain is surveyed when it opens, so seeks go into
-// any of its links, each with its own setup.
-
-#include <ogg/ogg.h>
+// libvorbisfile trims the end by the pages' granule positions and seeks to the sample; the start
+// is trimmed here (VorbisStart.h). A chained file is opened one link at a time (OggLinks.h), each
+// as a file of its own, so links that share a serial number count too; the length is theirs
+// together and seeks go into any of them. A network stream's links are handed over one at a time
+// (OggLinkFeed.h) for the same reason. A link whose setup header libvorbis would crash on
+// (VorbisSetupCheck.h) does not open: a file's chain ends before it, a stream ends there.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/detail/Decoder.h"
+#include "audio/detail/OggLinkFeed.h"
+#include "audio/detail/OggLinks.h"
 #include "audio/detail/SourceCursor.h"
+#include "audio/detail/VorbisStart.h"
+
+struct OggVorbis_File;
 
 namespace audio::detail {
-
-namespace vorbis {
-class VorbisCodec;
-}
 
 class VorbisDecoder final : public Decoder {
 public:
@@ -41,71 +41,53 @@ public:
     bool seek(int64_t frame) override;
     int64_t nextSourceFrame() const override { return nextSourceFrame_; }
 
-private:
-    // A packet kept past the page it came in.
-    struct HeldPacket {
-        std::vector<uint8_t> bytes;
-        int64_t granule = -1;
-        bool last = false;
+    // What libvorbisfile's callbacks read: the source, as far as the open link reaches.
+    struct Window {
+        SourceCursor cursor{nullptr};
+        int64_t start = 0;  // the link's first byte, which libvorbisfile sees as the file's first
+        int64_t end = 0;
+        int64_t changedAt = -1;     // where a page header is read as `changedHeader` instead
+        std::string changedHeader;  // (VorbisStart.h)
+        OggLinkFeed* feed = nullptr;  // a network stream's pages, read instead of the cursor
     };
-    enum class Next { packet, hole, end, newLink };
 
-    // One stream of a chained file: its pages lie between `offset` and `end`.
+private:
     struct Link {
-        int64_t offset = 0;  // of its first page
-        int64_t end = 0;     // of the next link's first page, or the file's end
-        int serial = 0;
-        int64_t origin = 0;        // granule of its first frame played
-        int64_t lastGranule = -1;  // of its last page, -1 when none tells one
-        int64_t firstFrame = 0;    // among the frames of the whole chain
+        OggLink bytes;
+        int64_t firstFrame = 0;  // among the frames of the whole chain
+        int64_t frames = -1;     // -1 when its pages do not tell
+        bool started = false;    // `start` was read
+        VorbisStart start;       // without its bytes
     };
 
     explicit VorbisDecoder(InputSource& source);
-    int openStream(int outputRate);
-    bool nextPage(ogg_page& page);
-    bool pageIn(ogg_page& page);
-    Next nextPacket(ogg_packet& packet);
-    Next streamPacket(ogg_packet& packet);
-    bool hold(const ogg_packet& packet, bool first = false);
-    void positionAt(int64_t offset);
-    bool readHeaders(vorbis::VorbisCodec& codec);
-    bool beginLink();
-    bool enterLink(size_t link);
-    void startFromFirstGranule(int64_t& startGranule);
-    bool surveyLinks();
-    int64_t lastGranuleInFile(int64_t size, int& serial);
-    void scanLinks(int64_t size);
-    int64_t findSeekStart(int64_t limit, int64_t end);
-    bool clockFromPacketsAt(int64_t offset);
-    bool fastForward(int64_t target);
-    bool decodePacket();
+    int openFile();
+    int openStream();
+    bool openStreamLink();
+    bool openLink(size_t index);
+    void closeLink();
+    bool takes(int link) const;
+    // The links libvorbisfile found itself in the open one, past the ones looked for, have setup
+    // headers it may decode with.
+    bool innerSetupsDecodable();
+    void tellFormat();
+    bool nextBlock();
 
-    SourceCursor cursor_;
+    Window window_;
     StreamFormat format_;
-    ogg_sync_state sync_{};
-    ogg_stream_state stream_{};
-    std::unique_ptr<vorbis::VorbisCodec> codec_;
-    int64_t offset_ = 0;      // in the source, of the next byte the page reader takes
-    int64_t pageOffset_ = 0;  // where the last page it gave began
-    int serial_ = 0;
-    int64_t linkStart_ = 0;     // where the playing link's first page is
-    bool linkHasData_ = false;  // a page past its first pages came: a first page now starts the next link
-    bool pendingLink_ = false;  // a new link's first page is in pendingPage_
-    ogg_page pendingPage_{};
-    int64_t pendingOffset_ = 0;
-    std::deque<HeldPacket> held_;  // served before the stream's next packets
-    size_t heldBytes_ = 0;
-    HeldPacket served_;            // the held packet last served, while the codec reads it
-
-    // A file's links as far as they play, where seeks go; empty for a network stream.
-    std::vector<Link> links_;
-
-    // Granule at the end of what the last decoded block gave, before any was dropped.
-    int64_t clock_ = 0;
-    int previousBlock_ = 0;  // size of the block before, 0 after a reset
-    HeldPacket primer_;      // a seek's block before the one it lands in
-    int64_t skip_ = 0;       // frames still to drop before playing
-    int pendingAt_ = 0, pendingFrames_ = 0;  // what of the codec's output is not yet handed out
+    std::unique_ptr<OggVorbis_File> file_;
+    bool opened_ = false;  // file_ holds what ov_clear must free
+    int outputRate_ = 0;
+    std::vector<Link> links_;  // a file's; empty for a network stream
+    std::unique_ptr<OggLinkFeed> feed_;  // a network stream's
+    size_t link_ = 0;          // the open one
+    // The last decoded block, in libvorbisfile's own buffers, while not yet handed out.
+    float** blockSamples_ = nullptr;
+    int blockChannels_ = 0;
+    long blockAt_ = 0;  // frames of it dropped
+    long blockFrames_ = 0;
+    bool blockReady_ = false;
+    int64_t skip_ = 0;  // frames still to drop before playing
     int64_t nextSourceFrame_ = 0;
 };
 

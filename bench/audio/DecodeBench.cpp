@@ -1,5 +1,5 @@
 // Decoding cost alone: one file decoded to its end by the decoder the player chooses for it
-// (libmpg123, libFLAC or our Vorbis decoder for their formats) and by FFmpeg's, to the float stereo the
+// (libmpg123, libFLAC or libvorbisfile for their formats) and by FFmpeg's, to the float stereo the
 // mixer takes, nothing played. Prints the CPU seconds of each, best of a few runs, the cost of
 // opening, and of a first seek near the end (libmpg123 seeks exactly, so it reads every frame
 // header up to a place not yet indexed). FLAC needs its add-on, loaded from the modules' folder.

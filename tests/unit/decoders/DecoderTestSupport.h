@@ -139,6 +139,16 @@ inline void expectExactSeeks(audio::detail::Decoder& decoder, const std::vector<
 }
 
 // Bytes that are no audio of any kind, the same each run.
+// Gives the first entry of a Vorbis setup header's first codebook another code length, so that
+// the lengths no longer make a complete code: one changed byte, as fuzzing found. libvorbis's
+// encoder lists that book's lengths one by one, all used, starting at the packet's 17th byte.
+inline void changeFirstCodeLength(char* setup) {
+    auto& byte = reinterpret_cast<unsigned char&>(setup[16]);
+    ASSERT_EQ(byte & 3, 0) << "the first codebook's lengths are listed otherwise";
+    const unsigned length = (byte >> 2) & 31;
+    byte = static_cast<unsigned char>((byte & ~(31u << 2)) | (((length + 1) & 31) << 2));
+}
+
 inline std::string junk(size_t size, int shift = 13) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = char((i * 2654435761u) >> shift);

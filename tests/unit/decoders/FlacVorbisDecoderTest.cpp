@@ -1,4 +1,4 @@
-// FLAC decoded by libFLAC and Ogg Vorbis by our decoder, each case over a table of both formats:
+// FLAC decoded by libFLAC and Ogg Vorbis by libvorbisfile, each case over a table of both formats:
 // that they tell and play what FFmpeg's decoder does (format, length, samples, exact seeks), which
 // sources they take and which they leave to FFmpeg, the FLAC add-on's say, network streams, and
 // damaged input.

@@ -1,5 +1,6 @@
-// Ogg Vorbis through the player's own decoder, where the pages matter: granule positions that
-// start late or drop the first samples, chains of streams, and damage that the pages' checksums do
+// Ogg Vorbis through libvorbisfile, where the pages matter: granule positions that start late or
+// drop the first samples, chains of streams (also of one serial number, and with links that only
+// FFmpeg takes), other logical streams between its pages, and damage that the pages' checksums do
 // not catch (a file made that way, or a stream sent so), which reaches the Vorbis decoder itself.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
@@ -79,6 +80,22 @@ std::unique_ptr<VorbisDecoder> openOurs(InputSource& source) {
 }
 
 std::string stereoFixture() { return makeFixture("pages.ogg", kStereoSweep, "-c:a libvorbis -q:a 3"); }
+
+// One link of a chain, and what it plays alone (nothing where libvorbisfile leaves it to FFmpeg).
+struct Link {
+    std::string bytes;
+    std::vector<float> samples;
+};
+
+Link linkOf(const std::string& path, uint32_t serial, int64_t granuleShift = 0) {
+    auto pages = pagesOf(audiotest::readFile(path));
+    for (auto& p : pages) p.setSerial(serial);
+    for (size_t p = firstAudioPage(pages); p < pages.size(); ++p) pages[p].setGranule(pages[p].granule() + granuleShift);
+    auto source = openFile(path);
+    int error = -1;
+    auto decoder = VorbisDecoder::open(*source, kRate, error);
+    return Link{bytesOf(pages), decoder ? decodeAll(*decoder) : std::vector<float>{}};
+}
 
 // Positions count from the first sample played, whatever granule it has; a first page whose
 // granule is less than its blocks give drops that many samples from the start.
@@ -230,44 +247,29 @@ TEST(OggVorbisDecoder, AHeaderThatNeverEndsIsGivenUp) {
 
 // Links one after another play through, each with its own setup: the length counts them all and
 // seeks land on the very sample in any of them, also in a link taken from the middle of a longer
-// stream. A link at another rate ends the chain.
+// stream, and in a file joined to itself, whose links share their serial number.
 TEST(OggVorbisDecoder, AChainPlaysThroughItsLinksAndSeeksIntoEach) {
-    struct Link {
-        std::string bytes;
-        std::vector<float> samples;  // as it plays alone
-    };
-    const auto linkOf = [](const std::string& path, uint32_t serial, int64_t granuleShift = 0) {
-        auto pages = pagesOf(audiotest::readFile(path));
-        for (auto& p : pages) p.setSerial(serial);  // each link its own serial number
-        for (size_t p = firstAudioPage(pages); p < pages.size(); ++p) pages[p].setGranule(pages[p].granule() + granuleShift);
-        auto source = openFile(path);
-        int error = -1;
-        auto decoder = VorbisDecoder::open(*source, kRate, error);  // none at another rate
-        return Link{bytesOf(pages), decoder ? decodeAll(*decoder) : std::vector<float>{}};
-    };
     const Link stereo = linkOf(stereoFixture(), 0x5eca0);
     const Link mono = linkOf(makeFixture("chain-mono.ogg", kMonoSweep, "-c:a libvorbis -q:a 1"), 0x5eca1);
     const Link fromTheMiddle = linkOf(stereoFixture(), 0x5eca2, 1234567);
-    const Link otherRate =
-        linkOf(makeFixture("chain48.ogg", "sine=frequency=440:sample_rate=48000:duration=1", "-c:a libvorbis"), 0x5eca3);
     const int64_t a = int64_t(stereo.samples.size() / 2), b = int64_t(mono.samples.size() / 2);
 
     const struct {
         const char* what;
         std::vector<const Link*> links;
-        size_t playing;  // links that play
         std::vector<int64_t> seeks;
     } cases[] = {
-        {"stereo, mono, stereo from the middle", {&stereo, &mono, &fromTheMiddle}, 3,
+        {"stereo, mono, stereo from the middle", {&stereo, &mono, &fromTheMiddle},
          {20000, a + 10, a, a - 1, 3, a + b + 5000, 2 * a + b - 500, a + b, a + b - 1, 0}},
-        {"a link at another rate", {&stereo, &otherRate, &mono}, 1, {20000, 3, a - 1}},
+        {"a file joined to itself", {&stereo, &stereo}, {a + 20000, 20000, a, a - 1, 2 * a - 700, 5, a + 1}},
+        {"three links of one serial number", {&stereo, &stereo, &stereo}, {2 * a + 100, a + 3, 3 * a - 1, 7}},
     };
     for (const auto& c : cases) {
         std::string chain;
         std::vector<float> expected;
-        for (size_t i = 0; i < c.links.size(); ++i) {
-            chain += c.links[i]->bytes;
-            if (i < c.playing) expected.insert(expected.end(), c.links[i]->samples.begin(), c.links[i]->samples.end());
+        for (const Link* link : c.links) {
+            chain += link->bytes;
+            expected.insert(expected.end(), link->samples.begin(), link->samples.end());
         }
         const auto length = int64_t(expected.size() / 2);
         const std::string path = audiotest::writeFile("chain.ogg", chain);
@@ -293,6 +295,60 @@ TEST(OggVorbisDecoder, AChainPlaysThroughItsLinksAndSeeksIntoEach) {
             EXPECT_EQ(largestDifference(rest.data(), expected.data() + (a - 100) * 2, rest.size() / 2), 0.0f) << what;
         }
     }
+}
+
+// A link at another rate, or with more channels, is not the end of the file: FFmpeg, which
+// resamples and down-mixes, plays the whole chain from its start, every link heard.
+TEST(OggVorbisDecoder, ALinkOnlyFfmpegTakesHandsItTheWholeFile) {
+    const Link stereo = linkOf(stereoFixture(), 0x5eca0);
+    const Link mono = linkOf(makeFixture("chain-mono.ogg", kMonoSweep, "-c:a libvorbis -q:a 1"), 0x5eca1);
+    const int64_t a = int64_t(stereo.samples.size() / 2), b = int64_t(mono.samples.size() / 2);
+    const struct {
+        const char* what;
+        Link other;  // a second of a 440 Hz tone
+    } cases[] = {
+        {"a link at 48 kHz",
+         linkOf(makeFixture("chain48.ogg", "sine=frequency=440:sample_rate=48000:duration=1", "-c:a libvorbis"), 0x5eca3)},
+        {"a link in 5.1",
+         linkOf(makeFixture("chain51.ogg", "sine=frequency=440:sample_rate=44100:duration=1,aformat=channel_layouts=5.1",
+                            "-c:a libvorbis"),
+                0x5eca4)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = audiotest::writeFile("mixed-chain.ogg", stereo.bytes + c.other.bytes + mono.bytes);
+        auto source = openFile(path);
+        int error = -1;
+        auto decoder = Decoder::open(*source, kRate, error);
+        ASSERT_TRUE(decoder) << c.what << " error " << error;
+        EXPECT_FALSE(decodesWith<VorbisDecoder>(decoder.get())) << c.what;
+        const auto samples = decodeAll(*decoder);
+        const auto frames = int64_t(samples.size() / 2);
+        EXPECT_NEAR(double(frames), double(a + kRate + b), 4096) << c.what;
+        // The tone plays in the middle, where its link is.
+        audiotest::Samples left{kRate, {}};
+        for (size_t i = 0; i < samples.size(); i += 2) left.left.push_back(samples[i]);
+        EXPECT_GT(audiotest::toneAmplitude(left, 440, double(a) / kRate + 0.2, 0.6), 0.05) << c.what;
+        EXPECT_GT(audiotest::rms(left, double(frames - b / 2) / kRate, 0.3), 0.05) << c.what;
+    }
+}
+
+// Another logical stream's pages between its own, here a megabyte and more of video each time: it
+// plays to its end, tells its length and seeks as if alone.
+TEST(OggVorbisDecoder, AVideoStreamBetweenItsPagesIsPassedOver) {
+    const std::string path = makeFixture(
+        "with-video.ogg", kStereoSweep,
+        "-f lavfi -i \"nullsrc=s=320x240:d=3,geq=random(1)*255:128:128\" -map 0:a -map 1:v -c:a libvorbis -q:a 3 "
+        "-c:v libtheora -q:v 10");
+    SideBySide opened(path);
+    ASSERT_TRUE(opened.decoder);
+    EXPECT_TRUE(decodesWith<VorbisDecoder>(opened.decoder.get()));
+    expectWhatFfmpegPlays(opened, 2, CTYPE_STREAM_OGG, 1e-4f, "with video");
+    auto source = openFile(path);
+    auto decoder = openOurs(*source);
+    ASSERT_TRUE(decoder);
+    const auto whole = decodeAll(*decoder);
+    const int64_t length = decoder->format().lengthFrames;
+    expectExactSeeks(*decoder, whole, {length - 1000, 70000, 3, 100000, length / 2}, 0.0f, "with video");
 }
 
 // Damage that keeps the pages' checksums right: the decoder refuses the stream or plays it to an
@@ -341,6 +397,88 @@ TEST(OggVorbisDecoder, DamageInsideValidPagesEndsOrIsRefused) {
         }
     }
     EXPECT_GT(opened, soundDamaged * 9 / 10);  // damaged sound plays on
+}
+
+}  // namespace
+
+namespace {
+
+// A link whose first codebook's code lengths no longer make a complete code, the checksums right:
+// libvorbis, asked to decode with it, fails, then decodes on with zeroed codebooks and divides by
+// zero. Such a link does not open: alone the file is refused, after another one it is the end.
+TEST(OggVorbisDecoder, ALinkWithACodebookLibvorbisCannotBuildIsNotDecoded) {
+    const Link good = linkOf(stereoFixture(), 0x5eca0);
+    auto pages = pagesOf(audiotest::readFile(stereoFixture()));
+    const auto setupPage = std::ranges::find_if(pages, [](const OggPage& p) {
+        return p.body.find("\x05vorbis") != std::string::npos;
+    });
+    ASSERT_NE(setupPage, pages.end());
+    changeFirstCodeLength(setupPage->body.data() + setupPage->body.find("\x05vorbis"));
+    for (auto& p : pages) p.setSerial(0x5eca1);
+    const std::string bad = bytesOf(pages);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<float> plays;  // empty: refused
+    } cases[] = {
+        {"alone", bad, {}},
+        {"after a good link", good.bytes + bad, good.samples},
+        {"between good links", good.bytes + bad + good.bytes, good.samples},
+    };
+    for (const auto& c : cases) {
+        for (const bool asStream : {false, true}) {
+            const std::string what = std::string(c.what) + (asStream ? " (as a stream)" : "");
+            std::unique_ptr<InputSource> source;
+            if (asStream) source = std::make_unique<LiveStream>(c.bytes, "application/ogg");
+            else source = openFile(audiotest::writeFile("bad-codebook.ogg", c.bytes));
+            int error = -1;
+            auto decoder = VorbisDecoder::open(*source, kRate, error);
+            if (c.plays.empty()) {
+                EXPECT_FALSE(decoder) << what;
+                EXPECT_EQ(error, ERROR_FILEFORM) << what;
+                continue;
+            }
+            ASSERT_TRUE(decoder) << what;
+            const auto length = int64_t(c.plays.size() / 2);
+            EXPECT_EQ(decoder->format().lengthFrames, asStream ? -1 : length) << what;
+            bool ended = false;
+            const auto samples = decodeAll(*decoder, &ended);
+            EXPECT_TRUE(ended) << what;
+            ASSERT_EQ(samples.size(), c.plays.size()) << what;
+            EXPECT_EQ(largestDifference(samples.data(), c.plays.data(), samples.size() / 2), 0.0f) << what;
+            if (asStream) continue;
+            EXPECT_FALSE(decoder->seek(length + 10)) << what;
+            ASSERT_TRUE(decoder->seek(length - 100)) << what;
+            EXPECT_EQ(decodeAll(*decoder).size(), 200u) << what;
+        }
+        // The player, when this decoder refuses, gives the file to FFmpeg: that ends too.
+        auto source = openFile(audiotest::writeFile("bad-codebook.ogg", c.bytes));
+        int error = -1;
+        if (auto decoder = Decoder::open(*source, kRate, error)) {
+            bool ended = false;
+            decodeAll(*decoder, &ended);
+            EXPECT_TRUE(ended) << c.what;
+        }
+    }
+
+    // Past the links looked for, libvorbisfile finds the rest itself, this one among them: the
+    // file is refused (FFmpeg plays it); a stream plays up to it.
+    const Link tiny =
+        linkOf(makeFixture("tiny.ogg", "sine=frequency=440:sample_rate=44100:duration=0.05", "-c:a libvorbis"), 0x5eca2);
+    std::string longChain;
+    for (int i = 0; i < 1000; ++i) longChain += tiny.bytes;
+    longChain += bad;
+    auto file = openFile(audiotest::writeFile("bad-codebook-far.ogg", longChain));
+    int error = -1;
+    EXPECT_FALSE(VorbisDecoder::open(*file, kRate, error));
+    EXPECT_EQ(error, ERROR_FILEFORM);
+    LiveStream stream(longChain, "application/ogg");
+    auto decoder = openOurs(stream);
+    ASSERT_TRUE(decoder);
+    bool ended = false;
+    EXPECT_EQ(decodeAll(*decoder, &ended).size(), 1000 * tiny.samples.size());
+    EXPECT_TRUE(ended);
 }
 
 }  // namespace

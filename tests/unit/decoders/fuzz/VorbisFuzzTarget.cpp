@@ -1,6 +1,7 @@
-// libFuzzer target for the Ogg Vorbis decoder. The input is an Ogg file; every page in it gets its
-// checksum made right first, so mutations reach the Vorbis decoder instead of stopping at libogg.
-// It is opened both as a file (with seeks) and as a live stream, and decoded to its end.
+// libFuzzer target for the Ogg Vorbis decoder: libvorbisfile behind our callbacks, the search for a
+// chain's links and the way through them. The input is an Ogg file; every page in it gets its
+// checksum made right first, so mutations reach libvorbis instead of stopping at libogg. It is
+// opened both as a file (with seeks) and as a live stream, and decoded to its end.
 #include <ogg/ogg.h>
 
 #include <cmath>

@@ -10,7 +10,7 @@ out="${1:-$root/build-fuzz/vorbis_fuzz}"
 mkdir -p "$(dirname "$out")"
 clang++ -std=c++20 -g -O2 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" "$(dirname "$0")/VorbisFuzzTarget.cpp" "$root"/audio/detail/VorbisDecoder.cpp \
-  "$root"/audio/detail/vorbis/*.cpp $(pkg-config --cflags --libs ogg) -o "$out"
+  "$root"/audio/detail/OggLinks.cpp "$root"/audio/detail/OggLinkFeed.cpp "$root"/audio/detail/VorbisStart.cpp "$root"/audio/detail/VorbisSetupCheck.cpp $(pkg-config --cflags --libs vorbisfile vorbis ogg) -o "$out"
 
 seeds="$(dirname "$out")/seeds"
 mkdir -p "$seeds"
