@@ -1,5 +1,7 @@
 #include "platform/ListBox.h"
 
+#include "platform/RowSelection.h"
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -85,20 +87,14 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListMode
     setDropIndicatorShown(false);
 }
 
-int ListBox::ItemIndex() const
-{
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
-}
+int ListBox::ItemIndex() const { return selectedRow(*selectionModel()); }
 
 void ListBox::SetItemIndex(int row)
 {
-    if (row < 0 || row >= model_->count()) {
-        selectionModel()->clearSelection();
+    selectRow(*selectionModel(), row);
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || index.row() != row)
         return;
-    }
-    const QModelIndex index = model_->index(row);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     // Scrolling lays out every row: a hidden list (a saved list loaded at start) does it once it
     // shows, instead of twice.
     if (isVisible())
