@@ -73,9 +73,9 @@ QString ListBox::shownPart(const QString& text, int width)
     return text.size() > room ? text.left(room) : text;
 }
 
-ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListModel(this))
+ListBox::ListBox(QWidget* parent) : QListView(parent), own_(new StringListModel(this))
 {
-    setModel(model_);
+    setModel(own_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new RowDelegate(this));
@@ -87,18 +87,41 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListMode
     setDropIndicatorShown(false);
 }
 
+void ListBox::setListModel(StringListModel* list, QItemSelectionModel* selection)
+{
+    handed_ = list;
+    const QPointer<QItemSelectionModel> made = selectionModel();
+    setModel(list);
+    const QPointer<QItemSelectionModel> madeForList = selectionModel();
+    setSelectionModel(selection);
+    // The view made a selection model with each setModel; only the owner's is used.
+    for (QItemSelectionModel* unused : {made.data(), madeForList.data()})
+        if (unused && unused != selection && unused->parent() == this)
+            unused->deleteLater();
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!userMoving_ && current.isValid())
+            showCurrentRow();
+    });
+}
+
 int ListBox::ItemIndex() const { return selectedRow(*selectionModel()); }
 
 void ListBox::SetItemIndex(int row)
 {
+    const QPersistentModelIndex before = currentIndex();
     selectRow(*selectionModel(), row);
     const QModelIndex index = currentIndex();
-    if (!index.isValid() || index.row() != row)
-        return;
+    // A handed list's selection scrolls the view when the current row changes.
+    if (index.isValid() && index.row() == row && (!handed_ || index == before))
+        showCurrentRow();
+}
+
+void ListBox::showCurrentRow()
+{
     // Scrolling lays out every row: a hidden list (a saved list loaded at start) does it once it
     // shows, instead of twice.
     if (isVisible())
-        scrollTo(index);
+        scrollTo(currentIndex());
     else
         scrollWhenShown_ = true;
 }
@@ -132,13 +155,17 @@ void ListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    userMoving_ = true;
     QListView::mousePressEvent(event);
+    userMoving_ = false;
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event->key());
+    userMoving_ = true;
     QListView::keyPressEvent(event);
+    userMoving_ = false;
     // A list box selects the row its caret lands on, also when the caret cannot move (Home on the
     // first row while no row is selected); the view only selects a row it moved to.
     switch (event->key()) {
