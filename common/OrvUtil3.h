@@ -18,6 +18,7 @@ class QWidget;
 
 namespace platform {
 class ListBox;
+class StringListModel;
 }
 
 // The program's display name; start-up appends the build number and "a".
@@ -36,6 +37,7 @@ QString GetSpecialFolder(int csidl);
 QString GetConfigFolder();
 QString GetConfigFile();
 void ShuffleListBox(platform::ListBox& box);
+void ShuffleListBox(platform::StringListModel& list);
 void RemoveDuplicates(platform::ListBox& box);
 QPoint GetAverageCharSize(const QFont& font);
 bool InputDialog(const QString& caption, const QString& prompt, QString& value, QWidget* owner = nullptr);

@@ -1,13 +1,12 @@
 #include "player/lists/FolderScans.h"
 
-#include "player/Texts.h"
 #include "player/lists/TTheadAddPastasComTodasMusicas.h"
 #include "player/lists/ScanHandOver.h"
 
 #include "platform/Dialogs.h"
+#include "platform/StringListModel.h"
 #include "platform/UiThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -36,8 +35,8 @@ bool cobre(const QString& chave, bool subpastas, const QString& pedida, bool ped
 
 }  // namespace
 
-FolderScans::FolderScans(std::shared_ptr<ScanHandOver> handOver, Targets targets)
-    : handOver_(std::move(handOver)), targets_(std::move(targets))
+FolderScans::FolderScans(std::shared_ptr<ScanHandOver> handOver, platform::StringListModel& monitoredFolders)
+    : handOver_(std::move(handOver)), monitoredFolders_(monitoredFolders)
 {
     handOver_->scansHere(this);
 }
@@ -57,7 +56,6 @@ void FolderScans::AddPastaComTodasMusicas(const QString& folder, bool withSubfol
     } catch (...) {
         return;  // no thread could be started: the command ends without a message
     }
-    QCoreApplication::processEvents();
 }
 
 void FolderScans::RecebeLoteDaVarredura(const QStringList& paths)
@@ -65,7 +63,7 @@ void FolderScans::RecebeLoteDaVarredura(const QStringList& paths)
     platform::requireUiThread("FolderScans::RecebeLoteDaVarredura");
     if (SaindoDoPrograma() || windowGone_)
         return;
-    targets_.addFiles(paths);
+    emit filesFound(paths);
 }
 
 void FolderScans::VarreduraTerminou(const QString& folder, bool withSubfolders)
@@ -83,16 +81,17 @@ void FolderScans::VarreduraTerminou(const QString& folder, bool withSubfolders)
 
 void FolderScans::CarregaMusicasDasPastasFavoritas()
 {
-    const QStringList pastas = targets_.monitoredFolders();
+    const QStringList pastas = monitoredFolders_.items();
     for (const QString& pasta : pastas)
         AddPastaComTodasMusicas(pasta, true);
 }
 
 void FolderScans::AddPastaMonitorada(const QString& folder)
 {
-    if (!targets_.addMonitoredFolder(folder))
-        platform::Dialogs::instance().messageBox(targets_.owner, TxtPastaJaExiste, TxtErro,
-                                                 platform::MB_OK | platform::MB_ICONERROR);
+    if (monitoredFolders_.containsCaseless(folder))
+        emit folderAlreadyMonitored(folder);
+    else
+        monitoredFolders_.add(folder);
 }
 
 QString FolderScans::EscolhePasta(const QString& prompt, int, QWidget* owner)

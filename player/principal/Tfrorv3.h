@@ -327,10 +327,11 @@ private:
 
     // ---- state ----
     Settings settings_;
+    // Declared first, so gone last: the lists' models outlive everything that reads them.
+    std::unique_ptr<Lists> lists_;
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;
-    std::unique_ptr<Lists> lists_;
     std::unique_ptr<Search> search_;
     std::unique_ptr<WindowLook> look_;
     std::unique_ptr<SecondStarts> secondStarts_;

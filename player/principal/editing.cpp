@@ -38,23 +38,23 @@ void Tfrorv3::Removerarquivosinvlidos1Click() { lists().RemoveArquivosInvalidos(
 
 void Tfrorv3::Removeritensduplicados1Click()
 {
-    lists().RemoveRepetidos(lista);
+    lists().RemoveRepetidos(Lists::ListId::Music);
 }
 
 void Tfrorv3::Removeritensduplicadosdalistaderdios1Click()
 {
-    lists().RemoveRepetidos(listaRadios);
+    lists().RemoveRepetidos(Lists::ListId::Radios);
 }
 
 void Tfrorv3::Reordenarlista1Click()
 {
-    lists().Ordena(lista);
+    lists().Ordena(Lists::ListId::Music);
     RepintaAgora(lista);
 }
 
 void Tfrorv3::Reordenarlistaderdiosordemalfabtica1Click()
 {
-    lists().Ordena(listaRadios);
+    lists().Ordena(Lists::ListId::Radios);
     RepintaAgora(listaRadios);
 }
 
@@ -73,7 +73,7 @@ void Tfrorv3::menuShuffleClick()
         lista->hide();
         panelWait->setGeometry(lista->geometry());
         panelWait->show();
-        lists().Embaralha(lista);
+        lists().Embaralha(Lists::ListId::Music);
     }
     lista->show();
     panelWait->hide();
@@ -106,16 +106,16 @@ void Tfrorv3::Limparlista1Click()
     webRadio_->ParaRadio();
     QWidget* pagina = abas->currentWidget();
     if (pagina == abamusica) {
-        lists().Limpa(lista);
+        lists().Limpa(Lists::ListId::Music);
         search().LimpaBusca();
     } else if (pagina == abaradio) {
-        lists().Limpa(listaRadios);
+        lists().Limpa(Lists::ListId::Radios);
     } else if (pagina == abaFavoritos) {
-        lists().Limpa(listaFavoritos);
+        lists().Limpa(Lists::ListId::Favourites);
     } else if (pagina == abaPastas) {
-        lists().Limpa(listaPastas);
+        lists().Limpa(Lists::ListId::Folders);
     } else if (pagina == abaTocadas) {
-        lists().Limpa(listaTocadas);
+        lists().Limpa(Lists::ListId::Played);
     }
 }
 

@@ -15,7 +15,6 @@
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -31,25 +30,37 @@ constexpr int MaxCaminhoSolto = 254;
 
 void Tfrorv3::CriaListas()
 {
-    // The scans and the lists call each other: each reaches the other only once both exist.
-    FolderScans::Targets scanTargets;
-    scanTargets.addFiles = [this](const QStringList& paths) { lists().AddArquivosDaVarredura(paths); };
-    scanTargets.monitoredFolders = [this] { return listaPastas->Items().items(); };
-    scanTargets.addMonitoredFolder = [this](const QString& folder) {
-        return lists().AddSoSeNaoTiver(listaPastas, folder);
+    // The lists and the scans share their workers' hand-over; each owns its own state, the views
+    // are handed the lists' models, and what one hands on to another goes through the window.
+    auto workers = std::make_shared<ScanHandOver>(this);
+    lists_ = std::make_unique<Lists>(workers);
+    folderScans_ = std::make_unique<FolderScans>(workers, lists_->model(Lists::ListId::Folders));
+    const std::pair<platform::ListBox*, Lists::ListId> views[] = {
+        {lista, Lists::ListId::Music},         {listaRadios, Lists::ListId::Radios},
+        {listaFavoritos, Lists::ListId::Favourites}, {listaPastas, Lists::ListId::Folders},
+        {listaTocadas, Lists::ListId::Played},
     };
-    scanTargets.owner = this;
-    folderScans_ = std::make_unique<FolderScans>(std::make_shared<ScanHandOver>(this), std::move(scanTargets));
+    for (const auto& [view, id] : views)
+        view->setListModel(&lists_->model(id), &lists_->selection(id));
 
-    Lists::Window toWindow;
-    toWindow.owner = this;
-    toWindow.CarregaSkin = [this](const QString& file) { look_->CarregaSkin(file); };
-    toWindow.ParaMusica = [this] { playback_->ParaMusica(true); };
-    toWindow.MostraMsg = [this](const QString& title, const QString& text, int flags) {
+    Lists* lists = lists_.get();
+    FolderScans* scans = folderScans_.get();
+    connect(scans, &FolderScans::filesFound, lists, &Lists::AddArquivosDaVarredura);
+    connect(lists, &Lists::folderScanRequested, scans,
+            [scans](const QString& folder) { scans->AddPastaComTodasMusicas(folder, true); });
+    connect(scans, &FolderScans::folderAlreadyMonitored, this, [this] {
+        platform::Dialogs::instance().messageBox(this, TxtPastaJaExiste, TxtErro, platform::MB_OK | platform::MB_ICONERROR);
+    });
+    connect(lists, &Lists::skinRequested, this, [this](const QString& file) { look_->CarregaSkin(file); });
+    connect(lists, &Lists::listAboutToBeReplaced, this, [this] { playback_->ParaMusica(true); });
+    connect(lists, &Lists::messageRequested, this, [this](const QString& title, const QString& text, int flags) {
         balloon_->MostraMsg(title, text, flags);
-    };
-    lists_ = std::make_unique<Lists>(Lists::Boxes{lista, listaRadios, listaFavoritos, listaPastas, listaTocadas},
-                                     *folderScans_, std::move(toWindow));
+    });
+    // A playlist may ask whether to replace a list: the question comes over the window.
+    connect(lists, &Lists::playlistAboutToBeRead, this, [this] {
+        raise();
+        activateWindow();
+    });
 }
 
 void Tfrorv3::btAddMusicClick()
@@ -63,12 +74,8 @@ void Tfrorv3::btAddMusicClick()
     const platform::FileDialogResult chosen = platform::Dialogs::instance().fileDialog(request);
     if (!chosen.accepted)
         return;
-    for (const QString& file : chosen.files) {
-        if (!lists().AddMusica(file, 1))
-            return;
-        QCoreApplication::processEvents();
-    }
-    MostraAba(abas->indexOf(abamusica));
+    if (lists().AddMusicas(chosen.files, 1))
+        MostraAba(abas->indexOf(abamusica));
 }
 
 void Tfrorv3::AdicionarUR1Click() { btUrlClick(); }
@@ -81,17 +88,16 @@ void Tfrorv3::btUrlClick()
         return;
     MostraAba(abas->indexOf(abaradio));
     lists().AddRadio(endereco);
-    listaRadios->SetItemIndex(listaRadios->Items().indexOfCaseless(endereco));
+    lists().selectRow(Lists::ListId::Radios, lists().model(Lists::ListId::Radios).indexOfCaseless(endereco));
 }
 
 void Tfrorv3::WMDropFiles(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        if (!lists().AddMusica(path.left(MaxCaminhoSolto), 2))
-            return;
-        QCoreApplication::processEvents();
-    }
-    MostraAba(abas->indexOf(abamusica));
+    QStringList cut;
+    for (const QString& path : paths)
+        cut.append(path.left(MaxCaminhoSolto));
+    if (lists().AddMusicas(cut, 2))
+        MostraAba(abas->indexOf(abamusica));
 }
 
 void Tfrorv3::dragEnterEvent(QDragEnterEvent* event)
@@ -151,15 +157,12 @@ void Tfrorv3::Adicionaraqueesttocando1Click()
     if (!origem || row < 0 || row >= origem->Count())
         return;
     const QString entry = origem->Items().at(row);
-    if (!lists().JaTemNaLista(listaFavoritos, entry))
+    if (!lists().JaTemNaLista(Lists::ListId::Favourites, entry))
         lists().AddFavoritos(entry);
 }
 
 void Tfrorv3::Adicionartodososfavoritosnaplaylist1Click()
 {
     // A copy: adding may run a playlist loader that changes the favourites.
-    const QStringList favoritos = listaFavoritos->Items().items();
-    for (const QString& favorito : favoritos)
-        if (!lists().AddMusica(favorito, 1))
-            return;
+    lists().AddMusicas(lists().model(Lists::ListId::Favourites).items(), 1);
 }

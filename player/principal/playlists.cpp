@@ -66,7 +66,7 @@ void Tfrorv3::Carregarlistadefavoritos1Click()
         !existe(file))
         return;
     if (const std::optional<QByteArray> bytes = platform::TextFile::readAll(file, platform::TextFile::MaxStoredTextBytes))
-        lists().replaceEntries(listaFavoritos, PlaylistText::lines(*bytes, QByteArray()));
+        lists().replaceEntries(Lists::ListId::Favourites, PlaylistText::lines(*bytes, QByteArray()));
 }
 
 void Tfrorv3::SalvaListaComo(platform::ListBox* list, const QString& filter, const QString& defaultExt)

@@ -98,7 +98,7 @@ void Tfrorv3::SoltaNaLista(platform::ListBox* list, const QPoint& point)
     if (source < 0)
         return;
     if (source != target)
-        lists().moveRow(list, source, target);
+        lists().moveRow(list->Items(), source, target);
     // A drop below the last row leaves the moved entry, now the last row, selected.
     list->SetItemIndex(target < 0 ? list->Count() - 1 : target);
     if (draggedThePlayingRow && list == lista)
@@ -125,13 +125,13 @@ void Tfrorv3::TocaEntradaDe(platform::ListBox* source)
         playOnRadio(entry);
         return;
     }
-    lista->SetItemIndex(lists().rowOrAppended(lista, entry));
+    lista->SetItemIndex(lists().rowOrAppended(lista->Items(), entry));
     playback_->VaiTocar(lista->Items().at(lista->ItemIndex()));
 }
 
 void Tfrorv3::playOnRadio(const QString& address)
 {
-    listaRadios->SetItemIndex(lists().rowOrAppended(listaRadios, address));
+    listaRadios->SetItemIndex(lists().rowOrAppended(listaRadios->Items(), address));
     webRadio_->TocaRadioSelecionada();
 }
 
@@ -148,7 +148,7 @@ void Tfrorv3::DeletaSelecionado(platform::ListBox* list)
         playback_->ParaMusica(true);
     if (abas->currentWidget() == abaradio && row == webRadio_->RadioQTaTocando())
         webRadio_->ParaRadio();
-    lists().removeRow(list, row);
+    lists().removeRow(list->Items(), row);
     list->SetItemIndex(row == 0 ? 0 : row - 1);
 }
 

@@ -71,7 +71,7 @@ void Tfrorv3::Adicionarocaminhodelenalistadepastas1Click()
     // The final "/" goes, unless it is the root's or follows another "/".
     if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')) && folder.at(folder.size() - 2) != QLatin1Char('/'))
         folder.chop(1);
-    lists().AddSoSeNaoTiver(listaPastas, folder);
+    lists().AddSoSeNaoTiver(Lists::ListId::Folders, folder);
 }
 
 void Tfrorv3::btAddPastaPorCaminhoClick()

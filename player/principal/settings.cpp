@@ -62,16 +62,16 @@ void Tfrorv3::CarregaConfig()
                                                  QStringLiteral("Orv Tavrino"), platform::MB_ICONERROR);
     }
 
-    lists().CarregaListaSalva(lista, lists().ArquivoPlaylist());
+    lists().CarregaListaSalva(Lists::ListId::Music, lists().ArquivoPlaylist());
 
     if (const std::optional<QStringList> sugestoes = lists().LeListaSalva(lists().ArquivoProcura(), Search::MaxSuggestions))
         search().setSuggestions(*sugestoes);
 
     if (listaRadios->Count() == 0)
-        lists().replaceEntries(listaRadios, DefaultRadios());
-    lists().CarregaListaSalva(listaRadios, lists().ArquivoRadios());
+        lists().replaceEntries(Lists::ListId::Radios, DefaultRadios());
+    lists().CarregaListaSalva(Lists::ListId::Radios, lists().ArquivoRadios());
 
-    lists().CarregaListaSalva(listaFavoritos, lists().ArquivoFavoritos());
+    lists().CarregaListaSalva(Lists::ListId::Favourites, lists().ArquivoFavoritos());
 
     barraVolume->setRange(0, 100);
 
@@ -114,10 +114,10 @@ void Tfrorv3::CarregaConfig()
 
     MostraConfigNosBotoes();
 
-    lists().CarregaListaSalva(listaPastas, lists().ArquivoPastas());
+    lists().CarregaListaSalva(Lists::ListId::Folders, lists().ArquivoPastas());
     // The first search then finds the files known and asks only about the rest.
-    for (platform::ListBox* box : {lista, listaFavoritos})
-        if (!lists().learnFileKinds(box))
+    for (const Lists::ListId list : {Lists::ListId::Music, Lists::ListId::Favourites})
+        if (!lists().learnFileKinds(list))
             break;
     if (platform::fileExists(lists().ArquivoPastas()) && settings_.MonitorarPastas) {
         TimerVaiCarregarPastas->setSingleShot(true);

@@ -138,9 +138,7 @@ void Tfrorv3::ProcessaLinhaDeComando(const QStringList& arguments)
             lists().AddMusica(argument, 1);
         return;
     }
-    for (const QString& argument : arguments)
-        if (!lists().AddMusica(argument, 1))
-            return;
+    lists().AddMusicas(arguments, 1);
 }
 
 void Tfrorv3::CarregaPluginsDoBass()

@@ -387,6 +387,7 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
     // The close request arrives while the loading lets the window handle its events.
     QTimer::singleShot(1, window, [this] { harness.chooseMenuItem("Sair2"); });
     window->lists().AddPlaylist(big, 1);
+    ASSERT_TRUE(waitFor([this] { return !window->lists().loadingLines(); }));
     const int loaded = harness.list(WindowHarness::Page::Music).Count();
     EXPECT_LT(loaded, total);
     harness.close();  // closes: the music list saved is what was loaded
