@@ -3,7 +3,6 @@
 #include "player/lists/TTheadAddPastasComTodasMusicas.h"
 #include "player/lists/ScanHandOver.h"
 
-#include "platform/Dialogs.h"
 #include "platform/StringListModel.h"
 #include "platform/UiThread.h"
 
@@ -92,14 +91,6 @@ void FolderScans::AddPastaMonitorada(const QString& folder)
         emit folderAlreadyMonitored(folder);
     else
         monitoredFolders_.add(folder);
-}
-
-QString FolderScans::EscolhePasta(const QString& prompt, int, QWidget* owner)
-{
-    QString folder = platform::Dialogs::instance().browseFolder(owner, prompt);
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder.append(QLatin1Char('/'));
-    return folder;
 }
 
 bool FolderScans::SaindoDoPrograma() const { return handOver_->closing; }

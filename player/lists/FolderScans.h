@@ -13,7 +13,6 @@
 
 #include <memory>
 
-class QWidget;
 class ScanHandOver;
 namespace platform {
 class StringListModel;
@@ -33,8 +32,6 @@ public:
     void CarregaMusicasDasPastasFavoritas();
     // Adds a folder to the monitored ones, or announces it is there already.
     void AddPastaMonitorada(const QString& folder);
-    // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
-    static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
 
     // Scans started and not yet finished.
     int VarredurasAtivas() const { return varredurasAtivas_; }

@@ -6,6 +6,7 @@
 #include "player/lists/Lists.h"
 
 #include "common/OrvUtil3.h"
+#include "platform/Dialogs.h"
 #include "platform/FileKind.h"
 #include "platform/ListBox.h"
 
@@ -18,6 +19,15 @@ bool isFolder(const QString& path) { return platform::fileKind(path) == platform
 
 // The folder part of an entry: its text up to and including the last "/".
 QString folderPart(const QString& entry) { return entry.left(entry.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// The folder-browse dialog: the chosen folder ending in "/", or an empty text.
+QString EscolhePasta(const QString& prompt, QWidget* owner)
+{
+    QString folder = platform::Dialogs::instance().browseFolder(owner, prompt);
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder.append(QLatin1Char('/'));
+    return folder;
+}
 
 }  // namespace
 
@@ -43,7 +53,7 @@ void Tfrorv3::Carregarmsicasdessapasta1Click() { listaPastasDblClick(); }
 
 void Tfrorv3::Adicionarpastacomsubpastas1Click()
 {
-    const QString folder = FolderScans::EscolhePasta(TxtLocalizePasta, 0, this);
+    const QString folder = EscolhePasta(TxtLocalizePasta, this);
     if (isFolder(folder))
         folderScans().AddPastaComTodasMusicas(folder, true);
 }
@@ -83,7 +93,7 @@ void Tfrorv3::btAddPastaPorCaminhoClick()
 
 void Tfrorv3::btProcuraPastaMonitoradaClick()
 {
-    const QString folder = FolderScans::EscolhePasta(TxtLocalizePasta, 0, this);
+    const QString folder = EscolhePasta(TxtLocalizePasta, this);
     if (isFolder(folder))
         folderScans().AddPastaMonitorada(folder);
 }

@@ -268,4 +268,15 @@ TEST_F(SettingsAndLists, RowChosenWhileTheListWasHiddenIsInViewOnceItShows)
         harness.showPage(Music);
         EXPECT_TRUE(WindowHarness::waitFor([&] { return inView(row); })) << "row " << row << " is not in view";
     }
+
+    // Chosen through the lists' own selection, as the add routine does for an entry it holds.
+    for (const bool shown : {true, false}) {
+        const int row = shown ? 300 : 450;
+        music.scrollToTop();
+        harness.showPage(shown ? Music : Radios);
+        window->lists().selectRow(Lists::ListId::Music, row);
+        ASSERT_EQ(music.ItemIndex(), row);
+        harness.showPage(Music);
+        EXPECT_TRUE(WindowHarness::waitFor([&] { return inView(row); })) << "row " << row << " is not in view";
+    }
 }
