@@ -98,30 +98,20 @@ void ListBox::setListModel(StringListModel* list, QItemSelectionModel* selection
     for (QItemSelectionModel* unused : {made.data(), madeForList.data()})
         if (unused && unused != selection && unused->parent() == this)
             unused->deleteLater();
-    connect(selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!userMoving_ && current.isValid())
-            showCurrentRow();
-    });
 }
 
 int ListBox::ItemIndex() const { return selectedRow(*selectionModel()); }
 
 void ListBox::SetItemIndex(int row)
 {
-    const QPersistentModelIndex before = currentIndex();
     selectRow(*selectionModel(), row);
     const QModelIndex index = currentIndex();
-    // A handed list's selection scrolls the view when the current row changes.
-    if (index.isValid() && index.row() == row && (!handed_ || index == before))
-        showCurrentRow();
-}
-
-void ListBox::showCurrentRow()
-{
+    if (!index.isValid() || index.row() != row)
+        return;
     // Scrolling lays out every row: a hidden list (a saved list loaded at start) does it once it
     // shows, instead of twice.
     if (isVisible())
-        scrollTo(currentIndex());
+        scrollTo(index);
     else
         scrollWhenShown_ = true;
 }
@@ -155,17 +145,13 @@ void ListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    userMoving_ = true;
     QListView::mousePressEvent(event);
-    userMoving_ = false;
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event->key());
-    userMoving_ = true;
     QListView::keyPressEvent(event);
-    userMoving_ = false;
     // A list box selects the row its caret lands on, also when the caret cannot move (Home on the
     // first row while no row is selected); the view only selects a row it moved to.
     switch (event->key()) {

@@ -23,8 +23,8 @@ public:
 
     explicit ListBox(QWidget* parent = nullptr);
 
-    // Shows `list` with `selection` (made over `list`) from now on; both stay their owner's. The
-    // view scrolls to the row the selection makes current, also when the owner chose it.
+    // Shows `list` with `selection` (made over `list`) from now on; both stay their owner's. Like
+    // any item view, it scrolls to the row the selection makes current, once it shows when hidden.
     void setListModel(StringListModel* list, QItemSelectionModel* selection);
 
     StringListModel& Items() { return list(); }
@@ -69,15 +69,12 @@ protected:
 
 private:
     StringListModel& list() const { return handed_ ? *handed_ : *own_; }
-    // Scrolls to the current row, or once the list shows when it is hidden.
-    void showCurrentRow();
 
     StringListModel* own_;
     QPointer<StringListModel> handed_;
     DrawItemHandler drawItem_;
     bool acceptsOwnDrops_ = false;
     bool scrollWhenShown_ = false;  // a row was chosen while hidden
-    bool userMoving_ = false;  // a press or key of the user's moves the current row: the view scrolls
 };
 
 }  // namespace platform
