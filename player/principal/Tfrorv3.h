@@ -25,6 +25,7 @@ class FolderScans;
 class Lists;
 class Playback;
 class Search;
+class SharedOutput;
 class SecondStarts;
 class WebRadio;
 class WindowLook;
@@ -44,6 +45,7 @@ public:
     const Settings& settings() const { return settings_; }
     Playback& playback() { return *playback_; }
     WebRadio& webRadio() { return *webRadio_; }
+    SharedOutput& sharedOutput() { return *sharedOutput_; }
     Lists& lists() { return *lists_; }
     FolderScans& folderScans() { return *folderScans_; }
     Search& search() { return *search_; }
@@ -327,6 +329,8 @@ private:
 
     // ---- state ----
     Settings settings_;
+    // Made before the two sources that share it, and gone after them.
+    std::unique_ptr<SharedOutput> sharedOutput_;
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;
