@@ -417,7 +417,7 @@ TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
         Qt::QueuedConnection);
     QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->search().timerBuscaTimer();
-    ASSERT_TRUE(passes.wait());
+    ASSERT_TRUE(!passes.isEmpty() || passes.wait());
     ASSERT_TRUE(passRunning);
     ASSERT_FALSE(during.isNull());
     // During the pass the row is its background alone; afterwards its text is back.
