@@ -71,7 +71,8 @@ public:
 
     // ---- hand-over from a second start (player/principal/SecondStarts.h) ----
     uint32_t WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block);
-    void AdicionaEntregas();
+    // Texts handed over are still waiting to be added (they are added from the event loop).
+    bool EntregasPendentes() const;
     void RestauraETrazParaFrente();
 
     // ---- values the settings keep in components ----
