@@ -8,7 +8,7 @@ float MixDoReverb(int position)
     return static_cast<float>(-0.012L * p * p * p);
 }
 
-void EffectChain::AnexaEfeitosSemAplicar(audio::HSTREAM stream)
+void EffectChain::AnexaEfeitos(audio::HSTREAM stream)
 {
     const auto e = efeitos_.lock();
     for (int band = 0; band < NumeroDeBandas; ++band)
@@ -18,10 +18,11 @@ void EffectChain::AnexaEfeitosSemAplicar(audio::HSTREAM stream)
     e->ParamEQ.fBandwidth = LarguraDaBanda;
     for (int band = 0; band < NumeroDeBandas; ++band) {
         e->ParamEQ.fCenter = CentrosDasBandas[band];
+        e->ParamEQ.fGain = GanhoDaBanda(e->posicoesDasBandas[band]);
         (void)audio::FXSetParameters(e->HandlesFX[band], &e->ParamEQ);
     }
     (void)audio::FXGetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
-    e->ParamReverb.fReverbMix = -96;
+    e->ParamReverb.fReverbMix = MixDoReverb(e->posicaoDoReverb);
     e->ParamReverb.fReverbTime = 1200;
     e->ParamReverb.fHighFreqRTRatio = 0.1f;
     (void)audio::FXSetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
@@ -32,6 +33,7 @@ void EffectChain::AjustaBanda(int band, int position)
     if (band < 0 || band >= NumeroDeBandas)
         return;
     const auto e = efeitos_.lock();
+    e->posicoesDasBandas[band] = position;
     (void)audio::FXGetParameters(e->HandlesFX[band], &e->ParamEQ);
     e->ParamEQ.fGain = GanhoDaBanda(position);
     (void)audio::FXSetParameters(e->HandlesFX[band], &e->ParamEQ);
@@ -40,6 +42,7 @@ void EffectChain::AjustaBanda(int band, int position)
 void EffectChain::AjustaReverb(int position)
 {
     const auto e = efeitos_.lock();
+    e->posicaoDoReverb = position;
     (void)audio::FXGetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);
     e->ParamReverb.fReverbMix = MixDoReverb(position);
     (void)audio::FXSetParameters(e->HandlesFX[IndiceReverb], &e->ParamReverb);

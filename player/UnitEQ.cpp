@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int PosicaoNeutra = 15;
-constexpr int ReverbDesligado = 20;
 constexpr std::array<int, 10> LeftDasBandas = {16, 48, 79, 111, 143, 175, 207, 239, 271, 303};
 const std::array<const char*, 10> LegendasDasBandas = {"80", "170", "310", "600", "1k",
                                                        "3k", "6k", "10k", "12k", "14k"};

@@ -7,6 +7,7 @@
 #include "platform/ListBox.h"
 #include "player/Texts.h"
 #include "player/kivTracker.h"
+#include "player/playback/SharedOutput.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,9 +45,10 @@ void RepaintNow(platform::ListBox* list)
 
 }  // namespace
 
-Playback::Playback(const Widgets& widgets, Hooks hooks)
+Playback::Playback(const Widgets& widgets, Hooks hooks, SharedOutput& output)
     : w_(widgets),
       hooks_(std::move(hooks)),
+      output_(output),
       temporiza_(MakeTimer(widgets.window, "temporiza", 250, [this] { temporizaTimer(); })),
       TimerTrocaMusica_(MakeTimer(widgets.window, "TimerTrocaMusica", 100, [this] { TimerTrocaMusicaTimer(); })),
       MusicaQTaTocando_(widgets.lista->Items())
@@ -119,7 +121,7 @@ void Playback::VaiTocar(const QString& arquivo)
 Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
 {
     ParaMusica(false);
-    hooks_.ParaRadio();
+    output_.take(SharedOutput::Source::Music);
     QCoreApplication::processEvents();
     if (pedidoDuranteInicio_)
         return ResultadoDoInicio::Terminou;
@@ -161,7 +163,7 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
     w_.secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3_)));
     repaintMusicList();
     (void)audio::SetVolume(float(w_.barraVolume ? w_.barraVolume->value() : 100) / 100.0f);
-    hooks_.AnexaEfeitos(ChannelMP3_);
+    output_.effects().AnexaEfeitos(ChannelMP3_);
 
     if (!audio::ChannelPlay(ChannelMP3_, false) && !rules.trackChange.nuncaMudar) {
         if (mandouParar_) {

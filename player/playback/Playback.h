@@ -17,6 +17,7 @@ class QSlider;
 class QStatusBar;
 class QTimer;
 class QWidget;
+class SharedOutput;
 class TkivTracker;
 
 namespace platform {
@@ -46,17 +47,15 @@ public:
     // What playback asks of the rest of the window.
     struct Hooks {
         std::function<PlaybackRules()> rules;
-        std::function<void()> ParaRadio;
         // An address of the music list, handed to the radio to play.
         std::function<void(const QString&)> playOnRadio;
-        std::function<void(uint32_t)> AnexaEfeitos;
         std::function<void(const QString&)> Loga;
         std::function<void(const QString&)> DefineTituloDaAplicacao;
         // A track that ended, for the list of played tracks.
         std::function<void(const QString&)> addToPlayed;
     };
 
-    Playback(const Widgets& widgets, Hooks hooks);
+    Playback(const Widgets& widgets, Hooks hooks, SharedOutput& output);
     ~Playback();
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;
@@ -107,6 +106,7 @@ private:
 
     Widgets w_;
     Hooks hooks_;
+    SharedOutput& output_;
     std::unique_ptr<QTimer> temporiza_;
     std::unique_ptr<QTimer> TimerTrocaMusica_;
 

@@ -3,13 +3,13 @@
 #include "common/OrvUtil3.h"
 #include "platform/FileNameCodec.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
 
 namespace {
 
-constexpr qint64 IntervaloDeEventosMs = 15;
+// How long one turn of adding holds the event loop.
+constexpr qint64 DuracaoDoTurnoMs = 15;
 
 // The zero-terminated texts of a block, up to the first empty one. A text that runs to the end of
 // the block without its zero is taken as it stands: the block's length is the limit, never the zero.
@@ -53,35 +53,45 @@ uint32_t SecondStarts::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& b
         return 0;  // not taken: far more than starts while a question is open would bring
     textosPendentes_ += texts.size();
     caracteresPendentes_ += characters;
-    // One pending call adds everything that is there when it runs.
-    if (entregasPendentes_.empty() && !adicionandoEntregas_)
-        QMetaObject::invokeMethod(window_.owner, [this] { AdicionaEntregas(); }, Qt::QueuedConnection);
     entregasPendentes_.push_back(std::move(texts));
+    if (!turnoAgendado_)
+        AgendaTurno();
     return 1;
+}
+
+void SecondStarts::AgendaTurno()
+{
+    turnoAgendado_ = true;
+    QMetaObject::invokeMethod(window_.owner, [this] { AdicionaEntregas(); }, Qt::QueuedConnection);
+}
+
+void SecondStarts::DescartaPrimeiraEntrega()
+{
+    const QStringList& texts = entregasPendentes_.front();
+    for (qsizetype i = proximoTexto_; i < texts.size(); ++i) {
+        --textosPendentes_;
+        caracteresPendentes_ -= texts.at(i).size();
+    }
+    entregasPendentes_.pop_front();
+    proximoTexto_ = 0;
 }
 
 void SecondStarts::AdicionaEntregas()
 {
-    // Adding may ask the user and runs events meanwhile; a start handed over then waits for the
-    // one under way instead of asking on top of it.
-    if (adicionandoEntregas_)
-        return;
-    adicionandoEntregas_ = true;
-    // Many starts at once: the window and the channel still get their turns.
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
+    QElapsedTimer turno;
+    turno.start();
     while (!entregasPendentes_.empty() && !window_.closing()) {
-        const QStringList texts = std::move(entregasPendentes_.front());
-        entregasPendentes_.pop_front();
-        textosPendentes_ -= texts.size();
-        caracteresPendentes_ -= CaracteresDe(texts);
-        for (const QString& text : texts)
-            if (!window_.AddMusica(text))
-                break;  // the texts after a failed one are not added
-        if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
+        if (turno.elapsed() >= DuracaoDoTurnoMs) {
+            AgendaTurno();
+            return;
         }
+        // Copied: adding may ask the user, and a start handed over meanwhile grows the queue.
+        const QString text = entregasPendentes_.front().at(proximoTexto_++);
+        --textosPendentes_;
+        caracteresPendentes_ -= text.size();
+        const bool added = window_.AddMusica(text);
+        if (!added || proximoTexto_ == entregasPendentes_.front().size())
+            DescartaPrimeiraEntrega();  // the texts after a failed one are not added
     }
-    adicionandoEntregas_ = false;
+    turnoAgendado_ = false;
 }

@@ -25,6 +25,7 @@ class FolderScans;
 class Lists;
 class Playback;
 class Search;
+class SharedOutput;
 class SecondStarts;
 class WebRadio;
 class WindowLook;
@@ -44,6 +45,7 @@ public:
     const Settings& settings() const { return settings_; }
     Playback& playback() { return *playback_; }
     WebRadio& webRadio() { return *webRadio_; }
+    SharedOutput& sharedOutput() { return *sharedOutput_; }
     Lists& lists() { return *lists_; }
     FolderScans& folderScans() { return *folderScans_; }
     Search& search() { return *search_; }
@@ -69,7 +71,8 @@ public:
 
     // ---- hand-over from a second start (player/principal/SecondStarts.h) ----
     uint32_t WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block);
-    void AdicionaEntregas();
+    // Texts handed over are still waiting to be added (they are added from the event loop).
+    bool EntregasPendentes() const;
     void RestauraETrazParaFrente();
 
     // ---- values the settings keep in components ----
@@ -329,6 +332,8 @@ private:
     Settings settings_;
     // Declared first, so gone last: the lists' models outlive everything that reads them.
     std::unique_ptr<Lists> lists_;
+    // Made before the two sources that share it, and gone after them.
+    std::unique_ptr<SharedOutput> sharedOutput_;
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<WebRadio> webRadio_;
     std::unique_ptr<FolderScans> folderScans_;

@@ -8,7 +8,7 @@ uint32_t Tfrorv3::WMCopyData(uint32_t dwData, const std::vector<uint8_t>& block)
     return secondStarts_->WMCopyData(dwData, block);
 }
 
-void Tfrorv3::AdicionaEntregas() { secondStarts_->AdicionaEntregas(); }
+bool Tfrorv3::EntregasPendentes() const { return secondStarts_->EntregasPendentes(); }
 
 void Tfrorv3::RestauraETrazParaFrente()
 {

@@ -6,6 +6,7 @@
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
+#include "player/playback/SharedOutput.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
@@ -35,13 +36,15 @@ void Tfrorv3::createPlayback()
         rules.segundoAtual = settings_.SegundoAtual;
         return rules;
     };
-    hooks.ParaRadio = [this] { webRadio_->ParaRadio(); };
     hooks.playOnRadio = [this](const QString& address) { playOnRadio(address); };
-    hooks.AnexaEfeitos = [this](uint32_t stream) { webRadio_->AnexaEfeitos(stream); };
     hooks.Loga = [this](const QString& text) { Loga(text); };
     hooks.DefineTituloDaAplicacao = [this](const QString& title) { DefineTituloDaAplicacao(title); };
     hooks.addToPlayed = [this](const QString& entry) { lists().addPlayed(entry); };
-    playback_ = std::make_unique<Playback>(widgets, std::move(hooks));
+    playback_ = std::make_unique<Playback>(widgets, std::move(hooks), *sharedOutput_);
+    connect(sharedOutput_.get(), &SharedOutput::stopRequested, this, [this](SharedOutput::Source source) {
+        if (source == SharedOutput::Source::Music)
+            playback_->ParaMusica(false);
+    });
 }
 
 void Tfrorv3::RepintaAgora(platform::ListBox* list)

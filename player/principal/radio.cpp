@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "player/UnitEQ.h"
 #include "player/playback/Playback.h"
+#include "player/playback/SharedOutput.h"
 #include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,6 @@ void Tfrorv3::CriaRadio()
     radio.status = status;
     radio.ed_ProxyServer = ed_ProxyServer;
     radio.cbDirectConnection = cbDirectConnection;
-    radio.stopMusic = [this] { playback_->ParaMusica(false); };
     radio.showRadioPage = [this] { abas->setCurrentWidget(abaradio); };
     radio.repaintStations = [this] { RepintaAgora(listaRadios); };
     radio.setTitles = [this](const QString& window, const QString& application) {
@@ -35,10 +35,6 @@ void Tfrorv3::CriaRadio()
         DefineTituloDaAplicacao(application);
     };
     radio.log = [this](const QString& text) { Loga(text); };
-    radio.applyEqualizerPositions = [this] {
-        if (frmEqualizador)
-            frmEqualizador->AplicaPosicoes();
-    };
 
     RadioRecording::Window recording;
     recording.owner = this;
@@ -56,7 +52,11 @@ void Tfrorv3::CriaRadio()
                              PausarContinuar1, Tocar1, Parar1, Msicaanterior1, Prximamsica1};
     recording.lockMenu = [this](bool recording) { DefinePopupMenu(recording ? nullptr : menuzinpop); };
 
-    webRadio_ = std::make_unique<WebRadio>(std::move(radio), std::move(recording));
+    webRadio_ = std::make_unique<WebRadio>(std::move(radio), std::move(recording), *sharedOutput_);
+    connect(sharedOutput_.get(), &SharedOutput::stopRequested, this, [this](SharedOutput::Source source) {
+        if (source == SharedOutput::Source::Radio)
+            webRadio_->ParaRadio();
+    });
 }
 
 bool Tfrorv3::Destruindo() const { return webRadio_->Destruindo(); }

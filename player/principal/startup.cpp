@@ -19,6 +19,7 @@
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
+#include "player/playback/SharedOutput.h"
 #include "player/principal/SecondStarts.h"
 #include "player/principal/StartupHooks.h"
 #include "player/radio/WebRadio.h"
@@ -45,6 +46,7 @@ Tfrorv3::Tfrorv3()
     setObjectName(QStringLiteral("frorv3"));
     CriaComponentes();
     CriaListas();
+    sharedOutput_ = std::make_unique<SharedOutput>();
     createPlayback();
     CriaRadio();
     createLook();
@@ -118,7 +120,7 @@ void Tfrorv3::FormCreate()
 
     move(112, 96);
 
-    frmEqualizador = new TfrmEqualizador(this, webRadio_->efeitos());
+    frmEqualizador = new TfrmEqualizador(this, sharedOutput_->effects());
     connect(frmEqualizador, &TfrmEqualizador::hidden, this, [this] { DefineNegrito(btEq, false); });
 
     look_->CarregaSkin(look_->ArquivoSkin());

@@ -216,16 +216,11 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
     (void)audio::ChannelSetSync(stream, audio::SYNC_META, 0, &SyncTituloRadio, &shared);
 
     // A stream stopped meanwhile must not take over the handles of a track started since.
-    bool anexou = false;
     {
         const auto state = shared.state.lock();
-        if (aindaE(*state, stream)) {
-            shared.effects.AnexaEfeitosSemAplicar(stream);
-            anexou = true;
-        }
+        if (aindaE(*state, stream))
+            shared.effects->AnexaEfeitos(stream);
     }
-    if (anexou)
-        handToRadio(shared, handOver, [](WebRadio& radio) { radio.AplicaEqualizador(); }, attempt);
 
     audio::CHANNELINFO info{};
     if (!audio::ChannelGetInfo(stream, &info))

@@ -33,12 +33,12 @@ struct RadioShared {
         bool NuncaPararGrava = true;
     };
 
-    explicit RadioShared(WebRadio* owner) : owner(owner) {}
+    RadioShared(WebRadio* owner, std::shared_ptr<EffectChain> effects) : effects(std::move(effects)), owner(owner) {}
 
     platform::Guarded<State> state;
     // The effects of the stream set up last. Their lock is taken inside `state`'s where a worker
     // needs both, never the other way round.
-    EffectChain effects;
+    const std::shared_ptr<EffectChain> effects;
     // Connect threads running: the current attempt's, and given-up ones still winding down.
     // Counted in before a thread starts, out as its last act.
     std::atomic<int> ThreadConexao{0};

@@ -7,6 +7,7 @@
 #include "player/RadioText.h"
 #include "player/Texts.h"
 #include "player/radio/RadioConnection.h"
+#include "player/playback/SharedOutput.h"
 #include "player/radio/RadioShared.h"
 
 #include <QCheckBox>
@@ -15,8 +16,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
-WebRadio::WebRadio(Window window, RadioRecording::Window recordingWindow)
-    : window_(std::move(window)), shared_(std::make_shared<RadioShared>(this)), retentaTocarTimer_(new QTimer(this)),
+WebRadio::WebRadio(Window window, RadioRecording::Window recordingWindow, SharedOutput& output)
+    : window_(std::move(window)), output_(output), shared_(std::make_shared<RadioShared>(this, output.sharedEffects())), retentaTocarTimer_(new QTimer(this)),
       recording_(std::make_unique<RadioRecording>(shared_, std::move(recordingWindow))),
       RadioQTaTocando_(window_.listaRadios->Items())
 {
@@ -34,7 +35,7 @@ QString WebRadio::GetCTypeString(uint32_t ctype, uint32_t plugin)
 
 void WebRadio::TocaRadio()
 {
-    window_.stopMusic();
+    output_.take(SharedOutput::Source::Radio);
     ParaRadio();
     // The retry armed for the station being replaced would stop this one while it connects.
     retentaTocarTimer_->stop();
@@ -239,21 +240,6 @@ void WebRadio::applyProxy()
     const QByteArray proxy = BufferProxy.toUtf8();
     (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, window_.cbDirectConnection->isChecked() ? nullptr : proxy.constData());
 }
-
-void WebRadio::AnexaEfeitos(uint32_t stream)
-{
-    shared_->effects.AnexaEfeitosSemAplicar(stream);
-    AplicaEqualizador();
-}
-
-void WebRadio::AplicaEqualizador()
-{
-    // The positions live in the equalizer window, which only this thread reads.
-    platform::requireUiThread("AplicaEqualizador");
-    window_.applyEqualizerPositions();
-}
-
-EffectChain& WebRadio::efeitos() { return shared_->effects; }
 
 uint32_t WebRadio::chanorv3() const { return shared_->state.lock()->chanorv3; }
 

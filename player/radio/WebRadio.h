@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class EffectChain;
+class SharedOutput;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -40,15 +40,13 @@ public:
         QStatusBar* status = nullptr;
         QLineEdit* ed_ProxyServer = nullptr;
         QCheckBox* cbDirectConnection = nullptr;
-        std::function<void()> stopMusic;        // a station replaces the music
         std::function<void()> showRadioPage;
         std::function<void()> repaintStations;  // at once, so the playing mark moves
         std::function<void(const QString& window, const QString& application)> setTitles;
         std::function<void(const QString&)> log;  // a line in the error list
-        std::function<void()> applyEqualizerPositions;
     };
 
-    WebRadio(Window window, RadioRecording::Window recordingWindow);
+    WebRadio(Window window, RadioRecording::Window recordingWindow, SharedOutput& output);
     // Closes the radio (FechaRadio).
     ~WebRadio() override;
 
@@ -64,11 +62,6 @@ public:
     // Lets every radio worker go and hands nothing over from now on (the window is going away).
     void FechaRadio();
     bool Destruindo() const;
-
-    // The effects on a new stream, with the equalizer window's positions.
-    void AnexaEfeitos(uint32_t stream);
-    void AplicaEqualizador();
-    EffectChain& efeitos();
 
     static QString GetCTypeString(uint32_t ctype, uint32_t plugin);
 
@@ -105,6 +98,7 @@ signals:
 
 private:
     Window window_;
+    SharedOutput& output_;
     std::shared_ptr<RadioShared> shared_;
     QTimer* retentaTocarTimer_;
     std::unique_ptr<RadioRecording> recording_;

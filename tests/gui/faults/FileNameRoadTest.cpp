@@ -88,7 +88,7 @@ TEST_F(NameRoad, HandOverCarriesTheNameByteForByte)
     EXPECT_EQ(block, platform::encodeFileName(track) + QByteArray(2, '\0'));
     open();
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
-    window->AdicionaEntregas();
+    ASSERT_TRUE(harness.waitFor([&] { return !window->EntregasPendentes(); }));
     EXPECT_EQ(harness.rows(Music), QStringList{track});
 }
 

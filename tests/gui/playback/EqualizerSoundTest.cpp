@@ -7,6 +7,7 @@
 #include "player/EffectChain.h"
 #include "player/UnitEQ.h"
 #include "player/playback/Playback.h"
+#include "player/playback/SharedOutput.h"
 #include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
 
@@ -47,7 +48,7 @@ TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStart
         // The next track gets the window's positions as soon as it starts.
         window.playback().VaiTocar(tone);
         audio::DX8_PARAMEQ band{};
-        ASSERT_TRUE(audio::FXGetParameters(window.webRadio().efeitos().HandlesFX()[4], &band));
+        ASSERT_TRUE(audio::FXGetParameters(window.sharedOutput().effects().HandlesFX()[4], &band));
         EXPECT_FLOAT_EQ(band.fGain, 15.0f);
         EXPECT_FLOAT_EQ(band.fCenter, 1000.0f);
         EXPECT_FLOAT_EQ(band.fBandwidth, 18.0f);

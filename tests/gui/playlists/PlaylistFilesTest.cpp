@@ -188,7 +188,7 @@ TEST_F(PlaylistFiles, ADropEndsAtAPlaylistThatCannotBeRead)
     QByteArray block = QFile::encodeName(unreadable) + '\0' + QFile::encodeName(after) + '\0' + '\0';
     // Taken at once; the adding stops at the playlist that fails, as a drop does.
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
-    window->AdicionaEntregas();
+    ASSERT_TRUE(waitFor([this] { return !window->EntregasPendentes(); }));
     EXPECT_EQ(music(), QStringList({before}));
 }
 
@@ -402,7 +402,7 @@ TEST_F(PlaylistFiles, AnM3u8IsReadAsAPlaylistOnEveryRoadAPlaylistTakes)
     const auto handedOver = [&] {
         const QByteArray block = QFile::encodeName(playlist) + '\0' + '\0';
         window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end()));
-        window->AdicionaEntregas();
+        ASSERT_TRUE(waitFor([&] { return !window->EntregasPendentes(); }));
     };
     const auto chosenIn = [&](const char* command) {
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));
