@@ -92,7 +92,7 @@ QString Playback::MostraTitulosDaFaixa()
 {
     const int playing = MusicaQTaTocando();
     if (playing < 0)
-        return qApp->property("applicationTitle").toString();
+        return QCoreApplication::instance()->property("applicationTitle").toString();
     const QString number = QString::number(playing + 1);
     const QString entry = entryAt(playing);
     if (entradaDoTitulo_ != entry) {
