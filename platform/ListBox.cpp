@@ -111,14 +111,6 @@ void ListBox::showEvent(QShowEvent* event)
     scrollWhenShown_ = false;
 }
 
-void ListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QListView::currentChanged(current, previous);
-    // A row chosen through the selection model alone, the list hidden, is brought into view as well.
-    if (current.isValid() && !isVisible())
-        scrollWhenShown_ = true;
-}
-
 int ListBox::ItemAtPos(const QPoint& point) const
 {
     const QModelIndex index = indexAt(point);
