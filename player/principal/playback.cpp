@@ -1,50 +1,43 @@
-// Music playback's wiring: the window builds the playback object and its buttons, keys and seek
-// bar call it; the play toggles live here. Everything here runs on the user-interface thread.
+// Music playback's wiring: the window builds the playback object, shows what it reports, and its
+// buttons, keys, volume and seek bars call it; the play toggles live here. Everything here runs on the user-interface thread.
 #include "player/principal/Tfrorv3.h"
 
 #include "audio/Audio.h"
 #include "platform/ListBox.h"
+#include "player/kivTracker.h"
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
-#include "player/playback/SharedOutput.h"
-#include "player/radio/WebRadio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QSlider>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 
 void Tfrorv3::createPlayback()
 {
-    Playback::Widgets widgets;
-    widgets.window = this;
-    widgets.lista = lista;
-    widgets.listaRadios = listaRadios;
-    widgets.status = status;
-    widgets.segcur = segcur;
-    widgets.secmax = secmax;
-    widgets.kivTracker1 = kivTracker1;
-    widgets.barraVolume = barraVolume;
-    Playback::Hooks hooks;
-    hooks.rules = [this] {
-        PlaybackRules rules;
-        rules.trackChange.nuncaMudar = settings_.NuncaMudarDeMusica;
-        rules.trackChange.repetirSelecionada = settings_.RepetirSelecionada;
-        rules.trackChange.aleatorio = settings_.Aleatorio;
-        rules.trackChange.repetirTudo = settings_.RepetirTudo;
-        rules.ignorarURLs = settings_.IgnorarURLs;
-        rules.segundoAtual = settings_.SegundoAtual;
-        return rules;
-    };
-    hooks.playOnRadio = [this](const QString& address) { playOnRadio(address); };
-    hooks.Loga = [this](const QString& text) { Loga(text); };
-    hooks.DefineTituloDaAplicacao = [this](const QString& title) { DefineTituloDaAplicacao(title); };
-    hooks.addToPlayed = [this](const QString& entry) { lists().addPlayed(entry); };
-    playback_ = std::make_unique<Playback>(widgets, std::move(hooks), *sharedOutput_);
-    connect(sharedOutput_.get(), &SharedOutput::stopRequested, this, [this](SharedOutput::Source source) {
-        if (source == SharedOutput::Source::Music)
-            playback_->ParaMusica(false);
+    playback_ = std::make_unique<Playback>(lista->Items(), *lista->selectionModel(), settings_, *sharedOutput_);
+    Playback* playback = playback_.get();
+    playback->setVolume(barraVolume->value());
+    connect(barraVolume, &QSlider::valueChanged, playback, &Playback::setVolume);
+
+    connect(playback, &Playback::statusMessage, status, [this](const QString& text) { status->showMessage(text); });
+    connect(playback, &Playback::clockChanged, segcur, &QLabel::setText);
+    connect(playback, &Playback::lengthChanged, secmax, &QLabel::setText);
+    connect(playback, &Playback::seekRangeChanged, kivTracker1, &TkivTracker::setMaximum);
+    connect(playback, &Playback::positionChanged, kivTracker1, &TkivTracker::setValue);
+    connect(playback, &Playback::titlesChanged, this, [this](const QString& window, const QString& application) {
+        setWindowTitle(window);
+        qApp->setProperty("applicationTitle", application);
     });
+    connect(playback, &Playback::trayHintChanged, this, &Tfrorv3::DefineTituloDaAplicacao);
+    // The lists show the playing rows: they are drawn again before playback goes on.
+    connect(playback, &Playback::playingRowChanged, this, [this] { RepintaAgora(lista); });
+    connect(playback, &Playback::trackLoaded, this, [this] { RepintaAgora(listaRadios); });
+    connect(playback, &Playback::trackFinished, this, [this](const QString& entry) { lists().addPlayed(entry); });
+    connect(playback, &Playback::addressForRadio, this, &Tfrorv3::playOnRadio);
+    connect(playback, &Playback::logLine, this, &Tfrorv3::Loga);
 }
 
 void Tfrorv3::RepintaAgora(platform::ListBox* list)
