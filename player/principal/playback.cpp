@@ -17,7 +17,8 @@
 
 void Tfrorv3::createPlayback()
 {
-    playback_ = std::make_unique<Playback>(lista->Items(), *lista->selectionModel(), settings_, *sharedOutput_);
+    playback_ = std::make_unique<Playback>(lists().model(Lists::ListId::Music),
+                                           lists().selection(Lists::ListId::Music), settings_, *sharedOutput_);
     Playback* playback = playback_.get();
     playback->setVolume(barraVolume->value());
     connect(barraVolume, &QSlider::valueChanged, playback, &Playback::setVolume);
