@@ -152,6 +152,8 @@ private:
     // Creates the search over the controls and pages laid out.
     void LigaBusca();
     void CriaRadio();
+    // A recording runs: all but the record button locked, no pop-up menu, the button red.
+    void lockWhileRecording(bool recording);
     // The look is given the widgets a mode change shows and hides: it is made once they exist.
     void createLook();
     // The window's own widgets in the skin's colours (true) or the built-in ones (false).
