@@ -125,12 +125,6 @@ public:
     std::vector<TextoDeComponente> TextosEmIngles() const;
     QString TextoDe(QObject* component, Propriedade property) const;
 
-signals:
-    // The selected station was asked to play.
-    void radioRequested(int row);
-    // A radio worker's status report was handled (observers such as tests).
-    void radioStatusHandled(int codigo, const QString& texto);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "platform/ListBox.h"
 #include "player/BrowseFunc.h"
 #include "player/Texts.h"
+#include "player/lists/Lists.h"
 #include "player/playback/SharedOutput.h"
 #include "player/radio/WebRadio.h"
 
@@ -34,7 +35,8 @@ void setTextColour(QAbstractButton* button, const QColor& color)
 
 void Tfrorv3::CriaRadio()
 {
-    webRadio_ = std::make_unique<WebRadio>(listaRadios->Items(), *listaRadios->selectionModel(), *sharedOutput_);
+    webRadio_ = std::make_unique<WebRadio>(lists().model(Lists::ListId::Radios), lists().selection(Lists::ListId::Radios),
+                                           *sharedOutput_);
     WebRadio* const radio = webRadio_.get();
 
     connect(radio, &WebRadio::stationStatusChanged, Label4, &QLabel::setText);
