@@ -11,10 +11,10 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
-#include "player/SearchMatch.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
 #include "player/search/Search.h"
+#include "player/lists/FileNotes.h"
+#include "player/window/Tfrorv3.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "player/lists/FolderScans.h"
 
+#include "player/lists/ListsMailbox.h"
 #include "player/lists/TTheadAddPastasComTodasMusicas.h"
-#include "player/lists/ScanHandOver.h"
 
 #include "platform/StringListModel.h"
 #include "platform/UiThread.h"
@@ -34,13 +34,13 @@ bool cobre(const QString& chave, bool subpastas, const QString& pedida, bool ped
 
 }  // namespace
 
-FolderScans::FolderScans(std::shared_ptr<ScanHandOver> handOver, platform::StringListModel& monitoredFolders)
-    : handOver_(std::move(handOver)), monitoredFolders_(monitoredFolders)
+FolderScans::FolderScans(std::shared_ptr<ListsMailbox> mailbox, platform::StringListModel& monitoredFolders)
+    : mailbox_(std::move(mailbox)), monitoredFolders_(monitoredFolders)
 {
-    handOver_->scansHere(this);
+    mailbox_->scansHere(this);
 }
 
-FolderScans::~FolderScans() { handOver_->scansHere(nullptr); }
+FolderScans::~FolderScans() { mailbox_->scansHere(nullptr); }
 
 void FolderScans::AddPastaComTodasMusicas(const QString& folder, bool withSubfolders)
 {
@@ -49,7 +49,7 @@ void FolderScans::AddPastaComTodasMusicas(const QString& folder, bool withSubfol
         if (cobre(emCurso.chave, emCurso.subpastas, chave, withSubfolders))
             return;
     try {
-        TTheadAddPastasComTodasMusicas::Start(folder, withSubfolders, handOver_);
+        TTheadAddPastasComTodasMusicas::Start(folder, withSubfolders, mailbox_);
         ++varredurasAtivas_;
         varredurasEmCurso_.append({folder, chave, withSubfolders});
     } catch (...) {
@@ -93,12 +93,12 @@ void FolderScans::AddPastaMonitorada(const QString& folder)
         monitoredFolders_.add(folder);
 }
 
-bool FolderScans::SaindoDoPrograma() const { return handOver_->closing; }
+bool FolderScans::SaindoDoPrograma() const { return mailbox_->closing; }
 
-void FolderScans::setSaindoDoPrograma(bool closing) { handOver_->closing = closing; }
+void FolderScans::setSaindoDoPrograma(bool closing) { mailbox_->closing = closing; }
 
 void FolderScans::windowGone()
 {
     windowGone_ = true;
-    handOver_->windowGone();
+    mailbox_->windowGone();
 }

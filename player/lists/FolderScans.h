@@ -13,7 +13,7 @@
 
 #include <memory>
 
-class ScanHandOver;
+class ListsMailbox;
 namespace platform {
 class StringListModel;
 }
@@ -21,7 +21,7 @@ class StringListModel;
 class FolderScans : public QObject {
     Q_OBJECT
 public:
-    FolderScans(std::shared_ptr<ScanHandOver> handOver, platform::StringListModel& monitoredFolders);
+    FolderScans(std::shared_ptr<ListsMailbox> mailbox, platform::StringListModel& monitoredFolders);
     ~FolderScans() override;
     FolderScans(const FolderScans&) = delete;
     FolderScans& operator=(const FolderScans&) = delete;
@@ -42,9 +42,9 @@ public:
     void windowGone();
 
     // What the workers hold instead of the window.
-    const std::shared_ptr<ScanHandOver>& handOver() const { return handOver_; }
+    const std::shared_ptr<ListsMailbox>& mailbox() const { return mailbox_; }
 
-    // The scans' hand-over: a batch of paths found, and the end of a scan.
+    // What the scans post: a batch of paths found, and the end of a scan.
     void RecebeLoteDaVarredura(const QStringList& paths);
     void VarreduraTerminou(const QString& folder, bool withSubfolders);
 
@@ -63,7 +63,7 @@ private:
         bool subpastas;
     };
 
-    std::shared_ptr<ScanHandOver> handOver_;
+    std::shared_ptr<ListsMailbox> mailbox_;
     platform::StringListModel& monitoredFolders_;
     int varredurasAtivas_ = 0;
     QList<VarreduraEmCurso> varredurasEmCurso_;

@@ -1,9 +1,9 @@
 #include "player/lists/Lists.h"
 
-#include "player/ListFile.h"
-#include "player/SearchMatch.h"
+#include "player/lists/ListFile.h"
+#include "player/lists/ListsMailbox.h"
 #include "player/lists/LoadedListKinds.h"
-#include "player/lists/ScanHandOver.h"
+#include "player/lists/FileNotes.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/FileKind.h"
@@ -28,7 +28,7 @@ const QString NomePastas = QStringLiteral("pastas.txt");
 
 }  // namespace
 
-Lists::Lists(std::shared_ptr<ScanHandOver> workers) : workers_(std::move(workers))
+Lists::Lists(std::shared_ptr<ListsMailbox> workers) : workers_(std::move(workers))
 {
     for (size_t i = 0; i < models_.size(); ++i) {
         models_[i] = new platform::StringListModel(this);

@@ -9,7 +9,7 @@
 // answers meanwhile: removing missing files, and loading a long playlist of the player's own
 // kind. Paths handed to the add routine while such a loading runs wait their turn behind it.
 
-#include "player/FolderListings.h"
+#include "player/lists/FolderListings.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +21,7 @@
 #include <optional>
 
 class QItemSelectionModel;
-class ScanHandOver;
+class ListsMailbox;
 namespace platform {
 class StringListModel;
 }
@@ -34,7 +34,7 @@ public:
 
     // `workers`: what the background learning of a list's entries hands its answers through,
     // and the program's closing flag.
-    explicit Lists(std::shared_ptr<ScanHandOver> workers);
+    explicit Lists(std::shared_ptr<ListsMailbox> workers);
     ~Lists() override;
     Lists(const Lists&) = delete;
     Lists& operator=(const Lists&) = delete;
@@ -206,7 +206,7 @@ private:
     void verificaRodada();
     bool saindo() const;
 
-    std::shared_ptr<ScanHandOver> workers_;
+    std::shared_ptr<ListsMailbox> workers_;
     std::array<platform::StringListModel*, 5> models_{};
     std::array<QItemSelectionModel*, 5> selections_{};
 

@@ -2,8 +2,8 @@
 // lists their entries belong to, and PLS and M3U, whose entries go through the add routine.
 #include "player/lists/Lists.h"
 
-#include "player/PlaylistText.h"
 #include "common/playlist/PlaylistFormat.h"
+#include "player/lists/PlaylistText.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
@@ -11,7 +11,7 @@
 #include "platform/FileNameCodec.h"
 #include "platform/StringListModel.h"
 #include "platform/TextFile.h"
-#include "player/Texts.h"
+#include "player/texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>

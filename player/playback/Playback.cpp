@@ -6,9 +6,9 @@
 #include "platform/FileNameCodec.h"
 #include "platform/RowSelection.h"
 #include "platform/StringListModel.h"
-#include "player/Texts.h"
-#include "player/TrackChange.h"
+#include "player/playback/TrackChange.h"
 #include "player/settings/Settings.h"
+#include "player/texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

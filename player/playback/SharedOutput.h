@@ -4,7 +4,7 @@
 // either source, gets the same effects (`EffectChain`), which the radio's connect thread also
 // reaches under their own lock. Everything else here runs on the user-interface thread.
 
-#include "player/EffectChain.h"
+#include "player/playback/EffectChain.h"
 
 #include <QObject>
 

@@ -2,8 +2,8 @@
 
 #include "platform/RowSelection.h"
 #include "platform/UiThread.h"
-#include "player/Texts.h"
 #include "player/radio/RadioShared.h"
+#include "player/texts/Texts.h"
 
 #include <QTimer>
 

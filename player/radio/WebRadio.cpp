@@ -5,11 +5,11 @@
 #include "platform/RowSelection.h"
 #include "platform/StringListModel.h"
 #include "platform/UiThread.h"
-#include "player/RadioText.h"
-#include "player/Texts.h"
-#include "player/radio/RadioConnection.h"
 #include "player/playback/SharedOutput.h"
+#include "player/radio/RadioConnection.h"
 #include "player/radio/RadioShared.h"
+#include "player/radio/RadioText.h"
+#include "player/texts/Texts.h"
 
 #include <QItemSelectionModel>
 #include <QTimer>
@@ -58,15 +58,15 @@ void WebRadio::TocaRadio()
     ++shared_->ThreadConexao;
     auto attempt = std::make_shared<RadioAttempt>();
     attempt->opening = audio::OpeningCreate();
-    std::shared_ptr<UiHandOver> handOver;
+    std::shared_ptr<platform::BlockingUiCall> uiCall;
     {
         const auto state = shared_->state.lock();
-        if (!state->handOver || state->handOver->closed())
-            state->handOver = std::make_shared<UiHandOver>(this);
-        handOver = state->handOver;
+        if (!state->uiCall || state->uiCall->closed())
+            state->uiCall = std::make_shared<platform::BlockingUiCall>(this);
+        uiCall = state->uiCall;
         state->attempt = attempt;
     }
-    startRadioConnection(shared_, attempt, handOver, UrlRadio.toUtf8());
+    startRadioConnection(shared_, attempt, uiCall, UrlRadio.toUtf8());
 
     if (!audio::Start()) {
         emit logLines({QString(TxtFalhaURL)
@@ -124,19 +124,19 @@ void WebRadio::ParaRadio()
 
     audio::HSTREAM stream = 0;
     std::shared_ptr<RadioAttempt> attempt;
-    std::shared_ptr<UiHandOver> handOver;
+    std::shared_ptr<platform::BlockingUiCall> uiCall;
     {
         const auto state = shared_->state.lock();
         state->ExtensaoGravacao.clear();
         stream = state->chanorv3;
         state->chanorv3 = 0;
         attempt = std::move(state->attempt);
-        handOver = state->handOver;
+        uiCall = state->uiCall;
     }
     GiveUp(attempt.get());
     // A callback of this stream waiting for the window would hold up the freeing below.
-    if (handOver)
-        handOver->releaseWaiting();
+    if (uiCall)
+        uiCall->releaseWaiting();
     (void)audio::ChannelStop(stream);
     (void)audio::MusicFree(stream);
     (void)audio::StreamFree(stream);
@@ -149,12 +149,12 @@ void WebRadio::FechaRadio()
 {
     shared_->Destruindo = true;
     std::shared_ptr<RadioAttempt> attempt;
-    std::shared_ptr<UiHandOver> handOver;
+    std::shared_ptr<platform::BlockingUiCall> uiCall;
     audio::HSTREAM stream = 0;
     {
         const auto state = shared_->state.lock();
         attempt = std::move(state->attempt);
-        handOver = std::move(state->handOver);
+        uiCall = std::move(state->uiCall);
         state->ExtensaoGravacao.clear();
         state->recorder.stop();
         stream = state->chanorv3;
@@ -162,8 +162,8 @@ void WebRadio::FechaRadio()
     }
     GiveUp(attempt.get());
     // Workers waiting for the window are let go first, so the stream's freeing need not wait.
-    if (handOver)
-        handOver->close();
+    if (uiCall)
+        uiCall->close();
     (void)audio::StreamFree(stream);
 }
 

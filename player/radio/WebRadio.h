@@ -2,7 +2,7 @@
 // The web radio: the playing station's row, the radio stream and its connect thread, the retry,
 // the proxy, and the recording. It reads the stations and the selected one from the radio list's
 // models and says what changed by its signals; the window shows it. The workers share RadioShared
-// with it and reach it only through its hand-over, on the user-interface thread; everything here
+// with it and reach it only through its blocking call, on the user-interface thread; everything here
 // runs on that thread, and so are the signals emitted.
 
 #include "platform/FollowedRow.h"
@@ -55,7 +55,7 @@ public:
     enum StatusDoRadio { RS_CONECTANDO = 0, RS_FALHOU = 1, RS_BUFFER = 2, RS_NOME = 3, RS_BITRATE = 4,
                          RS_TITULO = 7, RS_STATUS = 8 };
     void WMRadioStatus(int codigo, qint64 numero, const QString& texto);
-    // The other hand-overs of the workers.
+    // The workers' other calls.
     void armRetry();
     void showChannelType(const QString& nome);
     void log(const QStringList& linhas);

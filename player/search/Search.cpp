@@ -2,7 +2,7 @@
 
 #include "platform/Contrast.h"
 #include "platform/ListBox.h"
-#include "player/SearchMatch.h"
+#include "player/search/SearchMatch.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 #include "ConfigFolderFixture.h"
 #include "GuiWait.h"
 #include "TestFiles.h"
-#include "player/SearchMatch.h"
-#include "player/Texts.h"
 #include "player/playback/Playback.h"
+#include "player/search/SearchMatch.h"
+#include "player/texts/Texts.h"
 
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"

@@ -4,10 +4,10 @@
 #include "platform/ListBox.h"
 #include "platform/RowSelection.h"
 #include "player/lists/Lists.h"
-#include "player/DefaultRadios.h"
-#include "player/Texts.h"
-#include "player/look/WindowLook.h"
+#include "player/radio/DefaultRadios.h"
 #include "player/search/Search.h"
+#include "player/texts/Texts.h"
+#include "player/window/WindowLook.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "audio/Audio.h"
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
-#include "player/Texts.h"
 #include "player/playback/Playback.h"
+#include "player/texts/Texts.h"
 
 #include <QPlainTextEdit>
 #include <QUrl>

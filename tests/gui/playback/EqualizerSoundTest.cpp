@@ -4,12 +4,12 @@
 #include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/EffectChain.h"
-#include "player/UnitEQ.h"
+#include "player/playback/EffectChain.h"
 #include "player/playback/Playback.h"
 #include "player/playback/SharedOutput.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/UnitEQ.h"
 #include "player/radio/WebRadio.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QScrollBar>
 #include <QTest>

@@ -5,12 +5,12 @@
 #include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/Texts.h"
-#include "player/UnitEQ.h"
-#include "player/kivTracker.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/UnitEQ.h"
+#include "player/playback/kivTracker.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QAbstractButton>
 #include <QApplication>

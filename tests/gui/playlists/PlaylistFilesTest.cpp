@@ -2,8 +2,8 @@
 #include "PlaylistFixture.h"
 
 #include "audio/net/Playlist.h"
-#include "player/SearchMatch.h"
-#include "player/Texts.h"
+#include "player/lists/FileNotes.h"
+#include "player/texts/Texts.h"
 
 #include <QSignalSpy>
 #include <QStringConverter>

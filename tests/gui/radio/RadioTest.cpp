@@ -6,13 +6,13 @@
 #include "Stations.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/EffectChain.h"
-#include "player/Texts.h"
+#include "player/playback/EffectChain.h"
 #include "player/playback/Playback.h"
 #include "player/playback/SharedOutput.h"
-#include "player/principal/Tfrorv3.h"
 #include "player/radio/RadioShared.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QAbstractButton>
 #include <QApplication>

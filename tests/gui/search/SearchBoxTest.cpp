@@ -4,10 +4,10 @@
 
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
-#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
+#include "player/window/WindowLook.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "common/OrvUtil3.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
-#include "player/UnitEQ.h"
+#include "player/playback/UnitEQ.h"
 
 #include <QSignalSpy>
 

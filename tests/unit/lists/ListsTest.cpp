@@ -1,11 +1,11 @@
 // The lists as data, with no window: each list's edits and selection, the duplicate rule, where
 // the add routine sends a path, the playlist readers, the removal of missing files, and the
 // folder scans' hand-over of what they find.
-#include "player/SearchMatch.h"
-#include "player/Texts.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
-#include "player/lists/ScanHandOver.h"
+#include "player/lists/ListsMailbox.h"
+#include "player/lists/FileNotes.h"
+#include "player/texts/Texts.h"
 
 #include "GuiWait.h"
 #include "ScriptedDialogs.h"
@@ -49,7 +49,7 @@ protected:
 
     QTemporaryDir files;
     QObject receiver;  // stands for the window the workers hand their answers to
-    std::shared_ptr<ScanHandOver> workers = std::make_shared<ScanHandOver>(&receiver);
+    std::shared_ptr<ListsMailbox> workers = std::make_shared<ListsMailbox>(&receiver);
     Lists lists{workers};
     ScriptedDialogs* dialogs = nullptr;
 };
@@ -381,7 +381,7 @@ TEST(FolderScansModel, ScansHandOverWhatTheyFindAndTheMonitoredFoldersAreKeptInT
     }
     QObject receiver;
     platform::StringListModel monitored;
-    FolderScans scans(std::make_shared<ScanHandOver>(&receiver), monitored);
+    FolderScans scans(std::make_shared<ListsMailbox>(&receiver), monitored);
     QStringList found;
     QObject::connect(&scans, &FolderScans::filesFound, [&](const QStringList& paths) { found += paths; });
     QSignalSpy finished(&scans, &FolderScans::folderScanFinished);

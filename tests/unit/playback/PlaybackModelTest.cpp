@@ -6,10 +6,10 @@
 #include "common/OrvUtil3.h"
 #include "platform/RowSelection.h"
 #include "platform/StringListModel.h"
-#include "player/Texts.h"
 #include "player/playback/Playback.h"
 #include "player/playback/SharedOutput.h"
 #include "player/settings/Settings.h"
+#include "player/texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>

@@ -8,10 +8,10 @@
 #include "common/OrvUtil3.h"
 #include "platform/RowSelection.h"
 #include "platform/StringListModel.h"
-#include "player/Texts.h"
 #include "player/playback/SharedOutput.h"
 #include "player/radio/RadioRecording.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
