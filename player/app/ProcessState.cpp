@@ -3,8 +3,8 @@
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "player/window/StartupHooks.h"
 #include "player/texts/Texts.h"
+#include "player/window/StartupHooks.h"
 #include "player/window/Tfrorv3.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "player/lists/Lists.h"
 
+#include "player/lists/FileNotes.h"
 #include "player/lists/ListFile.h"
 #include "player/lists/ListsMailbox.h"
 #include "player/lists/LoadedListKinds.h"
-#include "player/lists/FileNotes.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/FileKind.h"

@@ -1,7 +1,7 @@
 #include "player/lists/LoadedListKinds.h"
 
-#include "player/lists/ListsMailbox.h"
 #include "player/lists/FileNotes.h"
+#include "player/lists/ListsMailbox.h"
 
 #include "platform/StringListModel.h"
 #include "platform/UiThread.h"

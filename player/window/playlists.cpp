@@ -8,10 +8,10 @@
 #include "player/lists/PlsFile.h"
 #include "player/texts/Texts.h"
 
-#include "platform/FileKind.h"
-#include "platform/FileNameCodec.h"
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
+#include "platform/FileKind.h"
+#include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
 #include "platform/TextFile.h"
 

@@ -14,8 +14,6 @@
 #include "platform/SkinEngine.h"
 #include "platform/TextFile.h"
 #include "player/app/ProcessState.h"
-#include "player/window/SecondStarts.h"
-#include "player/window/StartupHooks.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
 #include "player/playback/Playback.h"
@@ -24,6 +22,8 @@
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
 #include "player/texts/Texts.h"
+#include "player/window/SecondStarts.h"
+#include "player/window/StartupHooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
