@@ -298,7 +298,9 @@ TEST_F(PulledSound, QueueMixedAgainOnEveryChangeLosesAndRepeatsNothing) {
 }
 
 // A band lowered while the server holds seconds of a tone is heard within about a quarter of a
-// second: where its level falls in the recording, against when the band moved.
+// second: where its level falls in the recording, against when the band moved. The monitor records
+// what the sink mixes, so the fall shows when the server took the new mix back into what it plays
+// next; left with the old queue, it would show seconds later.
 TEST_F(PulledSound, EqualizerChangeWithSecondsQueuedIsHeardWithinAQuarterSecond) {
     const std::string tone = audiotest::makeTone("a1000-long.wav", 1000, 8.0, "-c:a pcm_s16le");
     const HSTREAM stream = StreamCreateFile(false, tone.c_str(), 0, 0, 0);
@@ -321,7 +323,7 @@ TEST_F(PulledSound, EqualizerChangeWithSecondsQueuedIsHeardWithinAQuarterSecond)
         double fell = -1;
         for (double t = acted - 0.3; t + kWindow < acted + 1.1 && fell < 0; t += 0.005)
             if (audiotest::toneAmplitude(heard, 1000, t, kWindow) < 0.5 * before) fell = t + kWindow;
-        verdict.expect(fell >= acted, "the level fell before the change");
+        verdict.expect(fell < 0 || fell >= acted, "the level fell before the change");
         verdict.expect(fell >= 0 && fell <= acted + 0.25,
                        "the change was heard " + std::to_string(fell < 0 ? -1.0 : fell - acted) + " s after it");
         const double after = audiotest::toneAmplitude(heard, 1000, acted + 0.5, 0.5) / before;
