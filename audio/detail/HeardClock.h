@@ -21,7 +21,27 @@ public:
     explicit HeardClock(int rate = 44100) : rate_(rate) {}
 
     void setRate(int rate) { rate_ = rate; }
-    void addGiven(uint64_t frames) { given_.fetch_add(frames); }
+    // `held`: the output holds them until it reports otherwise, so they are never taken as heard
+    // before its next report.
+    void addGiven(uint64_t frames, bool held) {
+        if (!held) {
+            given_.fetch_add(frames);
+            return;
+        }
+        std::lock_guard guard(lock_);
+        const auto now = std::chrono::steady_clock::now();
+        held_ = heldNow(held_, playing_, since_, now, rate_) + frames;
+        since_ = now;
+        given_.fetch_add(frames);
+    }
+    // What is held plays on in real time (`playing`) or stands, from now.
+    void setPlaying(bool playing) {
+        std::lock_guard guard(lock_);
+        const auto now = std::chrono::steady_clock::now();
+        held_ = heldNow(held_, playing_, since_, now, rate_);
+        playing_ = playing;
+        since_ = now;
+    }
     uint64_t given() const { return given_.load(); }
 
     // `held` frames of what was given are not heard yet; `playing`: they are being played now.

@@ -94,7 +94,7 @@ size_t Mixer::renderBlock(int16_t* out, size_t frames) {
     // A block cut short by a stream's end is padded with silence, as the device would play it.
     if (longest > 0) {
         toSamples(out, frames);
-        clock_.addGiven(frames);
+        clock_.addGiven(frames, pulling_);
     } else {
         history_.dropNewest();
     }
@@ -157,7 +157,7 @@ size_t Mixer::render(int16_t* out, size_t frames) {
     std::fill(out + done * 2, out + frames * 2, int16_t(0));
     if (done < frames) {
         history_.append(frames - done);
-        clock_.addGiven(frames - done);
+        clock_.addGiven(frames - done, pulling_);
     }
     return done;
 }

@@ -392,8 +392,11 @@ void PulseOutput::reportHeld() {
     }
     pa_usec_t ahead = 0;
     int behind = 0;
-    // Before the server's first timing the last report stands.
-    if (pa_stream_get_latency(stream_, &ahead, &behind) < 0) return;
+    // Before the server's first timing, what was written is held and plays on from now.
+    if (pa_stream_get_latency(stream_, &ahead, &behind) < 0) {
+        clock_->setPlaying(!corked_);
+        return;
+    }
     clock_->setHeld(behind ? 0 : uint64_t(ahead) * uint64_t(rate_) / PA_USEC_PER_SEC, !corked_);
 }
 
