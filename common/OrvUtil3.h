@@ -18,6 +18,7 @@ class QWidget;
 
 namespace platform {
 class ListBox;
+class StringListModel;
 }
 
 // The program's display name; start-up appends the build number and "a".
@@ -36,6 +37,7 @@ QString GetSpecialFolder(int csidl);
 QString GetConfigFolder();
 QString GetConfigFile();
 void ShuffleListBox(platform::ListBox& box);
+void ShuffleListBox(platform::StringListModel& list);
 void RemoveDuplicates(platform::ListBox& box);
 QPoint GetAverageCharSize(const QFont& font);
 bool InputDialog(const QString& caption, const QString& prompt, QString& value, QWidget* owner = nullptr);
@@ -65,7 +67,7 @@ int MascaraDoArquivo(QStringView fileName);
 // nothing. A link to a folder is followed unless it leads back into the tree being scanned or
 // to a folder the descent is already inside, so a loop of links ends. The tree is walked once:
 // the first pattern's files are handed over while the walk goes on, the others at its end.
-// Once `stop` is set nothing more is handed over. Runs on any thread; `handOver` is called on
+// Once `stop` is set nothing more is handed over. Runs on any thread; `takeBatch` is called on
 // the caller's thread.
 void FindFiles(const QString& folder, bool withSubfolders, const std::atomic<bool>& stop,
-               const std::function<void(QStringList&& batch)>& handOver);
+               const std::function<void(QStringList&& batch)>& takeBatch);

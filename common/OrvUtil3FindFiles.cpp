@@ -17,7 +17,7 @@
 namespace {
 
 // A batch is handed over when it holds this many paths, or when the walk has gone on this long
-// since the last one, so a big tree shows its first files early without one hand-over per file.
+// since the last one, so a big tree shows its first files early without one batch per file.
 constexpr qsizetype TamanhoDoLote = 512;
 constexpr qint64 IntervaloDoLoteMs = 100;
 
@@ -29,8 +29,8 @@ bool lessIgnoringCase(const QString& a, const QString& b)
 
 class Varredura {
 public:
-    Varredura(const std::atomic<bool>& stop, const std::function<void(QStringList&&)>& handOver)
-        : stop_(stop), handOver_(handOver)
+    Varredura(const std::atomic<bool>& stop, const std::function<void(QStringList&&)>& takeBatch)
+        : stop_(stop), takeBatch_(takeBatch)
     {
         clock_.start();
     }
@@ -50,7 +50,7 @@ public:
                 const qsizetype n = std::min(found.size(), TamanhoDoLote);
                 QStringList batch = found.first(n);
                 found.remove(0, n);
-                handOver_(std::move(batch));
+                takeBatch_(std::move(batch));
             }
         }
     }
@@ -86,7 +86,7 @@ private:
         QStringList& first = found_.front();
         if (first.isEmpty() || stop_)
             return;
-        handOver_(std::move(first));
+        takeBatch_(std::move(first));
         first = QStringList();
         clock_.restart();
     }
@@ -151,7 +151,7 @@ private:
     }
 
     const std::atomic<bool>& stop_;
-    const std::function<void(QStringList&&)>& handOver_;
+    const std::function<void(QStringList&&)>& takeBatch_;
     std::array<QStringList, MascarasDaVarredura.size()> found_;
     // Every folder walked so far: one reached again, by a loop or by another link, is not walked
     // again. Links that fan out (as under /sys, reached through a link to "/") would otherwise
@@ -177,7 +177,7 @@ int MascaraDoArquivo(QStringView fileName)
 }
 
 void FindFiles(const QString& folder, bool withSubfolders, const std::atomic<bool>& stop,
-               const std::function<void(QStringList&& batch)>& handOver)
+               const std::function<void(QStringList&& batch)>& takeBatch)
 {
-    Varredura(stop, handOver).run(folder, withSubfolders);
+    Varredura(stop, takeBatch).run(folder, withSubfolders);
 }

@@ -94,13 +94,15 @@ QString GetConfigFolder()
 
 QString GetConfigFile() { return GetConfigFolder() + QStringLiteral("orv3config.orv"); }
 
-void ShuffleListBox(platform::ListBox& box)
+void ShuffleListBox(platform::ListBox& box) { ShuffleListBox(box.Items()); }
+
+void ShuffleListBox(platform::StringListModel& list)
 {
     // A forward Fisher-Yates shuffle: every order is equally likely. It runs on the list's data in
     // one step, so a long list is neither redrawn nor left half shuffled while events run.
     QRandomGenerator random(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()) ^
                             static_cast<quint32>(QCoreApplication::applicationPid()));
-    box.Items().shuffle([&random](int n) { return int(random.bounded(n)); });
+    list.shuffle([&random](int n) { return int(random.bounded(n)); });
 }
 
 void RemoveDuplicates(platform::ListBox& box)

@@ -73,9 +73,9 @@ QString ListBox::shownPart(const QString& text, int width)
     return text.size() > room ? text.left(room) : text;
 }
 
-ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListModel(this))
+ListBox::ListBox(QWidget* parent) : QListView(parent), own_(new StringListModel(this))
 {
-    setModel(model_);
+    setModel(own_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setItemDelegate(new RowDelegate(this));
@@ -85,6 +85,19 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new StringListMode
     setDefaultDropAction(Qt::MoveAction);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
+}
+
+void ListBox::setListModel(StringListModel* list, QItemSelectionModel* selection)
+{
+    handed_ = list;
+    const QPointer<QItemSelectionModel> made = selectionModel();
+    setModel(list);
+    const QPointer<QItemSelectionModel> madeForList = selectionModel();
+    setSelectionModel(selection);
+    // The view made a selection model with each setModel; only the owner's is used.
+    for (QItemSelectionModel* unused : {made.data(), madeForList.data()})
+        if (unused && unused != selection && unused->parent() == this)
+            unused->deleteLater();
 }
 
 int ListBox::ItemIndex() const { return selectedRow(*selectionModel()); }

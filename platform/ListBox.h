@@ -1,11 +1,13 @@
 #pragma once
-// A list box as the player's windows use it: its items are the data, with at most one selected
+// A list box as the player's windows use it: a view of a list of texts with at most one selected
 // row (`ItemIndex`, -1 for none), rows of a fixed height, drawn by the owner when it asks to,
-// and rows that can be dragged within the list.
+// and rows that can be dragged within the list. The list is its own unless it is handed one that
+// another object owns, with that list's selection.
 
 #include "platform/StringListModel.h"
 
 #include <QListView>
+#include <QPointer>
 
 #include <functional>
 
@@ -21,9 +23,13 @@ public:
 
     explicit ListBox(QWidget* parent = nullptr);
 
-    StringListModel& Items() { return *model_; }
-    const StringListModel& Items() const { return *model_; }
-    int Count() const { return model_->count(); }
+    // Shows `list` with `selection` (made over `list`) from now on; both stay their owner's. Like
+    // any item view, it scrolls to the row the selection makes current, once it shows when hidden.
+    void setListModel(StringListModel* list, QItemSelectionModel* selection);
+
+    StringListModel& Items() { return list(); }
+    const StringListModel& Items() const { return list(); }
+    int Count() const { return list().count(); }
 
     int ItemIndex() const;
     void SetItemIndex(int row);
@@ -62,7 +68,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    StringListModel* model_;
+    StringListModel& list() const { return handed_ ? *handed_ : *own_; }
+
+    StringListModel* own_;
+    QPointer<StringListModel> handed_;
     DrawItemHandler drawItem_;
     bool acceptsOwnDrops_ = false;
     bool scrollWhenShown_ = false;  // a row was chosen while hidden

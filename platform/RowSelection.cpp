@@ -18,7 +18,12 @@ void selectRow(QItemSelectionModel& selection, int row)
         selection.clearSelection();
         return;
     }
-    selection.setCurrentIndex(model->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    const QModelIndex index = model->index(row, 0);
+    // A view brings its current row into view when the row changes; the row that is current
+    // already, chosen again, must come back into view as well.
+    if (selection.currentIndex() == index)
+        selection.setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    selection.setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace platform

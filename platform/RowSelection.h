@@ -7,7 +7,8 @@ class QItemSelectionModel;
 namespace platform {
 
 int selectedRow(const QItemSelectionModel& selection);
-// Makes `row` the selected and current row; a row out of the model's range clears the selection.
+// Makes `row` the selected and current row, to be brought into view by the views that show it;
+// a row out of the model's range clears the selection.
 void selectRow(QItemSelectionModel& selection, int row);
 
 }  // namespace platform

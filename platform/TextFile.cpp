@@ -123,21 +123,29 @@ std::optional<QByteArray> readOpen(int fd, qsizetype maxBytes)
     const bool bounded = maxBytes >= 0;
     if (bounded && info.st_size > maxBytes)
         return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(info.st_size));
-    char buffer[65536];
+    // Read straight into the array: a copy through a buffer costs as much again as the reading.
+    // One byte of room past the size seen tells a file that grew meanwhile from one that did not.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (done == bytes.size()) {
+            if (bounded && done > maxBytes)  // it grew while being read
+                return std::nullopt;
+            bytes.resize(done + std::max<qsizetype>(done / 2, 65536));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
         if (n == 0)
-            return bytes;
-        bytes.append(buffer, n);
-        if (bounded && bytes.size() > maxBytes)  // it grew while being read
-            return std::nullopt;
+            break;
+        done += n;
     }
+    if (bounded && done > maxBytes)
+        return std::nullopt;
+    bytes.truncate(done);
+    return bytes;
 }
 
 bool writeAll(int fd, const QByteArray& bytes)

@@ -1,3 +1,3 @@
-#include "player/ProgramBlock.h"
+#include "player/app/ProgramBlock.h"
 
 int main(int argc, char** argv) { return RunPlayer(argc, argv); }

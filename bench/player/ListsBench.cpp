@@ -6,9 +6,9 @@
 // that exist; making them is not timed.
 
 #include "platform/ListBox.h"
-#include "player/ListFile.h"
+#include "player/lists/ListFile.h"
 #include "player/lists/Lists.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
 
 #include <benchmark/benchmark.h>
 

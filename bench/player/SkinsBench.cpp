@@ -4,8 +4,8 @@
 // Run: QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=$(mktemp -d) build/bin/bench_player_skins
 // (or under a real X display with QT_QPA_PLATFORM=xcb, to include the window system's part).
 
-#include "player/look/WindowLook.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
+#include "player/window/WindowLook.h"
 
 #include <benchmark/benchmark.h>
 

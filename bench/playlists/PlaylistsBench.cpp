@@ -11,7 +11,7 @@
 #include "platform/ListBox.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "IcecastStation.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/principal/Tfrorv3.h"
 #include "player/radio/WebRadio.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,10 +11,10 @@
 #include "platform/Dialogs.h"
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
-#include "player/SearchMatch.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
 #include "player/search/Search.h"
+#include "player/lists/FileNotes.h"
+#include "player/window/Tfrorv3.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +105,7 @@ struct Fixture {
     // learnt in the background.
     void learn()
     {
-        window->lists().learnFileKinds(&music());
+        window->lists().learnFileKinds(Lists::ListId::Music);
         const platform::TextRows& rows = music().Items().rows();
         QDeadlineTimer limit(120000);
         while (rows.note(rows.size() - 1) != EhArquivo && !limit.hasExpired())
@@ -231,7 +231,7 @@ void FirstSearchPassDuringCheck(benchmark::State& state, const char* text)
 {
     FirstPasses(state, text, [](Fixture& f) {
         f.reload();
-        f.window->lists().learnFileKinds(&f.music());
+        f.window->lists().learnFileKinds(Lists::ListId::Music);
     });
 }
 
@@ -244,7 +244,10 @@ void FirstSearchPassAfterAppend(benchmark::State& state, const char* text)
     FirstPasses(state, text, [](Fixture& f) {
         f.music().Items().clear();
         f.window->lists().AddPlaylist(f.playlist, 1);
-        QCoreApplication::processEvents();
+        // A long file is loaded a slice at a time from the window's event loop.
+        do
+            QCoreApplication::processEvents();
+        while (f.window->lists().loadingLines());
     });
 }
 
@@ -260,7 +263,10 @@ void AppendPlaylist(benchmark::State& state)
         f.settle();
         state.ResumeTiming();
         f.window->lists().AddPlaylist(f.playlist, 1);
-        QCoreApplication::processEvents();
+        // A long file is loaded a slice at a time from the window's event loop.
+        do
+            QCoreApplication::processEvents();
+        while (f.window->lists().loadingLines());
     }
     state.counters["entries"] = f.music().Count();
 }

@@ -9,9 +9,9 @@
 // resident memory with the list shown, and once it has been searched.
 
 #include "platform/ListBox.h"
-#include "player/ProgramBlock.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/app/ProgramBlock.h"
 #include "player/search/Search.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,13 +1,11 @@
 #include "player/lists/FolderScans.h"
 
-#include "player/Texts.h"
+#include "player/lists/ListsMailbox.h"
 #include "player/lists/TTheadAddPastasComTodasMusicas.h"
-#include "player/lists/ScanHandOver.h"
 
-#include "platform/Dialogs.h"
+#include "platform/StringListModel.h"
 #include "platform/UiThread.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -36,13 +34,13 @@ bool cobre(const QString& chave, bool subpastas, const QString& pedida, bool ped
 
 }  // namespace
 
-FolderScans::FolderScans(std::shared_ptr<ScanHandOver> handOver, Targets targets)
-    : handOver_(std::move(handOver)), targets_(std::move(targets))
+FolderScans::FolderScans(std::shared_ptr<ListsMailbox> mailbox, platform::StringListModel& monitoredFolders)
+    : mailbox_(std::move(mailbox)), monitoredFolders_(monitoredFolders)
 {
-    handOver_->scansHere(this);
+    mailbox_->scansHere(this);
 }
 
-FolderScans::~FolderScans() { handOver_->scansHere(nullptr); }
+FolderScans::~FolderScans() { mailbox_->scansHere(nullptr); }
 
 void FolderScans::AddPastaComTodasMusicas(const QString& folder, bool withSubfolders)
 {
@@ -51,13 +49,12 @@ void FolderScans::AddPastaComTodasMusicas(const QString& folder, bool withSubfol
         if (cobre(emCurso.chave, emCurso.subpastas, chave, withSubfolders))
             return;
     try {
-        TTheadAddPastasComTodasMusicas::Start(folder, withSubfolders, handOver_);
+        TTheadAddPastasComTodasMusicas::Start(folder, withSubfolders, mailbox_);
         ++varredurasAtivas_;
         varredurasEmCurso_.append({folder, chave, withSubfolders});
     } catch (...) {
         return;  // no thread could be started: the command ends without a message
     }
-    QCoreApplication::processEvents();
 }
 
 void FolderScans::RecebeLoteDaVarredura(const QStringList& paths)
@@ -65,7 +62,7 @@ void FolderScans::RecebeLoteDaVarredura(const QStringList& paths)
     platform::requireUiThread("FolderScans::RecebeLoteDaVarredura");
     if (SaindoDoPrograma() || windowGone_)
         return;
-    targets_.addFiles(paths);
+    emit filesFound(paths);
 }
 
 void FolderScans::VarreduraTerminou(const QString& folder, bool withSubfolders)
@@ -83,32 +80,25 @@ void FolderScans::VarreduraTerminou(const QString& folder, bool withSubfolders)
 
 void FolderScans::CarregaMusicasDasPastasFavoritas()
 {
-    const QStringList pastas = targets_.monitoredFolders();
+    const QStringList pastas = monitoredFolders_.items();
     for (const QString& pasta : pastas)
         AddPastaComTodasMusicas(pasta, true);
 }
 
 void FolderScans::AddPastaMonitorada(const QString& folder)
 {
-    if (!targets_.addMonitoredFolder(folder))
-        platform::Dialogs::instance().messageBox(targets_.owner, TxtPastaJaExiste, TxtErro,
-                                                 platform::MB_OK | platform::MB_ICONERROR);
+    if (monitoredFolders_.containsCaseless(folder))
+        emit folderAlreadyMonitored(folder);
+    else
+        monitoredFolders_.add(folder);
 }
 
-QString FolderScans::EscolhePasta(const QString& prompt, int, QWidget* owner)
-{
-    QString folder = platform::Dialogs::instance().browseFolder(owner, prompt);
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder.append(QLatin1Char('/'));
-    return folder;
-}
+bool FolderScans::SaindoDoPrograma() const { return mailbox_->closing; }
 
-bool FolderScans::SaindoDoPrograma() const { return handOver_->closing; }
-
-void FolderScans::setSaindoDoPrograma(bool closing) { handOver_->closing = closing; }
+void FolderScans::setSaindoDoPrograma(bool closing) { mailbox_->closing = closing; }
 
 void FolderScans::windowGone()
 {
     windowGone_ = true;
-    handOver_->windowGone();
+    mailbox_->windowGone();
 }

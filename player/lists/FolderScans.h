@@ -2,34 +2,26 @@
 // The folder scans. Each scan walks its folder on a thread of its own and hands the paths it
 // finds over in ordered batches; this object starts them, knows which are still running (so a
 // folder one of them covers is not walked twice) and takes their batches on the user-interface
-// thread. It also keeps the program's closing flag, which every worker of the lists reads.
+// thread, announcing what they found by signals. It also keeps the program's closing flag, which
+// every worker of the lists reads. It reads and adds to the monitored folders through their
+// list's model and calls nothing else of the player. User-interface thread.
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
-class QWidget;
-class ScanHandOver;
+class ListsMailbox;
+namespace platform {
+class StringListModel;
+}
 
 class FolderScans : public QObject {
     Q_OBJECT
 public:
-    // What the scans do with what they find, and where their questions are asked.
-    struct Targets {
-        // Appends a batch of regular files to the music list, each unless the list holds it.
-        std::function<void(const QStringList& paths)> addFiles;
-        // The monitored folders as they stand.
-        std::function<QStringList()> monitoredFolders;
-        // Adds a monitored folder; false when the list holds it already.
-        std::function<bool(const QString& folder)> addMonitoredFolder;
-        QWidget* owner = nullptr;  // of the message boxes
-    };
-
-    FolderScans(std::shared_ptr<ScanHandOver> handOver, Targets targets);
+    FolderScans(std::shared_ptr<ListsMailbox> mailbox, platform::StringListModel& monitoredFolders);
     ~FolderScans() override;
     FolderScans(const FolderScans&) = delete;
     FolderScans& operator=(const FolderScans&) = delete;
@@ -38,10 +30,8 @@ public:
     // running covers the folder already.
     void AddPastaComTodasMusicas(const QString& folder, bool withSubfolders);
     void CarregaMusicasDasPastasFavoritas();
-    // Adds a folder to the monitored ones, or says it is there already.
+    // Adds a folder to the monitored ones, or announces it is there already.
     void AddPastaMonitorada(const QString& folder);
-    // The folder-browse dialog: the chosen folder ending in "/", or an empty text.
-    static QString EscolhePasta(const QString& prompt, int flags, QWidget* owner);
 
     // Scans started and not yet finished.
     int VarredurasAtivas() const { return varredurasAtivas_; }
@@ -52,14 +42,18 @@ public:
     void windowGone();
 
     // What the workers hold instead of the window.
-    const std::shared_ptr<ScanHandOver>& handOver() const { return handOver_; }
+    const std::shared_ptr<ListsMailbox>& mailbox() const { return mailbox_; }
 
-    // The scans' hand-over: a batch of paths found, and the end of a scan.
+    // What the scans post: a batch of paths found, and the end of a scan.
     void RecebeLoteDaVarredura(const QStringList& paths);
     void VarreduraTerminou(const QString& folder, bool withSubfolders);
 
 Q_SIGNALS:
+    // A batch of regular files a scan found, in the order it found them.
+    void filesFound(const QStringList& paths);
     void folderScanFinished(const QString& folder);
+    // A folder asked to be monitored is among the monitored folders already.
+    void folderAlreadyMonitored(const QString& folder);
 
 private:
     // A running scan, with its folder made absolute and clean for the "already covered" test.
@@ -69,8 +63,8 @@ private:
         bool subpastas;
     };
 
-    std::shared_ptr<ScanHandOver> handOver_;
-    Targets targets_;
+    std::shared_ptr<ListsMailbox> mailbox_;
+    platform::StringListModel& monitoredFolders_;
     int varredurasAtivas_ = 0;
     QList<VarreduraEmCurso> varredurasEmCurso_;
     bool windowGone_ = false;

@@ -11,12 +11,12 @@
 
 #include <memory>
 
-class ScanHandOver;
+class ListsMailbox;
 namespace platform {
 class StringListModel;
 }
 
 // Starts learning the rows of `list` from row `first` to its end, as they are now; returns at
-// once. The answers come back through `handOver`; a list gone by then is left alone.
+// once. The answers come back through `mailbox`; a list gone by then is left alone.
 // User-interface thread. Throws std::system_error when no thread can be started.
-void learnLoadedListKinds(platform::StringListModel& list, std::shared_ptr<ScanHandOver> handOver, int first = 0);
+void learnLoadedListKinds(platform::StringListModel& list, std::shared_ptr<ListsMailbox> mailbox, int first = 0);

@@ -2,41 +2,28 @@
 // lists their entries belong to, and PLS and M3U, whose entries go through the add routine.
 #include "player/lists/Lists.h"
 
-#include "player/PlaylistText.h"
 #include "common/playlist/PlaylistFormat.h"
-#include "player/lists/FolderScans.h"
+#include "player/lists/PlaylistText.h"
 
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
-#include "platform/ListBox.h"
+#include "platform/StringListModel.h"
 #include "platform/TextFile.h"
-#include "player/Texts.h"
+#include "player/texts/Texts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-// The line loading lets the window handle its events this often, so it stays responsive and a
-// close request stops the loading, without paying for an event round on every line.
-constexpr qint64 IntervaloDeEventosMs = 15;
-
-void TrazParaFrente(QWidget* window)
-{
-    if (!window)
-        return;
-    window->raise();
-    window->activateWindow();
-}
 
 // The same file however it is named, so a playlist that names itself is recognised.
 QString identity(const QString& path)
@@ -133,23 +120,23 @@ bool Lists::EhPlaylist(const QString& path)
 
 bool Lists::AddPlaylist(const QString& path, int mode)
 {
-    QCoreApplication::processEvents();
-    TrazParaFrente(window_.owner);
+    if (carga_)
+        return espera(path, mode, true);
+    emit playlistAboutToBeRead();
     if (!EhPlaylist(path))
         return true;
     const QString extension = ExtensaoDe(path).toString().toUpper();
-    platform::ListBox* lista = boxes_.lista;
-    platform::ListBox* listaRadios = boxes_.listaRadios;
-    if (mode == 2 && lista->Count() > 0) {
-        TrazParaFrente(window_.owner);
+    if (mode == 2 && model(ListId::Music).count() > 0) {
+        // The window came forward for the question, so it is the active one to own it.
         const int answer = platform::Dialogs::instance().messageBox(
-            window_.owner, TxtLimparListaAtual, TxtConfirmacao,
+            QApplication::activeWindow(), TxtLimparListaAtual, TxtConfirmacao,
             platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2);
         if (answer != platform::IDYES && answer != platform::IDNO)
             return true;
         if (answer == platform::IDYES) {
-            window_.ParaMusica();
-            Limpa(extension == QStringLiteral("ORV3R") ? listaRadios : lista);
+            const ListId replaced = extension == QStringLiteral("ORV3R") ? ListId::Radios : ListId::Music;
+            emit listAboutToBeReplaced(replaced);
+            Limpa(replaced);
         }
     }
     if (extension == QStringLiteral("PLS")) {
@@ -165,34 +152,52 @@ bool Lists::AddPlaylist(const QString& path, int mode)
     const std::optional<QByteArray> bytes = platform::TextFile::readAll(path, platform::TextFile::MaxStoredTextBytes);
     if (!bytes)
         return false;
-    const QStringList lines = PlaylistText::lines(*bytes, QByteArray());
+    carga_ = Carga{PlaylistText::lines(*bytes, QByteArray()), 0, model(ListId::Music).count()};
+    carregaFatia();
+    return true;
+}
+
+void Lists::carregaFatia()
+{
+    // A slice of lines at a time, then the window has its events, so it stays responsive and a
+    // close request stops the loading, without paying for an event round on every line.
+    Carga& carga = *carga_;
     QStringList musicas;
     QStringList radios;
-    const int antes = lista->Count();
-    auto entrega = [&] {
-        lista->Items().addAll(musicas, evitaRepetidos_);
-        listaRadios->Items().addAll(radios, evitaRepetidos_);
-        musicas.clear();
-        radios.clear();
-    };
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    for (const QString& line : lines) {
-        if (scans_.SaindoDoPrograma())
-            break;
+    QElapsedTimer fatia;
+    fatia.start();
+    while (carga.proxima < carga.linhas.size() && !saindo()) {
+        const QString& line = carga.linhas.at(carga.proxima++);
         (IsURL(line) ? radios : musicas).append(line);
-        if (sinceEvents.elapsed() >= IntervaloDeEventosMs) {
-            entrega();
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
+        if (fatia.elapsed() >= intervaloDeEventosMs_)
+            break;
     }
-    if (scans_.SaindoDoPrograma())
-        return true;
-    entrega();
+    if (saindo()) {
+        carga_.reset();
+        pendentes_.clear();
+        emit linesLoaded();
+        return;
+    }
+    model(ListId::Music).addAll(musicas, evitaRepetidos_);
+    model(ListId::Radios).addAll(radios, evitaRepetidos_);
+    if (carga.proxima < carga.linhas.size()) {
+        QTimer::singleShot(0, this, &Lists::continuaCarga);
+        return;
+    }
     // Unlike an added file, the entries' kinds are not known yet.
-    learnFileKinds(lista, antes);
-    return true;
+    const int primeira = carga.primeiraLinhaDaMusica;
+    carga_.reset();
+    learnFileKinds(ListId::Music, primeira);
+    emit linesLoaded();
+}
+
+void Lists::continuaCarga()
+{
+    carregaFatia();
+    // Paths that came meanwhile go in now; the first slice, run by AddPlaylist itself, leaves
+    // them to whoever called it, which may have more of its own to hand on first.
+    if (!carga_)
+        continuaPendentes();
 }
 
 bool Lists::LoadPLS(const QString& path)

@@ -7,20 +7,20 @@
 
 #include <memory>
 
-class ScanHandOver;
+class ListsMailbox;
 
 class TTheadAddPastasComTodasMusicas {
 public:
     // Starts a scan of `Pasta` (and of every subfolder when asked); returns at once. Throws
     // std::system_error when no thread can be started.
-    static void Start(const QString& Pasta, bool IncluiSubpastas, std::shared_ptr<ScanHandOver> handOver);
+    static void Start(const QString& Pasta, bool IncluiSubpastas, std::shared_ptr<ListsMailbox> mailbox);
 
     const QString Pasta;
     const bool IncluiSubpastas;
 
 private:
-    TTheadAddPastasComTodasMusicas(const QString& folder, bool withSubfolders, std::shared_ptr<ScanHandOver> handOver);
+    TTheadAddPastasComTodasMusicas(const QString& folder, bool withSubfolders, std::shared_ptr<ListsMailbox> mailbox);
     void Execute();
 
-    std::shared_ptr<ScanHandOver> handOver_;
+    std::shared_ptr<ListsMailbox> mailbox_;
 };

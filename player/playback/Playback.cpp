@@ -4,18 +4,17 @@
 #include "common/OrvUtil3.h"
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
-#include "platform/ListBox.h"
-#include "player/Texts.h"
-#include "player/kivTracker.h"
+#include "platform/RowSelection.h"
+#include "platform/StringListModel.h"
+#include "player/playback/TrackChange.h"
+#include "player/settings/Settings.h"
+#include "player/texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
+#include <QItemSelectionModel>
 #include <QRandomGenerator>
-#include <QSlider>
-#include <QStatusBar>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -26,52 +25,83 @@ QString NomeDoArquivo(const QString& entry)
     return platform::displayFileName(slash < 0 ? entry : entry.mid(slash + 1));
 }
 
-std::unique_ptr<QTimer> MakeTimer(QWidget* parent, const char* name, int interval, std::function<void()> handler)
+QTimer* MakeTimer(QObject* parent, const char* name, int interval)
 {
-    auto timer = std::make_unique<QTimer>(parent);
+    auto* timer = new QTimer(parent);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(handler));
     return timer;
 }
 
-// Repaints a list before returning, so a moved playing mark shows at once.
-void RepaintNow(platform::ListBox* list)
+TrackChangeFlags TrackChangeFlagsOf(const Settings& settings)
 {
-    if (list)
-        list->viewport()->repaint();
+    TrackChangeFlags flags;
+    flags.nuncaMudar = settings.NuncaMudarDeMusica;
+    flags.repetirSelecionada = settings.RepetirSelecionada;
+    flags.aleatorio = settings.Aleatorio;
+    flags.repetirTudo = settings.RepetirTudo;
+    return flags;
 }
 
 }  // namespace
 
-Playback::Playback(const Widgets& widgets, Hooks hooks)
-    : w_(widgets),
-      hooks_(std::move(hooks)),
-      temporiza_(MakeTimer(widgets.window, "temporiza", 250, [this] { temporizaTimer(); })),
-      TimerTrocaMusica_(MakeTimer(widgets.window, "TimerTrocaMusica", 100, [this] { TimerTrocaMusicaTimer(); })),
-      MusicaQTaTocando_(widgets.lista->Items())
+Playback::Playback(platform::StringListModel& lista, QItemSelectionModel& selection, const Settings& settings,
+                   SharedOutput& output, QObject* parent)
+    : QObject(parent),
+      lista_(lista),
+      selection_(selection),
+      settings_(settings),
+      output_(output),
+      temporiza_(MakeTimer(this, "temporiza", 250)),
+      TimerTrocaMusica_(MakeTimer(this, "TimerTrocaMusica", 100)),
+      MusicaQTaTocando_(lista)
 {
+    connect(temporiza_, &QTimer::timeout, this, &Playback::temporizaTimer);
+    connect(TimerTrocaMusica_, &QTimer::timeout, this, &Playback::TimerTrocaMusicaTimer);
+    connect(&output_, &SharedOutput::stopRequested, this, [this](SharedOutput::Source source) {
+        if (source == SharedOutput::Source::Music)
+            ParaMusica(false);
+    });
 }
 
 Playback::~Playback() = default;
 
-void Playback::repaintMusicList() { RepaintNow(w_.lista); }
+int Playback::rowCount() const { return lista_.count(); }
+
+QString Playback::entryAt(int row) const { return lista_.at(row); }
+
+int Playback::selectedRow() const { return platform::selectedRow(selection_); }
+
+void Playback::selectRow(int row) { platform::selectRow(selection_, row); }
+
+void Playback::showClock(const QString& clock)
+{
+    if (clock == clock_)
+        return;
+    clock_ = clock;
+    emit clockChanged(clock);
+}
+
+void Playback::showPosition(int seconds)
+{
+    position_ = seconds;
+    emit positionChanged(seconds);
+}
 
 QString Playback::MostraTitulosDaFaixa()
 {
     const int playing = MusicaQTaTocando();
     if (playing < 0)
-        return qApp->property("applicationTitle").toString();
+        return QCoreApplication::instance()->property("applicationTitle").toString();
     const QString number = QString::number(playing + 1);
-    const QString& entry = w_.lista->Items().at(playing);
+    const QString entry = entryAt(playing);
     if (entradaDoTitulo_ != entry) {
         nomeDoTitulo_ = GetDisplayName(entry);
         entradaDoTitulo_ = entry;
     }
     const QString& name = nomeDoTitulo_;
-    w_.window->setWindowTitle(NomeDoPrograma + QStringLiteral(" - (") + number + QStringLiteral(") ") + name);
     const QString title = number + QStringLiteral(" - ") + name + QStringLiteral(" - ") + NomeDoPrograma;
-    qApp->setProperty("applicationTitle", title);
+    emit titlesChanged(NomeDoPrograma + QStringLiteral(" - (") + number + QStringLiteral(") ") + name, title);
     return title;
 }
 
@@ -87,61 +117,41 @@ int Playback::EmSegundos(int selector, uint32_t stream)
 
 void Playback::VaiTocar(const QString& arquivo)
 {
-    if (iniciandoFaixa_) {
-        pedidoDuranteInicio_ = arquivo;
-        return;
-    }
-    iniciandoFaixa_ = true;
     QString alvo = arquivo;
     int pulos = 0;
-    for (;;) {
-        pedidoDuranteInicio_.reset();
-        const ResultadoDoInicio resultado = IniciaFaixa(alvo);
-        if (pedidoDuranteInicio_) {
-            alvo = *pedidoDuranteInicio_;
-            pulos = 0;
-            continue;
-        }
-        if (resultado != ResultadoDoInicio::Pulou)
-            break;
+    while (IniciaFaixa(alvo) == ResultadoDoInicio::Pulou) {
         // A whole pass over the list without a playable entry ends the chain.
-        if (++pulos >= w_.lista->Count()) {
+        if (++pulos >= rowCount()) {
             ParaMusica(false);
             break;
         }
         if (!SelecionaProxima())
             break;
-        alvo = w_.lista->Items().at(w_.lista->ItemIndex());
+        alvo = entryAt(selectedRow());
     }
-    iniciandoFaixa_ = false;
 }
 
 Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
 {
     ParaMusica(false);
-    hooks_.ParaRadio();
-    QCoreApplication::processEvents();
-    if (pedidoDuranteInicio_)
-        return ResultadoDoInicio::Terminou;
+    output_.take(SharedOutput::Source::Music);
 
-    platform::ListBox* lista = w_.lista;
-    if (lista->Count() == 0)
+    if (rowCount() == 0)
         return ResultadoDoInicio::Terminou;
-    const int row = lista->Items().indexOfCaseless(arquivo);
+    const int row = lista_.indexOfCaseless(arquivo);
     MusicaQTaTocando_.set(row < 0 ? 0 : row);
-    const QString entry = lista->Items().at(MusicaQTaTocando());
-    repaintMusicList();
+    const QString entry = entryAt(MusicaQTaTocando());
+    emit playingRowChanged(MusicaQTaTocando());
 
-    const PlaybackRules rules = hooks_.rules();
-    if (!rules.ignorarURLs && IsURL(entry)) {
-        hooks_.playOnRadio(entry);
+    if (!settings_.IgnorarURLs && IsURL(entry)) {
+        emit addressForRadio(entry);
         return ResultadoDoInicio::Terminou;
     }
 
     entradaDoTitulo_.reset();
-    hooks_.DefineTituloDaAplicacao(MostraTitulosDaFaixa());
-    w_.kivTracker1->setMaximum(0);
-    w_.kivTracker1->setValue(0);
+    emit trayHintChanged(MostraTitulosDaFaixa());
+    emit seekRangeChanged(0);
+    showPosition(0);
     (void)audio::Start();
     // The name's own bytes; a FIFO or device is never handed to the decoder, it fails here like an
     // unplayable file.
@@ -154,16 +164,16 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
         QString tags = QString::fromUtf8(audio::TagsRead(ChannelMP3_, "%TITL")) + QStringLiteral(" - ") +
                        QString::fromUtf8(audio::TagsRead(ChannelMP3_, "%ARTI")) + QStringLiteral(" - ") +
                        QString::fromUtf8(audio::TagsRead(ChannelMP3_, "%CMNT"));
-        w_.status->showMessage(tags == QStringLiteral(" -  - ") ? NomeDoArquivo(arquivo) : tags);
+        emit statusMessage(tags == QStringLiteral(" -  - ") ? NomeDoArquivo(arquivo) : tags);
     } else {
-        w_.status->showMessage(TxtVersaoDev);
+        emit statusMessage(TxtVersaoDev);
     }
-    w_.secmax->setText(FormatSeconds(EmSegundos(0, ChannelMP3_)));
-    repaintMusicList();
-    (void)audio::SetVolume(float(w_.barraVolume ? w_.barraVolume->value() : 100) / 100.0f);
-    hooks_.AnexaEfeitos(ChannelMP3_);
+    emit lengthChanged(FormatSeconds(EmSegundos(0, ChannelMP3_)));
+    emit playingRowChanged(MusicaQTaTocando());
+    (void)audio::SetVolume(float(volume_) / 100.0f);
+    output_.effects().AnexaEfeitos(ChannelMP3_);
 
-    if (!audio::ChannelPlay(ChannelMP3_, false) && !rules.trackChange.nuncaMudar) {
+    if (!audio::ChannelPlay(ChannelMP3_, false) && !settings_.NuncaMudarDeMusica) {
         if (mandouParar_) {
             ParaMusica(true);
             return ResultadoDoInicio::Terminou;
@@ -174,7 +184,7 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
         else if (QFileInfo(entry).suffix().toUpper() == QStringLiteral("WMA"))
             message += QStringLiteral("\r\n") + TxtArquivoWMA;
         if (!IsURL(entry))
-            hooks_.Loga(message);
+            emit logLine(message);
         // The stream that would not start is not kept.
         (void)audio::StreamFree(ChannelMP3_);
         ChannelMP3_ = 0;
@@ -182,9 +192,9 @@ Playback::ResultadoDoInicio Playback::IniciaFaixa(const QString& arquivo)
     }
 
     mandouParar_ = false;
-    w_.kivTracker1->setMaximum(EmSegundos(0, ChannelMP3_));
+    emit seekRangeChanged(EmSegundos(0, ChannelMP3_));
     temporiza_->start();
-    RepaintNow(w_.listaRadios);
+    emit trackLoaded(MusicaQTaTocando(), entry);
     return ResultadoDoInicio::Tocando;
 }
 
@@ -193,20 +203,21 @@ void Playback::ParaMusica(bool mandou)
     mandouParar_ = mandou;
     temporiza_->stop();
     TimerTrocaMusica_->stop();
-    w_.status->showMessage(TxtVersaoDev);
+    emit statusMessage(TxtVersaoDev);
     (void)audio::Stop();
     (void)audio::ChannelStop(ChannelMP3_);
     (void)audio::MusicFree(ChannelMP3_);
     (void)audio::StreamFree(ChannelMP3_);
     ChannelMP3_ = 0;
-    w_.segcur->setText(RelogioOciosoPrimeiraParte());
-    w_.secmax->setText(RelogioOciosoSegundaParte());
-    hooks_.DefineTituloDaAplicacao(NomeDoPrograma);
-    w_.window->setWindowTitle(NomeDoPrograma);
-    w_.kivTracker1->setValue(0);
-    w_.kivTracker1->setMaximum(0);
+    clock_ = RelogioOciosoPrimeiraParte();
+    emit clockChanged(clock_);
+    emit lengthChanged(RelogioOciosoSegundaParte());
+    emit trayHintChanged(NomeDoPrograma);
+    emit titlesChanged(NomeDoPrograma, NomeDoPrograma);
+    showPosition(0);
+    emit seekRangeChanged(0);
     MusicaQTaTocando_.set(-1);
-    repaintMusicList();
+    emit playingRowChanged(-1);
 }
 
 void Playback::freeStream()
@@ -218,17 +229,17 @@ void Playback::freeStream()
 
 bool Playback::SelecionaProxima()
 {
-    const int count = w_.lista->Count();
+    const int count = rowCount();
     if (count == 0)
         return false;
-    w_.lista->SetItemIndex(nextRow(w_.lista->ItemIndex(), count));
+    selectRow(nextRow(selectedRow(), count));
     return true;
 }
 
 void Playback::TocaProxima()
 {
     if (SelecionaProxima())
-        VaiTocar(w_.lista->Items().at(w_.lista->ItemIndex()));
+        VaiTocar(entryAt(selectedRow()));
 }
 
 void Playback::temporizaTimer()
@@ -237,13 +248,10 @@ void Playback::temporizaTimer()
     if (state == audio::ACTIVE_PLAYING) {
         // Four ticks a second, one new second: repaint only what changed.
         const int position = EmSegundos(1, ChannelMP3_);
-        if (w_.kivTracker1->Value() != position)
-            w_.kivTracker1->setValue(position);
-        const QString clock = hooks_.rules().segundoAtual
-                                  ? FormatSeconds(position)
-                                  : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3_) - position);
-        if (w_.segcur->text() != clock)
-            w_.segcur->setText(clock);
+        if (position_ != position)
+            showPosition(position);
+        showClock(settings_.SegundoAtual ? FormatSeconds(position)
+                                         : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3_) - position));
         MostraTitulosDaFaixa();
     }
     if (state != audio::ACTIVE_PLAYING && state != audio::ACTIVE_PAUSED) {
@@ -257,38 +265,36 @@ void Playback::temporizaTimer()
 void Playback::TimerTrocaMusicaTimer()
 {
     TimerTrocaMusica_->stop();
-    platform::ListBox* lista = w_.lista;
     // With no playing row the entry left the list while it played: it is not added.
     const int ended = MusicaQTaTocando();
     if (ended >= 0)
-        hooks_.addToPlayed(lista->Items().at(ended));
+        emit trackFinished(entryAt(ended));
     const TrackChangeDecision next =
-        EscolheProximaFaixa(hooks_.rules().trackChange, ended, lista->Count(),
+        EscolheProximaFaixa(TrackChangeFlagsOf(settings_), ended, rowCount(),
                             [](int n) { return int(QRandomGenerator::global()->bounded(n)); });
     switch (next.action) {
     case TrackChangeDecision::Action::StopByRule: ParaMusica(true); break;
     case TrackChangeDecision::Action::StopAtEnd: ParaMusica(false); break;
     case TrackChangeDecision::Action::Play:
-        lista->SetItemIndex(next.row);
-        VaiTocar(lista->Items().at(next.row));
+        selectRow(next.row);
+        VaiTocar(entryAt(next.row));
         break;
     }
 }
 
 bool Playback::selectFirstIfNone()
 {
-    platform::ListBox* lista = w_.lista;
-    if (lista->Count() == 0)
+    if (rowCount() == 0)
         return false;
-    if (lista->ItemIndex() < 0)
-        lista->SetItemIndex(0);
+    if (selectedRow() < 0)
+        selectRow(0);
     return true;
 }
 
 void Playback::playSelected()
 {
     if (selectFirstIfNone())
-        VaiTocar(w_.lista->Items().at(w_.lista->ItemIndex()));
+        VaiTocar(entryAt(selectedRow()));
 }
 
 void Playback::togglePause()
@@ -301,12 +307,11 @@ void Playback::togglePause()
 
 void Playback::playPrevious()
 {
-    platform::ListBox* lista = w_.lista;
-    const int count = lista->Count();
+    const int count = rowCount();
     if (count == 0)
         return;
-    lista->SetItemIndex(previousRow(lista->ItemIndex(), count));
-    VaiTocar(lista->Items().at(lista->ItemIndex()));
+    selectRow(previousRow(selectedRow(), count));
+    VaiTocar(entryAt(selectedRow()));
 }
 
 void Playback::playNext()

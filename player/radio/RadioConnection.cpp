@@ -1,6 +1,6 @@
 #include "player/radio/RadioConnection.h"
 
-#include "player/RadioText.h"
+#include "player/radio/RadioText.h"
 #include "player/radio/WebRadio.h"
 
 #include <chrono>
@@ -22,35 +22,35 @@ std::atomic<int>& threadsRunning()
     return running;
 }
 
-std::shared_ptr<UiHandOver> currentHandOver(RadioShared& shared) { return shared.state.lock()->handOver; }
+std::shared_ptr<platform::BlockingUiCall> currentUiCall(RadioShared& shared) { return shared.state.lock()->uiCall; }
 
 // Runs `work` with the radio on the user-interface thread and waits for it; nothing once the
 // window is going away. With a connect thread's attempt, nothing either once a stop gave it up:
 // the stop also runs on that thread, so no report of a given-up attempt can follow it. What
-// `work` captures crosses through Qt's event queue (UiHandOver::run: ThreadSanitizer's reports
+// `work` captures crosses through Qt's event queue (platform::BlockingUiCall::run: ThreadSanitizer's reports
 // of it, with a Qt not built for the sanitizer, are false).
-bool handToRadio(const RadioShared& shared, const std::shared_ptr<UiHandOver>& handOver,
+bool handToRadio(const RadioShared& shared, const std::shared_ptr<platform::BlockingUiCall>& uiCall,
               std::function<void(WebRadio&)> work, std::shared_ptr<RadioAttempt> attempt = nullptr)
 {
-    if (!handOver || shared.Destruindo)
+    if (!uiCall || shared.Destruindo)
         return false;
-    return handOver->run([owner = shared.owner, work = std::move(work), attempt = std::move(attempt)] {
+    return uiCall->run([owner = shared.owner, work = std::move(work), attempt = std::move(attempt)] {
         if (!(attempt && attempt->givenUp))
             work(*owner);
     });
 }
 
-void sendStatus(const RadioShared& shared, const std::shared_ptr<UiHandOver>& handOver, int codigo, qint64 numero,
+void sendStatus(const RadioShared& shared, const std::shared_ptr<platform::BlockingUiCall>& uiCall, int codigo, qint64 numero,
                  const QString& texto = {}, std::shared_ptr<RadioAttempt> attempt = nullptr)
 {
-    handToRadio(shared, handOver, [=](WebRadio& radio) { radio.WMRadioStatus(codigo, numero, texto); },
+    handToRadio(shared, uiCall, [=](WebRadio& radio) { radio.WMRadioStatus(codigo, numero, texto); },
              std::move(attempt));
 }
 
-void requestRetry(const RadioShared& shared, const std::shared_ptr<UiHandOver>& handOver,
+void requestRetry(const RadioShared& shared, const std::shared_ptr<platform::BlockingUiCall>& uiCall,
                      std::shared_ptr<RadioAttempt> attempt = nullptr)
 {
-    handToRadio(shared, handOver, [](WebRadio& radio) { radio.armRetry(); }, std::move(attempt));
+    handToRadio(shared, uiCall, [](WebRadio& radio) { radio.armRetry(); }, std::move(attempt));
 }
 
 // A copy of the stream's tags (a run of zero-terminated lines ended by an empty one, or one
@@ -76,7 +76,7 @@ std::optional<QByteArray> copyTags(RadioShared& shared, audio::HSTREAM stream, a
 }
 
 // The title in the stream's current metadata, reported when there is one.
-void AtualizaTituloRadio(RadioShared& shared, audio::HSTREAM stream, const std::shared_ptr<UiHandOver>& handOver,
+void AtualizaTituloRadio(RadioShared& shared, audio::HSTREAM stream, const std::shared_ptr<platform::BlockingUiCall>& uiCall,
                          std::shared_ptr<RadioAttempt> attempt = nullptr)
 {
     const auto meta = copyTags(shared, stream, audio::TAG_META,
@@ -84,7 +84,7 @@ void AtualizaTituloRadio(RadioShared& shared, audio::HSTREAM stream, const std::
     if (!meta)
         return;
     if (const std::optional<QString> titulo = TituloDoMeta(QByteArray(meta->constData())))
-        sendStatus(shared, handOver, WebRadio::RS_TITULO, 0, *titulo, std::move(attempt));
+        sendStatus(shared, uiCall, WebRadio::RS_TITULO, 0, *titulo, std::move(attempt));
 }
 
 // The stream's callbacks get the shared state as their `user`: every radio stream is freed by a
@@ -93,19 +93,19 @@ void AtualizaTituloRadio(RadioShared& shared, audio::HSTREAM stream, const std::
 void SyncTituloRadio(audio::HSYNC, audio::DWORD channel, audio::DWORD, void* user)
 {
     RadioShared& shared = *static_cast<RadioShared*>(user);
-    AtualizaTituloRadio(shared, channel, currentHandOver(shared));
+    AtualizaTituloRadio(shared, channel, currentUiCall(shared));
 }
 
 void DownloadRadioProc(const void* buffer, audio::DWORD length, void* user)
 {
     RadioShared& shared = *static_cast<RadioShared*>(user);
-    const std::shared_ptr<UiHandOver> handOver = currentHandOver(shared);
+    const std::shared_ptr<platform::BlockingUiCall> uiCall = currentUiCall(shared);
     // Status and retry.
     if (buffer && length == 0)
-        sendStatus(shared, handOver, WebRadio::RS_STATUS, 0,
+        sendStatus(shared, uiCall, WebRadio::RS_STATUS, 0,
                     TextoDoServidor(QByteArray(static_cast<const char*>(buffer))));
     if (!buffer)
-        requestRetry(shared, handOver);
+        requestRetry(shared, uiCall);
 
     // Recording: decided and written under the lock; what follows is handed over without it.
     RadioRecorder::Outcome outcome;
@@ -114,10 +114,10 @@ void DownloadRadioProc(const void* buffer, audio::DWORD length, void* user)
         outcome = state->recorder.receive(buffer, length, state->NuncaPararGrava);
     }
     if (!outcome.failures.isEmpty()) {
-        handToRadio(shared, handOver, [failures = outcome.failures](WebRadio& radio) { radio.log(failures); });
+        handToRadio(shared, uiCall, [failures = outcome.failures](WebRadio& radio) { radio.log(failures); });
     }
     if (outcome.ended) {
-        const bool handed = handToRadio(shared, handOver, [](WebRadio& radio) { radio.recording().PararGravacao(); });
+        const bool handed = handToRadio(shared, uiCall, [](WebRadio& radio) { radio.recording().PararGravacao(); });
         if (!handed)
             shared.state.lock()->recorder.stop();
     }
@@ -134,7 +134,7 @@ struct ConnectionEnd {
 };
 
 void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_ptr<RadioAttempt> attempt,
-                        std::shared_ptr<UiHandOver> handOver, QByteArray address)
+                        std::shared_ptr<platform::BlockingUiCall> uiCall, QByteArray address)
 {
     RadioShared& shared = *sharedOwner;
     ConnectionEnd fim{shared};
@@ -163,7 +163,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
     if (givenUp())
         return;
 
-    sendStatus(shared, handOver, WebRadio::RS_CONECTANDO, 0, {}, attempt);
+    sendStatus(shared, uiCall, WebRadio::RS_CONECTANDO, 0, {}, attempt);
     const audio::HSTREAM stream = audio::StreamCreateURLFor(attempt->opening, address.constData(), 0,
                                                             audio::STREAM_STATUS, &DownloadRadioProc, &shared);
     const int erro = audio::ErrorGetCode();
@@ -180,8 +180,8 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
         return;
     }
     if (stream == 0) {
-        sendStatus(shared, handOver, WebRadio::RS_FALHOU, erro, {}, attempt);
-        requestRetry(shared, handOver, attempt);
+        sendStatus(shared, uiCall, WebRadio::RS_FALHOU, erro, {}, attempt);
+        requestRetry(shared, uiCall, attempt);
         return;
     }
 
@@ -194,7 +194,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
                                audio::StreamGetFilePosition(stream, audio::FILEPOS_END));
         if (!percentual)
             break;
-        sendStatus(shared, handOver, WebRadio::RS_BUFFER, *percentual, {}, attempt);
+        sendStatus(shared, uiCall, WebRadio::RS_BUFFER, *percentual, {}, attempt);
         if (*percentual > BufferEnough)
             break;
         std::this_thread::sleep_for(BufferPollInterval);
@@ -207,25 +207,20 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
     if (!linhas)
         linhas = copyTags(shared, stream, audio::TAG_HTTP, aindaMinha);
     for (const LinhaDaEstacao& linha : LinhasDaEstacao(linhas ? linhas->constData() : nullptr)) {
-        sendStatus(shared, handOver,
+        sendStatus(shared, uiCall,
                     linha.tipo == LinhaDaEstacao::Tipo::Nome ? WebRadio::RS_NOME : WebRadio::RS_BITRATE, 0,
                     linha.texto, attempt);
     }
 
-    AtualizaTituloRadio(shared, stream, handOver, attempt);
+    AtualizaTituloRadio(shared, stream, uiCall, attempt);
     (void)audio::ChannelSetSync(stream, audio::SYNC_META, 0, &SyncTituloRadio, &shared);
 
     // A stream stopped meanwhile must not take over the handles of a track started since.
-    bool anexou = false;
     {
         const auto state = shared.state.lock();
-        if (aindaE(*state, stream)) {
-            shared.effects.AnexaEfeitosSemAplicar(stream);
-            anexou = true;
-        }
+        if (aindaE(*state, stream))
+            shared.effects->AnexaEfeitos(stream);
     }
-    if (anexou)
-        handToRadio(shared, handOver, [](WebRadio& radio) { radio.AplicaEqualizador(); }, attempt);
 
     audio::CHANNELINFO info{};
     if (!audio::ChannelGetInfo(stream, &info))
@@ -241,7 +236,7 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
     }
     if (!tocar)
         return;
-    handToRadio(shared, handOver, [nome](WebRadio& radio) { radio.showChannelType(nome); }, attempt);
+    handToRadio(shared, uiCall, [nome](WebRadio& radio) { radio.showChannelType(nome); }, attempt);
     {
         // Played only while still ours: a stop between the check and the call frees it anyway.
         const auto state = shared.state.lock();
@@ -254,10 +249,10 @@ void ConectaRadioThread(std::shared_ptr<RadioShared> sharedOwner, std::shared_pt
 }  // namespace
 
 void startRadioConnection(std::shared_ptr<RadioShared> shared, std::shared_ptr<RadioAttempt> attempt,
-                          std::shared_ptr<UiHandOver> handOver, QByteArray address)
+                          std::shared_ptr<platform::BlockingUiCall> uiCall, QByteArray address)
 {
     ++threadsRunning();
-    std::thread(ConectaRadioThread, std::move(shared), std::move(attempt), std::move(handOver), std::move(address))
+    std::thread(ConectaRadioThread, std::move(shared), std::move(attempt), std::move(uiCall), std::move(address))
         .detach();
 }
 

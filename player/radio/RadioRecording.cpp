@@ -1,66 +1,49 @@
 #include "player/radio/RadioRecording.h"
 
-#include "platform/ListBox.h"
+#include "platform/RowSelection.h"
 #include "platform/UiThread.h"
-#include "player/BrowseFunc.h"
-#include "player/Texts.h"
 #include "player/radio/RadioShared.h"
+#include "player/texts/Texts.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
 #include <QTimer>
 
-namespace {
-
-// The colours the list takes while locked and unlocked: the desktop's workspace grey, and the
-// ordinary field colour (also when a skin had given the list another).
-const QColor WorkspaceGrey(0xAB, 0xAB, 0xAB);
-
-void setTextColour(QAbstractButton* button, const QColor& color)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color);
-    button->setPalette(palette);
-}
-
-}  // namespace
-
-RadioRecording::RadioRecording(std::shared_ptr<RadioShared> shared, Window window)
-    : shared_(std::move(shared)), window_(std::move(window)), TimerTaGravando_(new QTimer(this))
+RadioRecording::RadioRecording(std::shared_ptr<RadioShared> shared, QItemSelectionModel& stations)
+    : shared_(std::move(shared)), stations_(stations), TimerTaGravando_(new QTimer(this))
 {
     TimerTaGravando_->setObjectName(QStringLiteral("TimerTaGravando"));
     TimerTaGravando_->setInterval(800);
     connect(TimerTaGravando_, &QTimer::timeout, this, [this] { TimerTaGravandoTimer(); });
 }
 
-void RadioRecording::toggle(int RadioQTaTocando, bool nuncaPararGrava)
+void RadioRecording::toggle(int RadioQTaTocando)
 {
     if (Gravando_) {
         PararGravacao();
         AtivaOuDesativaAoGravar();
         return;
     }
-    window_.listaRadios->SetItemIndex(RadioQTaTocando);
+    platform::selectRow(stations_, RadioQTaTocando);
     const QString extensao = shared_->state.lock()->ExtensaoGravacao;
-    QString arquivo = TxtNomeGravacao + extensao;
-    if (ShowSaveDialog(TxtSalvarGravacao, arquivo, QString(), TxtFiltroGravacao, extensao, window_.owner)) {
-        {
-            const auto state = shared_->state.lock();
-            state->NuncaPararGrava = nuncaPararGrava;
-            state->recorder.start(arquivo);
-        }
-        Gravando_ = true;
-        setTextColour(window_.btGravarRadio, Qt::red);
-        TimerTaGravando_->start();
-        AtivaOuDesativaAoGravar();
-    } else {
-        Gravando_ = false;
+    emit recordingFileWanted(TxtNomeGravacao + extensao, extensao);
+    if (!Gravando_) {
         TimerTaGravando_->stop();
-        window_.labelGravando->hide();
-        setTextColour(window_.btGravarRadio, QApplication::palette().color(QPalette::ButtonText));
+        showLabel(false);
     }
+}
+
+void RadioRecording::IniciaGravacao(const QString& arquivo, bool nuncaPararGrava)
+{
+    platform::requireUiThread("IniciaGravacao");
+    if (Gravando_)
+        return;
+    {
+        const auto state = shared_->state.lock();
+        state->NuncaPararGrava = nuncaPararGrava;
+        state->recorder.start(arquivo);
+    }
+    Gravando_ = true;
+    TimerTaGravando_->start();
+    AtivaOuDesativaAoGravar();
 }
 
 void RadioRecording::PararGravacao()
@@ -73,39 +56,26 @@ void RadioRecording::PararGravacao()
 
 void RadioRecording::AtivaOuDesativaAoGravar()
 {
-    const bool livre = !Gravando_;
-    for (QWidget* controle : window_.lockedControls) {
-        if (controle)
-            controle->setEnabled(livre);
-    }
-    for (QAction* item : window_.lockedItems) {
-        if (item)
-            item->setEnabled(livre);
-    }
-
-    if (Gravando_) {
+    if (Gravando_)
         TimerTaGravando_->start();
-        window_.labelGravando->show();
-    } else {
+    else
         TimerTaGravando_->stop();
-        window_.labelGravando->hide();
-    }
-    QPalette cores = window_.listaRadios->palette();
-    cores.setColor(QPalette::Base, Gravando_ ? WorkspaceGrey : QApplication::palette().color(QPalette::Base));
-    cores.setColor(QPalette::Disabled, QPalette::Base, cores.color(QPalette::Active, QPalette::Base));
-    window_.listaRadios->setPalette(cores);
-    if (window_.lockMenu)
-        window_.lockMenu(Gravando_);
-    setTextColour(window_.btGravarRadio,
-                     Gravando_ ? QColor(Qt::red) : QApplication::palette().color(QPalette::ButtonText));
+    showLabel(Gravando_);
+    emit recordingChanged(Gravando_);
 }
 
 void RadioRecording::TimerTaGravandoTimer()
 {
     if (Gravando_) {
-        window_.labelGravando->setVisible(!window_.labelGravando->isVisible());
+        showLabel(!labelShown_);
     } else {
         TimerTaGravando_->stop();
-        window_.labelGravando->hide();
+        showLabel(false);
     }
+}
+
+void RadioRecording::showLabel(bool shown)
+{
+    labelShown_ = shown;
+    emit recordingLabelShown(shown);
 }

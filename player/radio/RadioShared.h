@@ -4,10 +4,10 @@
 // worker that finishes after the window has gone still finds it, closed.
 
 #include "audio/Audio.h"
+#include "platform/BlockingUiCall.h"
 #include "platform/Guarded.h"
-#include "player/EffectChain.h"
-#include "player/RadioRecorder.h"
-#include "player/UiHandOver.h"
+#include "player/playback/EffectChain.h"
+#include "player/radio/RadioRecorder.h"
 
 #include <QString>
 
@@ -25,7 +25,7 @@ struct RadioAttempt {
 struct RadioShared {
     struct State {
         audio::HSTREAM chanorv3 = 0;              // the radio stream
-        std::shared_ptr<UiHandOver> handOver;      // to the user-interface thread; null once closed
+        std::shared_ptr<platform::BlockingUiCall> uiCall;    // to the user-interface thread; null once closed
         std::shared_ptr<RadioAttempt> attempt;  // the running connect thread's attempt
         QString ExtensaoGravacao;                 // from the stream's format; read by the recording
         RadioRecorder recorder;
@@ -33,18 +33,18 @@ struct RadioShared {
         bool NuncaPararGrava = true;
     };
 
-    explicit RadioShared(WebRadio* owner) : owner(owner) {}
+    RadioShared(WebRadio* owner, std::shared_ptr<EffectChain> effects) : effects(std::move(effects)), owner(owner) {}
 
     platform::Guarded<State> state;
     // The effects of the stream set up last. Their lock is taken inside `state`'s where a worker
     // needs both, never the other way round.
-    EffectChain effects;
+    const std::shared_ptr<EffectChain> effects;
     // Connect threads running: the current attempt's, and given-up ones still winding down.
     // Counted in before a thread starts, out as its last act.
     std::atomic<int> ThreadConexao{0};
     // The window is going away: workers hand nothing over from now on.
     std::atomic<bool> Destruindo{false};
-    // Reached only by work handed over through `handOver`: that runs on the user-interface thread,
-    // and never once FechaRadio has closed the hand-over, which the owner does before it goes.
+    // Reached only by work handed over through `uiCall`: that runs on the user-interface thread,
+    // and never once FechaRadio has closed the blocking call, which the owner does before it goes.
     WebRadio* const owner;
 };

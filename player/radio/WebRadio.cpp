@@ -2,27 +2,30 @@
 
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
-#include "platform/ListBox.h"
+#include "platform/RowSelection.h"
+#include "platform/StringListModel.h"
 #include "platform/UiThread.h"
-#include "player/RadioText.h"
-#include "player/Texts.h"
+#include "player/playback/SharedOutput.h"
 #include "player/radio/RadioConnection.h"
 #include "player/radio/RadioShared.h"
+#include "player/radio/RadioText.h"
+#include "player/texts/Texts.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QStatusBar>
+#include <QItemSelectionModel>
 #include <QTimer>
 
-WebRadio::WebRadio(Window window, RadioRecording::Window recordingWindow)
-    : window_(std::move(window)), shared_(std::make_shared<RadioShared>(this)), retentaTocarTimer_(new QTimer(this)),
-      recording_(std::make_unique<RadioRecording>(shared_, std::move(recordingWindow))),
-      RadioQTaTocando_(window_.listaRadios->Items())
+WebRadio::WebRadio(platform::StringListModel& stations, QItemSelectionModel& selection, SharedOutput& output)
+    : stations_(stations), selection_(selection), output_(output),
+      shared_(std::make_shared<RadioShared>(this, output.sharedEffects())), retentaTocarTimer_(new QTimer(this)),
+      recording_(std::make_unique<RadioRecording>(shared_, selection)), RadioQTaTocando_(stations)
 {
     retentaTocarTimer_->setObjectName(QStringLiteral("retentaTocarTimer"));
     retentaTocarTimer_->setInterval(1500);
     connect(retentaTocarTimer_, &QTimer::timeout, this, [this] { RetentaTocarRadio(); });
+    connect(&output_, &SharedOutput::stopRequested, this, [this](SharedOutput::Source source) {
+        if (source == SharedOutput::Source::Radio)
+            ParaRadio();
+    });
 }
 
 WebRadio::~WebRadio() { FechaRadio(); }
@@ -34,18 +37,16 @@ QString WebRadio::GetCTypeString(uint32_t ctype, uint32_t plugin)
 
 void WebRadio::TocaRadio()
 {
-    window_.stopMusic();
+    output_.take(SharedOutput::Source::Radio);
     ParaRadio();
     // The retry armed for the station being replaced would stop this one while it connects.
     retentaTocarTimer_->stop();
-    window_.showRadioPage();
-    platform::ListBox* lista = window_.listaRadios;
-    const int row = lista->ItemIndex();
-    if (row < 0 || row >= lista->Count())
+    emit radioPageWanted();
+    const int row = platform::selectedRow(selection_);
+    if (row < 0 || row >= stations_.count())
         return;
-    UrlRadio = lista->Items().at(row);
-    RadioQTaTocando_.set(row);
-    window_.repaintStations();
+    UrlRadio = stations_.at(row);
+    setRadioQTaTocando(row);
 
     (void)audio::Start();
     (void)audio::SetConfig(audio::CONFIG_NET_PLAYLIST, 1);
@@ -57,26 +58,27 @@ void WebRadio::TocaRadio()
     ++shared_->ThreadConexao;
     auto attempt = std::make_shared<RadioAttempt>();
     attempt->opening = audio::OpeningCreate();
-    std::shared_ptr<UiHandOver> handOver;
+    std::shared_ptr<platform::BlockingUiCall> uiCall;
     {
         const auto state = shared_->state.lock();
-        if (!state->handOver || state->handOver->closed())
-            state->handOver = std::make_shared<UiHandOver>(this);
-        handOver = state->handOver;
+        if (!state->uiCall || state->uiCall->closed())
+            state->uiCall = std::make_shared<platform::BlockingUiCall>(this);
+        uiCall = state->uiCall;
         state->attempt = attempt;
     }
-    startRadioConnection(shared_, attempt, handOver, UrlRadio.toUtf8());
+    startRadioConnection(shared_, attempt, uiCall, UrlRadio.toUtf8());
 
     if (!audio::Start()) {
-        window_.log(QString(TxtFalhaURL)
-                        .replace(QStringLiteral("%s"), QStringLiteral("\r\n") + UrlRadio + QStringLiteral("\r\n")));
+        emit logLines({QString(TxtFalhaURL)
+                           .replace(QStringLiteral("%s"), QStringLiteral("\r\n") + UrlRadio + QStringLiteral("\r\n"))});
     }
 }
 
 void WebRadio::TocaRadioSelecionada()
 {
-    emit radioRequested(window_.listaRadios->ItemIndex());
-    if (window_.listaRadios->ItemIndex() >= 0)
+    const int row = platform::selectedRow(selection_);
+    emit radioRequested(row);
+    if (row >= 0)
         TocaRadio();
 }
 
@@ -105,56 +107,54 @@ void GiveUp(RadioAttempt* attempt)
 
 void WebRadio::stepStation(int step)
 {
-    platform::ListBox* lista = window_.listaRadios;
-    const int row = PassoNaLista(lista->ItemIndex(), lista->Count(), step);
+    const int row = PassoNaLista(platform::selectedRow(selection_), stations_.count(), step);
     if (row < 0)
         return;
-    lista->SetItemIndex(row);
+    platform::selectRow(selection_, row);
     TocaRadioSelecionada();
 }
 
 void WebRadio::ParaRadio()
 {
-    window_.status->showMessage(TxtVersaoDev);
-    window_.Label3->clear();
-    window_.Label4->setText(TxtParado);
-    window_.Label5->clear();
+    emit statusMessage(TxtVersaoDev);
+    setTitle({});
+    setStationStatus(TxtParado);
+    setServerLine({});
     (void)audio::Stop();
 
     audio::HSTREAM stream = 0;
     std::shared_ptr<RadioAttempt> attempt;
-    std::shared_ptr<UiHandOver> handOver;
+    std::shared_ptr<platform::BlockingUiCall> uiCall;
     {
         const auto state = shared_->state.lock();
         state->ExtensaoGravacao.clear();
         stream = state->chanorv3;
         state->chanorv3 = 0;
         attempt = std::move(state->attempt);
-        handOver = state->handOver;
+        uiCall = state->uiCall;
     }
     GiveUp(attempt.get());
     // A callback of this stream waiting for the window would hold up the freeing below.
-    if (handOver)
-        handOver->releaseWaiting();
+    if (uiCall)
+        uiCall->releaseWaiting();
     (void)audio::ChannelStop(stream);
     (void)audio::MusicFree(stream);
     (void)audio::StreamFree(stream);
 
-    window_.setTitles(NomeDoPrograma, NomeDoPrograma);
-    RadioQTaTocando_.set(-1);
-    window_.repaintStations();
+    emit titlesChanged(NomeDoPrograma, NomeDoPrograma);
+    setRadioQTaTocando(-1);
 }
 
 void WebRadio::FechaRadio()
 {
     shared_->Destruindo = true;
     std::shared_ptr<RadioAttempt> attempt;
-    std::shared_ptr<UiHandOver> handOver;
+    std::shared_ptr<platform::BlockingUiCall> uiCall;
     audio::HSTREAM stream = 0;
     {
         const auto state = shared_->state.lock();
         attempt = std::move(state->attempt);
-        handOver = std::move(state->handOver);
+        uiCall = std::move(state->uiCall);
         state->ExtensaoGravacao.clear();
         state->recorder.stop();
         stream = state->chanorv3;
@@ -162,8 +162,8 @@ void WebRadio::FechaRadio()
     }
     GiveUp(attempt.get());
     // Workers waiting for the window are let go first, so the stream's freeing need not wait.
-    if (handOver)
-        handOver->close();
+    if (uiCall)
+        uiCall->close();
     (void)audio::StreamFree(stream);
 }
 
@@ -172,38 +172,63 @@ bool WebRadio::Destruindo() const { return shared_->Destruindo; }
 void WebRadio::WMRadioStatus(int codigo, qint64 numero, const QString& texto)
 {
     platform::requireUiThread("WMRadioStatus");
-    QLabel* const Label4 = window_.Label4;
-    const auto titulosDoLabel4 = [&] {
-        window_.setTitles(NomeDoPrograma + QStringLiteral(" - ") + Label4->text(),
-                          Label4->text() + QStringLiteral(" - ") + NomeDoPrograma);
-    };
     switch (codigo) {
     case RS_CONECTANDO:
-        Label4->setText(TxtConectando);
-        titulosDoLabel4();
-        window_.Label3->clear();
-        window_.Label5->clear();
+        setStationStatus(TxtConectando);
+        titlesFromStationStatus();
+        setTitle({});
+        setServerLine({});
         break;
     case RS_FALHOU:
-        Label4->setText(TxtParado);
-        window_.setTitles(NomeDoPrograma, NomeDoPrograma);
+        setStationStatus(TxtParado);
+        emit titlesChanged(NomeDoPrograma, NomeDoPrograma);
         break;
     case RS_BUFFER:
-        Label4->setText(QString(TxtBuffer)
-                            .replace(QStringLiteral("%d"), QString::number(numero))
-                            .replace(QStringLiteral("%%"), QStringLiteral("%")));
-        titulosDoLabel4();
+        setStationStatus(QString(TxtBuffer)
+                             .replace(QStringLiteral("%d"), QString::number(numero))
+                             .replace(QStringLiteral("%%"), QStringLiteral("%")));
+        titlesFromStationStatus();
         break;
     case RS_NOME:
-        Label4->setText(texto);
-        titulosDoLabel4();
+        setStationStatus(texto);
+        titlesFromStationStatus();
         break;
     case RS_BITRATE:
-    case RS_STATUS: window_.Label5->setText(texto); break;
-    case RS_TITULO: window_.Label3->setText(texto); break;
+    case RS_STATUS: setServerLine(texto); break;
+    case RS_TITULO: setTitle(texto); break;
     default: break;
     }
-    emit radioStatusHandled(codigo, codigo == RS_BUFFER ? Label4->text() : texto);
+    emit radioStatusHandled(codigo, codigo == RS_BUFFER ? stationStatus_ : texto);
+}
+
+void WebRadio::setStationStatus(const QString& text)
+{
+    stationStatus_ = text;
+    emit stationStatusChanged(text);
+}
+
+void WebRadio::setTitle(const QString& title)
+{
+    title_ = title;
+    emit titleChanged(title);
+}
+
+void WebRadio::setServerLine(const QString& text)
+{
+    serverLine_ = text;
+    emit serverLineChanged(text);
+}
+
+void WebRadio::titlesFromStationStatus()
+{
+    emit titlesChanged(NomeDoPrograma + QStringLiteral(" - ") + stationStatus_,
+                       stationStatus_ + QStringLiteral(" - ") + NomeDoPrograma);
+}
+
+void WebRadio::setRadioQTaTocando(int row)
+{
+    RadioQTaTocando_.set(row);
+    emit playingRowChanged(RadioQTaTocando_.row());
 }
 
 void WebRadio::armRetry()
@@ -216,14 +241,13 @@ void WebRadio::armRetry()
 void WebRadio::showChannelType(const QString& nome)
 {
     platform::requireUiThread("showChannelType");
-    window_.status->showMessage(QStringLiteral("Tipo do canal: ") + nome);
+    emit statusMessage(QStringLiteral("Tipo do canal: ") + nome);
 }
 
 void WebRadio::log(const QStringList& linhas)
 {
     platform::requireUiThread("log");
-    for (const QString& linha : linhas)
-        window_.log(linha);
+    emit logLines(linhas);
 }
 
 void WebRadio::RetentaTocarRadio()
@@ -233,27 +257,18 @@ void WebRadio::RetentaTocarRadio()
         TocaRadio();
 }
 
+void WebRadio::setProxy(const QString& text, bool direct)
+{
+    proxyText_ = text;
+    directConnection_ = direct;
+}
+
 void WebRadio::applyProxy()
 {
-    BufferProxy = window_.ed_ProxyServer->text();
+    BufferProxy = proxyText_;
     const QByteArray proxy = BufferProxy.toUtf8();
-    (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, window_.cbDirectConnection->isChecked() ? nullptr : proxy.constData());
+    (void)audio::SetConfigPtr(audio::CONFIG_NET_PROXY, directConnection_ ? nullptr : proxy.constData());
 }
-
-void WebRadio::AnexaEfeitos(uint32_t stream)
-{
-    shared_->effects.AnexaEfeitosSemAplicar(stream);
-    AplicaEqualizador();
-}
-
-void WebRadio::AplicaEqualizador()
-{
-    // The positions live in the equalizer window, which only this thread reads.
-    platform::requireUiThread("AplicaEqualizador");
-    window_.applyEqualizerPositions();
-}
-
-EffectChain& WebRadio::efeitos() { return shared_->effects; }
 
 uint32_t WebRadio::chanorv3() const { return shared_->state.lock()->chanorv3; }
 

@@ -2,7 +2,7 @@
 
 #include "platform/Contrast.h"
 #include "platform/ListBox.h"
-#include "player/SearchMatch.h"
+#include "player/search/SearchMatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -200,6 +200,10 @@ void Search::AplicaListaOrigemPraBusca()
 
 void Search::VaiBuscar()
 {
+    // A pass whose end still waits for the event loop ends before the next one begins.
+    if (Buscando_)
+        TerminaBusca();
+    ++passe_;
     if (state_.compact() || BuscaPendente_)
         return;
     QComboBox* procura = controls_.procura;
@@ -230,15 +234,27 @@ void Search::VaiBuscar()
         PintaResultados(CorSemResultados);
         PintaBusca(CorSemResultados);
     }
-    // Keys typed during the pass reach the box.
-    QCoreApplication::processEvents();
-    const bool mostra = !procura->currentText().isEmpty();
+    // The pass ends from the event loop, after the keys typed meanwhile have reached the box.
+    const unsigned passe = passe_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, passe] {
+            if (passe == passe_)
+                TerminaBusca();
+        },
+        Qt::QueuedConnection);
+}
+
+void Search::TerminaBusca()
+{
+    platform::ListBox* resultadoBusca = controls_.resultadoBusca;
+    const bool mostra = !controls_.procura->currentText().isEmpty();
     resultadoBusca->setVisible(mostra);
     controls_.separadorbusca->setVisible(mostra);
     if (!mostra)
         PintaBusca(CorNormalBusca_);
     Buscando_ = false;
-    RepintaAgora(origem);
+    RepintaAgora(ListaOrigemBusca_);
     RepintaAgora(resultadoBusca);
     emit buscaFeita();
 }

@@ -71,7 +71,9 @@ public:
     void setInterval(int milliseconds);
 
     // ---- the pass ----
-    // One search pass over the list of the page shown (the debounce runs it).
+    // One search pass over the list of the page shown (the debounce runs it). The results are
+    // filled at once; the pass ends (the list shown or hidden for the text then in the box, and
+    // `buscaFeita`) from the event loop, once the keys typed meanwhile have been handled.
     void VaiBuscar();
     void AplicaListaOrigemPraBusca();
 
@@ -117,7 +119,7 @@ public:
     const QTimer* timerBusca() const { return timerBusca_; }
 
 Q_SIGNALS:
-    // A search pass has ended (observers such as tests).
+    // A search pass has ended, the results shown (observers such as tests).
     void buscaFeita();
 
 protected:
@@ -125,6 +127,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The end of the pass under way.
+    void TerminaBusca();
     void resultadoBuscaDrawItem(QPainter& painter, int row, const QRect& rect);
     const Page* pageShown() const;
 
@@ -139,6 +143,8 @@ private:
     platform::ListBox* ListaOrigemBusca_ = nullptr;
     bool BuscaPendente_ = false;
     bool Buscando_ = false;
+    // Counts the passes begun, so the queued end of a pass that the next one ended first does nothing.
+    unsigned passe_ = 0;
     // Set while code changes the search text: that is no change by the user.
     bool textoDaBuscaPeloCodigo_ = false;
     QColor CorNormalBusca_;

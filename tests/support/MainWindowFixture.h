@@ -7,7 +7,7 @@
 #include "WindowHarness.h"
 
 #include "common/OrvUtil3.h"
-#include "player/Texts.h"
+#include "player/texts/Texts.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/SkinEngine.h"
-#include "player/look/WindowLook.h"
+#include "player/window/WindowLook.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
+#include "player/app/ProcessState.h"
+#include "player/window/StartupHooks.h"
 #include "player/playback/Playback.h"
-#include "player/ProcessState.h"
-#include "player/kivTracker.h"
-#include "player/principal/StartupHooks.h"
+#include "player/playback/kivTracker.h"
 
 #include <QAbstractButton>
 #include <QAction>

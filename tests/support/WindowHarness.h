@@ -11,7 +11,7 @@
 
 #include "ScriptedDialogs.h"
 
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QString>
 #include <QStringList>

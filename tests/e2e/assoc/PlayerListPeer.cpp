@@ -1,8 +1,8 @@
 // The real player, printing its music list once the window is made (after the command line was
 // handed to the add routine), so a test can see what a file manager's start put there.
-#include "player/ProgramBlock.h"
-#include "player/principal/Tfrorv3.h"
 #include "platform/ListBox.h"
+#include "player/app/ProgramBlock.h"
+#include "player/window/Tfrorv3.h"
 
 #include <cstdio>
 

@@ -3,9 +3,9 @@
 // input closes it as "Sair" does.
 #include "ToldDialogs.h"
 #include "platform/FileNameCodec.h"
-#include "player/ProgramBlock.h"
+#include "player/app/ProgramBlock.h"
 #include "player/lists/Lists.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QAction>
 

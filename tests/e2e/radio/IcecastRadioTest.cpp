@@ -6,11 +6,11 @@
 #include "MainWindowFixture.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/Texts.h"
-#include "player/UnitEQ.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/UnitEQ.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // routine receives and every message box it shows (answered from standard input), so a test can
 // watch a second start hand its arguments over.
 #include "ToldDialogs.h"
-#include "player/ProgramBlock.h"
 #include "platform/FileNameCodec.h"
 #include "platform/SkinEngine.h"
+#include "player/app/ProgramBlock.h"
 #include "player/lists/Lists.h"
-#include "player/look/WindowLook.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
+#include "player/window/WindowLook.h"
 
 #include <cstdio>
 

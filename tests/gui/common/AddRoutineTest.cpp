@@ -1,9 +1,10 @@
 // The add routine and the commands that feed the lists, on the real window.
 #include "ConfigFolderFixture.h"
 #include "GuiWait.h"
-#include "player/SearchMatch.h"
-#include "player/Texts.h"
+#include "TestFiles.h"
 #include "player/playback/Playback.h"
+#include "player/search/SearchMatch.h"
+#include "player/texts/Texts.h"
 
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
@@ -32,17 +33,7 @@ protected:
     QTimer& balloonTimer() const { return *harness.component<QTimer>("TimerLimpaBandeja"); }
 
     // Creates an empty file (or, for a name ending in "/", a folder) in the fixture folder.
-    QString make(const QString& name)
-    {
-        const QString full = files.filePath(name);
-        if (name.endsWith('/')) {
-            QDir().mkpath(full);
-            return full.chopped(1);
-        }
-        QFile file(full);
-        file.open(QIODevice::WriteOnly);
-        return full;
-    }
+    QString make(const QString& name) { return makeTestFile(files, name); }
 
     void drop(const QStringList& paths)
     {
@@ -149,10 +140,10 @@ TEST_F(AddRoutine, DuplicatesAreAcceptedUntilTheSettingsAreLoaded)
     window->lists().AddMusica(song, 1);
     window->lists().AddMusica(song, 1);
     EXPECT_EQ(list(Music).Count(), 2);
-    EXPECT_FALSE(window->lists().JaTemNaLista(&list(Music), song));
+    EXPECT_FALSE(window->lists().JaTemNaLista(Lists::ListId::Music, song));
     // The folder list applies the rule always.
-    EXPECT_TRUE(window->lists().AddSoSeNaoTiver(&list(Folders), "/Music"));
-    EXPECT_FALSE(window->lists().AddSoSeNaoTiver(&list(Folders), "/music"));
+    EXPECT_TRUE(window->lists().AddSoSeNaoTiver(Lists::ListId::Folders, "/Music"));
+    EXPECT_FALSE(window->lists().AddSoSeNaoTiver(Lists::ListId::Folders, "/music"));
 }
 
 TEST_F(AddRoutine, DropAsksPlaylistsToOfferClearingWhileTheAddDialogAppends)

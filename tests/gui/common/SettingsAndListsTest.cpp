@@ -2,11 +2,12 @@
 #include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
+#include "platform/RowSelection.h"
 #include "player/lists/Lists.h"
-#include "player/DefaultRadios.h"
-#include "player/Texts.h"
-#include "player/look/WindowLook.h"
+#include "player/radio/DefaultRadios.h"
 #include "player/search/Search.h"
+#include "player/texts/Texts.h"
+#include "player/window/WindowLook.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -259,12 +260,29 @@ TEST_F(SettingsAndLists, RowChosenWhileTheListWasHiddenIsInViewOnceItShows)
     EXPECT_EQ(music.ItemIndex(), 0);
     EXPECT_TRUE(inView(0));
 
-    // Chosen while hidden after the list was scrolled away: a new row, then the same row again.
-    for (const int row : {400, 400}) {
+    // Chosen while hidden after the list was scrolled away: a new row, then the same row again,
+    // then a row chosen through the selection model alone (as the next track is).
+    const std::pair<int, std::function<void(int)>> choices[] = {
+        {400, [&music](int row) { music.SetItemIndex(row); }},
+        {400, [&music](int row) { music.SetItemIndex(row); }},
+        {300, [&music](int row) { platform::selectRow(*music.selectionModel(), row); }},
+    };
+    for (const auto& [row, choose] : choices) {
         music.scrollToTop();
         harness.showPage(Radios);
         ASSERT_FALSE(music.isVisible());
-        music.SetItemIndex(row);
+        choose(row);
+        harness.showPage(Music);
+        EXPECT_TRUE(WindowHarness::waitFor([&] { return inView(row); })) << "row " << row << " is not in view";
+    }
+
+    // Chosen through the lists' own selection, as the add routine does for an entry it holds.
+    for (const bool shown : {true, false}) {
+        const int row = shown ? 300 : 450;
+        music.scrollToTop();
+        harness.showPage(shown ? Music : Radios);
+        window->lists().selectRow(Lists::ListId::Music, row);
+        ASSERT_EQ(music.ItemIndex(), row);
         harness.showPage(Music);
         EXPECT_TRUE(WindowHarness::waitFor([&] { return inView(row); })) << "row " << row << " is not in view";
     }

@@ -7,9 +7,9 @@
 #include "audio/Audio.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/ProcessState.h"
-#include "player/Texts.h"
-#include "player/principal/StartupHooks.h"
+#include "player/app/ProcessState.h"
+#include "player/window/StartupHooks.h"
+#include "player/texts/Texts.h"
 
 #include <QStatusBar>
 

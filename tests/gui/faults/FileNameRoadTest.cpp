@@ -7,8 +7,8 @@
 #include "audio/Audio.h"
 #include "platform/FileNameCodec.h"
 #include "platform/ListBox.h"
-#include "player/Texts.h"
 #include "player/playback/Playback.h"
+#include "player/texts/Texts.h"
 
 #include <QPlainTextEdit>
 #include <QUrl>
@@ -88,7 +88,7 @@ TEST_F(NameRoad, HandOverCarriesTheNameByteForByte)
     EXPECT_EQ(block, platform::encodeFileName(track) + QByteArray(2, '\0'));
     open();
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
-    window->AdicionaEntregas();
+    ASSERT_TRUE(harness.waitFor([&] { return !window->EntregasPendentes(); }));
     EXPECT_EQ(harness.rows(Music), QStringList{track});
 }
 

@@ -3,11 +3,11 @@
 #include "AudioTestSupport.h"
 #include "ShownWindow.h"
 #include "common/OrvUtil3.h"
-#include "platform/ListBox.h"
 #include "platform/FitLabel.h"
-#include "player/kivTracker.h"
+#include "platform/ListBox.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/kivTracker.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QApplication>
 #include <QImage>

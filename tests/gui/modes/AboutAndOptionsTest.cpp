@@ -3,7 +3,7 @@
 
 #include "SkinFixture.h"
 
-#include "player/UnitOpcoes.h"
+#include "player/settings/UnitOpcoes.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -4,9 +4,9 @@
 #include "ConfigFolderFixture.h"
 
 #include "platform/ListBox.h"
-#include "player/Texts.h"
-#include "player/look/WindowLook.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
+#include "player/window/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QTest>
 #include <QTimer>

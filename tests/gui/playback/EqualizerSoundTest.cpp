@@ -4,11 +4,12 @@
 #include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/EffectChain.h"
-#include "player/UnitEQ.h"
+#include "player/playback/EffectChain.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/SharedOutput.h"
+#include "player/playback/UnitEQ.h"
 #include "player/radio/WebRadio.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -47,7 +48,7 @@ TEST_F(EqualizerSound, ABandMovedWhilePlayingChangesTheSoundAndTheNextTrackStart
         // The next track gets the window's positions as soon as it starts.
         window.playback().VaiTocar(tone);
         audio::DX8_PARAMEQ band{};
-        ASSERT_TRUE(audio::FXGetParameters(window.webRadio().efeitos().HandlesFX()[4], &band));
+        ASSERT_TRUE(audio::FXGetParameters(window.sharedOutput().effects().HandlesFX()[4], &band));
         EXPECT_FLOAT_EQ(band.fGain, 15.0f);
         EXPECT_FLOAT_EQ(band.fCenter, 1000.0f);
         EXPECT_FLOAT_EQ(band.fBandwidth, 18.0f);

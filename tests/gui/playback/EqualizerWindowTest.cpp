@@ -1,7 +1,7 @@
 // The equalizer window: its file, its controls and what they do to the effects.
 #include "common/OrvUtil3.h"
-#include "player/EffectChain.h"
-#include "player/UnitEQ.h"
+#include "player/playback/EffectChain.h"
+#include "player/playback/UnitEQ.h"
 
 #include <QApplication>
 #include <QDir>

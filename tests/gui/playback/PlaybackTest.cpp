@@ -5,12 +5,12 @@
 #include "WindowHarness.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/Texts.h"
-#include "player/UnitEQ.h"
-#include "player/kivTracker.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/UnitEQ.h"
+#include "player/playback/kivTracker.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -347,15 +347,17 @@ TEST_F(MusicPlayback, DropsFromOutsideTheListAreRefused)
     EXPECT_FALSE(enter.isAccepted()) << "a drag that did not start in the list";
 }
 
-TEST_F(MusicPlayback, APlayRequestDuringAStartReplacesItWithoutASecondStream)
+TEST_F(MusicPlayback, ALaterPlayRequestReplacesTheTrackWithoutASecondStream)
 {
     const QString first = Fixture("first.mp3", 300, 5);
     const QString second = Fixture("second.mp3", 500, 5);
     fill({first, second});
-    // The second request arrives while the first start lets pending messages run.
+    // The second request is already waiting among the pending events when the first is made.
     QTimer::singleShot(0, window, [&] { window->playback().VaiTocar(second); });
     window->playback().VaiTocar(first);
+    const audio::HSTREAM replaced = window->playback().ChannelMP3();
     ASSERT_TRUE(waitForPlaying(1));
+    EXPECT_FALSE(audio::ChannelIsActive(replaced)) << "the first track's stream is freed";
     const audio::HSTREAM playing = window->playback().ChannelMP3();
     EXPECT_EQ(harness.statusText(), "Tone 500 - Tavrino Tests - made by ffmpeg");
     harness.clickButton("btStop");

@@ -1,5 +1,5 @@
 // The numbered rows as they are drawn, rendered into an image.
-#include "player/principal/RowText.h"
+#include "player/window/RowText.h"
 
 #include "platform/ListBox.h"
 

@@ -1,8 +1,8 @@
 // The error panel: heading, time lines, entries, closing, compact mode and copying.
 #include "MainWindowFixture.h"
 
-#include "player/Texts.h"
-#include "player/look/WindowLook.h"
+#include "player/texts/Texts.h"
+#include "player/window/WindowLook.h"
 
 #include <QAction>
 #include <QClipboard>

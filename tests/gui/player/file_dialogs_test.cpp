@@ -2,7 +2,7 @@
 #include "GuiWait.h"
 #include "ScriptedDialogs.h"
 
-#include "player/BrowseFunc.h"
+#include "platform/BrowseFunc.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -2,8 +2,8 @@
 // switch back that waits for the next start.
 #include "MainWindowFixture.h"
 
-#include "player/BrowseFunc.h"
-#include "player/Texts.h"
+#include "platform/BrowseFunc.h"
+#include "player/texts/Texts.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,5 +1,5 @@
 // The seek bar: geometry, value and position, guards, the mouse, and the picture.
-#include "player/kivTracker.h"
+#include "player/playback/kivTracker.h"
 
 #include <QMouseEvent>
 #include <QTest>

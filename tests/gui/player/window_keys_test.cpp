@@ -6,11 +6,11 @@
 #include "WindowHarness.h"
 
 #include "platform/ListBox.h"
-#include "player/Texts.h"
-#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
 #include "player/search/Search.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
+#include "player/window/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>

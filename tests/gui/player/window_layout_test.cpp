@@ -5,11 +5,11 @@
 #include "platform/ListBox.h"
 #include "platform/Shell.h"
 #include "player/lists/FolderScans.h"
-#include "player/kivTracker.h"
 #include "player/playback/Playback.h"
-#include "player/look/WindowLook.h"
+#include "player/playback/kivTracker.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
+#include "player/window/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

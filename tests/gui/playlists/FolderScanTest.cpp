@@ -1,7 +1,7 @@
 // Folder scans and the monitored folders on the real window.
 #include "PlaylistFixture.h"
 
-#include "player/Texts.h"
+#include "player/texts/Texts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 #include "PlaylistFixture.h"
 
 #include "audio/net/Playlist.h"
-#include "player/SearchMatch.h"
-#include "player/Texts.h"
+#include "player/lists/FileNotes.h"
+#include "player/texts/Texts.h"
 
 #include <QSignalSpy>
 #include <QStringConverter>
@@ -188,7 +188,7 @@ TEST_F(PlaylistFiles, ADropEndsAtAPlaylistThatCannotBeRead)
     QByteArray block = QFile::encodeName(unreadable) + '\0' + QFile::encodeName(after) + '\0' + '\0';
     // Taken at once; the adding stops at the playlist that fails, as a drop does.
     EXPECT_EQ(window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end())), 1u);
-    window->AdicionaEntregas();
+    ASSERT_TRUE(waitFor([this] { return !window->EntregasPendentes(); }));
     EXPECT_EQ(music(), QStringList({before}));
 }
 
@@ -387,6 +387,7 @@ TEST_F(PlaylistFiles, AClosingRequestStopsTheLineLoading)
     // The close request arrives while the loading lets the window handle its events.
     QTimer::singleShot(1, window, [this] { harness.chooseMenuItem("Sair2"); });
     window->lists().AddPlaylist(big, 1);
+    ASSERT_TRUE(waitFor([this] { return !window->lists().loadingLines(); }));
     const int loaded = harness.list(WindowHarness::Page::Music).Count();
     EXPECT_LT(loaded, total);
     harness.close();  // closes: the music list saved is what was loaded
@@ -401,7 +402,7 @@ TEST_F(PlaylistFiles, AnM3u8IsReadAsAPlaylistOnEveryRoadAPlaylistTakes)
     const auto handedOver = [&] {
         const QByteArray block = QFile::encodeName(playlist) + '\0' + '\0';
         window->WMCopyData(TAG_COPYDATA, std::vector<uint8_t>(block.begin(), block.end()));
-        window->AdicionaEntregas();
+        ASSERT_TRUE(waitFor([&] { return !window->EntregasPendentes(); }));
     };
     const auto chosenIn = [&](const char* command) {
         dialogs->fileAnswers.push_back(ScriptedDialogs::chose(playlist));

@@ -6,12 +6,13 @@
 #include "Stations.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
-#include "player/EffectChain.h"
-#include "player/Texts.h"
+#include "player/playback/EffectChain.h"
 #include "player/playback/Playback.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/playback/SharedOutput.h"
 #include "player/radio/RadioShared.h"
 #include "player/radio/WebRadio.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -359,11 +360,11 @@ TEST_F(Radio_, AStopDuringBufferingLeavesTheMusicStartedMeanwhileWithItsOwnEffec
     harness.list(WindowHarness::Page::Music).SetItemIndex(0);
     window->playback().VaiTocar(track);  // stops the radio, then plays the track
     ASSERT_NE(window->playback().ChannelMP3(), 0u);
-    const EffectChain::Handles musicEffects = window->webRadio().efeitos().HandlesFX();
+    const EffectChain::Handles musicEffects = window->sharedOutput().effects().HandlesFX();
     ASSERT_TRUE(waitFor([] { return !connectThreadRuns(); }, 3000));
     QTest::qWait(300);
     EXPECT_EQ(radioStream(), 0u);
-    EXPECT_EQ(window->webRadio().efeitos().HandlesFX(), musicEffects);
+    EXPECT_EQ(window->sharedOutput().effects().HandlesFX(), musicEffects);
     EXPECT_EQ(audio::ChannelIsActive(window->playback().ChannelMP3()), audio::ACTIVE_PLAYING);
     EXPECT_EQ(harness.statusText().startsWith(QStringLiteral("Tipo do canal")), false);
     window->playback().ParaMusica(true);

@@ -100,6 +100,7 @@ TEST_F(ListEditing, RemovingMissingFilesKeepsTheSelectionOnItsEntryAndStopsNothi
     list(Music).SetItemIndex(4);
     harness.setPlayingRow(2);
     harness.chooseMenuItem("Removerarquivosinvlidos1");
+    ASSERT_TRUE(waitFor([this] { return !window->lists().removingMissingFiles(); }));
     EXPECT_EQ(music(), (QStringList{kept1, kept2})) << "stream addresses and folders go too";
     EXPECT_EQ(list(Music).ItemIndex(), 1) << "the selection follows its entry";
     EXPECT_EQ(harness.playingRow(), -1) << "nothing stops; the playing entry went, so no row is marked";

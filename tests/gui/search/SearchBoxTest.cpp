@@ -4,16 +4,17 @@
 
 #include "platform/ListBox.h"
 #include "player/lists/Lists.h"
-#include "player/look/WindowLook.h"
 #include "player/playback/Playback.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
+#include "player/window/WindowLook.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -39,12 +40,15 @@ protected:
         window->MostraAba(0);
     }
 
-    // Types as the user does and waits for the pass that follows the pause.
+    // Types as the user does and waits for the pass that follows the pause (the end of a pass
+    // before it may come in the meantime).
     void search(const QString& text)
     {
         QSignalSpy passes(&window->search(), &Search::buscaFeita);
         box().lineEdit()->setText(text);
-        ASSERT_TRUE(waitFor([&] { return !passes.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return !passes.isEmpty() && !window->search().BuscaPendente() && !window->search().Buscando();
+        }));
     }
     QComboBox& box() const { return *harness.component<QComboBox>("procura"); }
     platform::ListBox& resultList() const { return *harness.component<platform::ListBox>("resultadoBusca"); }
@@ -295,6 +299,42 @@ TEST_F(SearchBox, EnterBeforeThePauseRunsOutSearchesTheTextInTheBoxThenPlays)
     }
 }
 
+// Keys typed after Enter wait in the queue while the pass Enter runs (long on a long list): they
+// are handled after it, so what was searched is what becomes the suggestion and is played.
+TEST_F(SearchBox, KeysTypedAfterEnterAreHandledAfterItsPassAndPlaying)
+{
+    const struct {
+        const char* name;
+        std::vector<int> keysAfter;
+        QStringList suggestions;
+        const char* textAfter;
+    } cases[] = {
+        {"a letter", {Qt::Key_X}, {"samba"}, "sambax"},
+        {"a letter and Enter again", {Qt::Key_X, Qt::Key_Return}, {"samba", "sambax"}, "sambax"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->playback().ParaMusica(true);
+        window->search().clearSuggestions();
+        window->DefineIntervaloBusca(10000);  // Enter comes while the pass is pending
+        harness.pressKey(Qt::Key_F, Qt::ControlModifier);
+        harness.typeText("samba");
+        QWidget* typing = QApplication::focusWidget();
+        for (int key : c.keysAfter) {
+            const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("x");
+            QCoreApplication::postEvent(typing, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(typing, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
+        QSignalSpy passes(&window->search(), &Search::buscaFeita);
+        harness.pressKey(Qt::Key_Return);
+        EXPECT_EQ(harness.playingRow(), 1) << "Enter played the first result of what was typed before it";
+        ASSERT_TRUE(waitFor([&] { return passes.size() == int(c.keysAfter.size()); }));
+        EXPECT_EQ(box().currentText(), QString::fromLatin1(c.textAfter));
+        EXPECT_EQ(window->search().suggestions(), c.suggestions);
+        EXPECT_EQ(harness.playingRow(), 1);
+    }
+}
+
 TEST_F(SearchBox, CompactModeRunsNoPassAndIgnoresEnter)
 {
     window->look().TrocaModo(1);
@@ -375,7 +415,9 @@ TEST_F(SearchBox, ResultRowsAreNotDrawnWhileAPassFillsThem)
             during = rowImage();
         },
         Qt::QueuedConnection);
+    QSignalSpy passes(&window->search(), &Search::buscaFeita);
     window->search().timerBuscaTimer();
+    ASSERT_TRUE(!passes.isEmpty() || passes.wait());
     ASSERT_TRUE(passRunning);
     ASSERT_FALSE(during.isNull());
     // During the pass the row is its background alone; afterwards its text is back.

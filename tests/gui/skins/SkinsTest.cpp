@@ -9,11 +9,11 @@
 #include "platform/InputDialogWindow.h"
 #include "platform/ListBox.h"
 #include "platform/TextFile.h"
-#include "player/look/WindowLook.h"
 #include "player/lists/Lists.h"
-#include "player/kivTracker.h"
+#include "player/playback/kivTracker.h"
 #include "player/radio/WebRadio.h"
 #include "player/search/Search.h"
+#include "player/window/WindowLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

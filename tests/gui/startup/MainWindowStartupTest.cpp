@@ -5,7 +5,7 @@
 #include "common/OrvUtil3.h"
 #include "player/lists/FolderScans.h"
 #include "player/lists/Lists.h"
-#include "player/UnitEQ.h"
+#include "player/playback/UnitEQ.h"
 
 #include <QSignalSpy>
 
@@ -83,7 +83,7 @@ TEST_F(MainWindowStartup, HandedOverBlocksAreReadWithinTheirLengthOnly)
         QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
         EXPECT_EQ(window.WMCopyData(c.tag, c.block), c.reply) << c.name;
         EXPECT_TRUE(adds.isEmpty()) << c.name << ": the answer comes before any adding";
-        window.AdicionaEntregas();
+        ASSERT_TRUE(harness.waitFor([&] { return !window.EntregasPendentes(); })) << c.name;
         QStringList added;
         for (const auto& call : adds) {
             added << call.at(0).toString();
@@ -108,9 +108,55 @@ TEST_F(MainWindowStartup, TextsWaitingToBeAddedStayWithinABoundOfMemory)
     EXPECT_GT(taken, 2) << "a few starts of the longest command lines still fit";
 
     // Once the waiting texts are added, later starts are taken again.
-    window.AdicionaEntregas();
+    ASSERT_TRUE(harness.waitFor([&] { return !window.EntregasPendentes(); }, 30000));
     EXPECT_EQ(window.WMCopyData(TAG_COPYDATA, block), 1u);
-    window.AdicionaEntregas();
+    ASSERT_TRUE(harness.waitFor([&] { return !window.EntregasPendentes(); }, 30000));
+}
+
+// One start may hand over a great many files. The window is served while they are added, not
+// once they all are, and a start handed over meanwhile is added after the last of them.
+TEST_F(MainWindowStartup, ManyFilesOfOneStartAreAddedInTurnsAllAndInOrder)
+{
+    Tfrorv3& window = harness.open();
+    constexpr int many = 50000;
+    std::vector<uint8_t> block;
+    QStringList expected;
+    for (int i = 0; i < many; ++i) {
+        const QByteArray text = "/h/" + QByteArray::number(i) + ".mp3";
+        block.insert(block.end(), text.begin(), text.end());
+        block.push_back(0);
+        expected << QString::fromLatin1(text);
+    }
+    block.push_back(0);
+    const std::vector<uint8_t> later = Bytes("/h/later.mp3\0\0", 14);
+    expected << QStringLiteral("/h/later.mp3");
+
+    QSignalSpy adds(&window.lists(), &Lists::addMusicaRequested);
+    qsizetype addedWhenServed = -1;
+    // The later start comes through the event loop once the adding has begun.
+    const QMetaObject::Connection begun =
+        QObject::connect(&window.lists(), &Lists::addMusicaRequested, &window, [&] {
+            if (addedWhenServed >= 0)
+                return;
+            addedWhenServed = 0;
+            QMetaObject::invokeMethod(
+                &window,
+                [&] {
+                    addedWhenServed = adds.size();
+                    EXPECT_EQ(window.WMCopyData(TAG_COPYDATA, later), 1u);
+                },
+                Qt::QueuedConnection);
+        });
+    ASSERT_EQ(window.WMCopyData(TAG_COPYDATA, block), 1u);
+    const bool allAdded = harness.waitFor([&] { return !window.EntregasPendentes(); }, 60000);
+    QObject::disconnect(begun);
+    ASSERT_TRUE(allAdded);
+    EXPECT_GT(addedWhenServed, 0);
+    EXPECT_LT(addedWhenServed, many) << "the window waited for all of one start's files";
+    QStringList added;
+    for (const auto& call : adds)
+        added << call.at(0).toString();
+    EXPECT_EQ(added, expected);
 }
 
 TEST_F(MainWindowStartup, CommandLineArgumentsGoToTheAddRoutineInOrder)

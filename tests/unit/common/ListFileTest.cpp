@@ -1,4 +1,4 @@
-#include "player/ListFile.h"
+#include "player/lists/ListFile.h"
 
 #include "platform/TextFile.h"
 

@@ -4,10 +4,10 @@
 #include "audio/Audio.h"
 #include "platform/FileKind.h"
 #include "platform/FileNameCodec.h"
-#include "platform/TextFile.h"
-#include "player/CheckPrevious.h"
-#include "player/ListFile.h"
 #include "platform/ProfileFile.h"
+#include "platform/TextFile.h"
+#include "player/app/CheckPrevious.h"
+#include "player/lists/ListFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The learning of a loaded list's entries in the background: what it notes, and when it must
 // note nothing because the list, the window or the program moved on meanwhile.
-#include "player/SearchMatch.h"
+#include "player/lists/ListsMailbox.h"
 #include "player/lists/LoadedListKinds.h"
-#include "player/lists/ScanHandOver.h"
+#include "player/lists/FileNotes.h"
 
 #include "platform/StringListModel.h"
 
@@ -91,18 +91,18 @@ TEST(LoadedListKinds, NotesTheFilesFromTheFirstRowAskedUnlessTheListOrTheWindowM
     const Files files;
     for (const auto& c : cases) {
         auto window = std::make_unique<Window>();
-        const auto handOver = std::make_shared<ScanHandOver>(window.get());
+        const auto mailbox = std::make_shared<ListsMailbox>(window.get());
         auto list = std::make_unique<platform::StringListModel>();
         list->setItems({files.path("a.mp3"), files.path("folder"), files.path("missing.mp3"), files.path("b.mp3")});
         if (c.then == Then::ClosingBefore)
-            handOver->closing = true;
+            mailbox->closing = true;
 
-        learnLoadedListKinds(*list, handOver, c.first);
+        learnLoadedListKinds(*list, mailbox, c.first);
         if (c.then == Then::ListChanges)
             list->add(files.path("a.mp3"));
         else if (c.then == Then::WindowGoes) {
             // As the window does when it closes: an answer already on its way goes with it.
-            handOver->windowGone();
+            mailbox->windowGone();
             window.reset();
         } else if (c.then == Then::ListGoes)
             list.reset();
@@ -124,7 +124,7 @@ TEST(LoadedListKinds, GoesOnSliceAfterSliceToTheEndOfALongList)
 {
     const Files files;
     Window window;
-    const auto handOver = std::make_shared<ScanHandOver>(&window);
+    const auto mailbox = std::make_shared<ListsMailbox>(&window);
     platform::StringListModel list;
     QStringList entries;
     for (int i = 0; i < 70000; ++i)
@@ -132,7 +132,7 @@ TEST(LoadedListKinds, GoesOnSliceAfterSliceToTheEndOfALongList)
     entries.append(files.path("b.mp3"));
     list.setItems(entries);
 
-    learnLoadedListKinds(list, handOver);
+    learnLoadedListKinds(list, mailbox);
     const int last = list.count() - 1;
     EXPECT_TRUE(waitFor([&] { return list.rows().note(last) == EhArquivo; }));
     EXPECT_EQ(list.rows().note(0), unsigned(NaoEhArquivo));

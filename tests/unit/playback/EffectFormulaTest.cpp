@@ -1,5 +1,5 @@
 // Equalizer positions to gains and reverb mix.
-#include "player/EffectChain.h"
+#include "player/playback/EffectChain.h"
 
 #include <gtest/gtest.h>
 

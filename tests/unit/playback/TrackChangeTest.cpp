@@ -1,5 +1,5 @@
 // What plays after a track ends.
-#include "player/TrackChange.h"
+#include "player/playback/TrackChange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The '|'-separated filter becomes zero-separated bytes ending in two zeros.
-#include "player/BrowseFunc.h"
-#include "player/PathFunc.h"
+#include "platform/BrowseFunc.h"
+#include "platform/PathFunc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "common/OrvUtil3.h"
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
-#include "player/ProcessState.h"
-#include "player/Texts.h"
-#include "player/principal/StartupHooks.h"
-#include "player/principal/Tfrorv3.h"
+#include "player/app/ProcessState.h"
+#include "player/window/StartupHooks.h"
+#include "player/texts/Texts.h"
+#include "player/window/Tfrorv3.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The named texts: values that carry arguments or build settings, and the switch to English.
-#include "player/Texts.h"
+#include "player/texts/Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Answers from folder listings must be the system's answers.
-#include "player/FolderListings.h"
+#include "player/lists/FolderListings.h"
 
 #include <gtest/gtest.h>
 

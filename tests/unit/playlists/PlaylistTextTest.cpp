@@ -1,5 +1,5 @@
 // How playlist lines written on other systems are read.
-#include "player/PlaylistText.h"
+#include "player/lists/PlaylistText.h"
 
 #include <gtest/gtest.h>
 

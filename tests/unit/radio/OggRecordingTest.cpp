@@ -1,5 +1,5 @@
 // Recordings of Ogg stations: header pages first, then whole pages as they were sent.
-#include "player/RadioRecorder.h"
+#include "player/radio/RadioRecorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

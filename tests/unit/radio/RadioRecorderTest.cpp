@@ -1,5 +1,5 @@
 // The recording of the radio's download into the chosen file and its part files.
-#include "player/RadioRecorder.h"
+#include "player/radio/RadioRecorder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // What the radio reads from a station: titles, name and bit rate lines, the buffer's fill, the
 // format's name and recording extension.
-#include "player/RadioText.h"
+#include "player/radio/RadioText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The kinds of many list rows answered together, against what each path really is.
-#include "player/RowKinds.h"
-#include "player/SearchMatch.h"
+#include "player/lists/RowKinds.h"
+#include "player/search/SearchMatch.h"
+#include "player/lists/FileNotes.h"
 
 #include "platform/FileNameCodec.h"
 #include "platform/StringListModel.h"

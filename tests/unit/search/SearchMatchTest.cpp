@@ -1,6 +1,7 @@
 // Which entries a search text finds, and which entries make the match ask the file system.
-#include "player/FolderListings.h"
-#include "player/SearchMatch.h"
+#include "player/lists/FolderListings.h"
+#include "player/search/SearchMatch.h"
+#include "player/lists/FileNotes.h"
 
 #include "platform/StringListModel.h"
 

@@ -1,5 +1,5 @@
 // A number typed in the "go to" box.
-#include "player/TypedNumber.h"
+#include "player/texts/TypedNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,0 @@
-#include "player/UnitfrmListaAddDasPastas.h"
-
-#include "platform/ListBox.h"
-
-TfrmListaAddDasPastas::TfrmListaAddDasPastas() : listaAddDasPastas(new platform::ListBox(this)) { hide(); }
