@@ -1,6 +1,8 @@
 #pragma once
 // A PulseAudio daemon of a test's own, in a private runtime folder, with one null sink
 // ("nullsink") whose monitor shows what was played; stopped by its pid file.
+// With TAVRINO_TEST_SOUND_SERVER=pipewire it is PipeWire's server of the same protocol instead
+// (pipewire, wireplumber and pipewire-pulse on a private session bus), as most desktops run.
 
 #include <sys/types.h>
 
@@ -19,11 +21,15 @@ public:
 
     bool started() const { return started_; }
     std::string address() const { return "unix:" + folder_ + "/native"; }
-    // The daemon's process, from its pid file; 0 when it is not known.
+    // The process that serves the protocol, from its pid file; 0 when it is not known.
     pid_t pid() const;
 
 private:
+    bool startPulseAudio();
+    bool startPipeWire();
+
     std::string folder_;
+    bool pipeWire_ = false;
     bool started_ = false;
 };
 
