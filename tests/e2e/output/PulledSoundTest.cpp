@@ -142,7 +142,9 @@ protected:
         for (int attempt = 1; attempt <= kRuns; ++attempt) {
             monitor_ = std::make_unique<audiotest::LiveMonitor>(server_->address());
             ASSERT_TRUE(monitor_->waitUntilRecording()) << "parec recorded nothing";
-            const audiotest::RunQueueWait wait({::getpid(), server_->pid(), monitor_->pid()});
+            std::vector<pid_t> watched = server_->pids();
+            watched.insert(watched.end(), {::getpid(), monitor_->pid()});
+            const audiotest::RunQueueWait wait(watched);
             Verdict verdict;
             run(verdict);
             monitor_.reset();

@@ -62,8 +62,10 @@ bool PrivateSoundServer::startPipeWire() {
     fs::create_directories(config + "/pipewire-pulse.conf.d");
     fs::create_directories(folder_ + "/run");
     fs::permissions(folder_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    // The graph at the sink's rate, so nothing is resampled and what is heard is what was played.
     std::ofstream(config + "/pipewire.conf.d/nullsink.conf")
-        << "context.objects = [ { factory = adapter args = { factory.name = support.null-audio-sink"
+        << "context.properties = { default.clock.rate = 44100 default.clock.allowed-rates = [ 44100 ] }\n"
+           "context.objects = [ { factory = adapter args = { factory.name = support.null-audio-sink"
            " node.name = nullsink media.class = Audio/Sink audio.position = [ FL FR ] audio.rate = 44100"
            " monitor.channel-volumes = true } } ]\n";
     std::ofstream(config + "/pipewire-pulse.conf.d/socket.conf")
@@ -82,13 +84,17 @@ bool PrivateSoundServer::startPipeWire() {
     return std::system(command.c_str()) == 0;
 }
 
-pid_t PrivateSoundServer::pid() const {
-    return readPid(pipeWire_ ? folder_ + "/pipewire-pulse.pid" : folder_ + "/pulse/pid");
+std::vector<pid_t> PrivateSoundServer::pids() const {
+    std::vector<pid_t> found;
+    for (const std::string& file : pipeWire_ ? std::vector<std::string>{"pipewire.pid", "pipewire-pulse.pid"}
+                                             : std::vector<std::string>{"pulse/pid"})
+        if (const pid_t pid = readPid(folder_ + "/" + file)) found.push_back(pid);
+    return found;
 }
 
 PrivateSoundServer::~PrivateSoundServer() {
     if (!pipeWire_) {
-        stopProcess(pid());
+        for (const pid_t pid : pids()) stopProcess(pid);
         return;
     }
     for (auto part = std::rbegin(kPipeWireParts); part != std::rend(kPipeWireParts); ++part)

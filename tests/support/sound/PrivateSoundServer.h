@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace audiotest {
 
@@ -21,8 +22,9 @@ public:
 
     bool started() const { return started_; }
     std::string address() const { return "unix:" + folder_ + "/native"; }
-    // The process that serves the protocol, from its pid file; 0 when it is not known.
-    pid_t pid() const;
+    // The processes that take and play the sound, from their pid files (PipeWire's graph runs in
+    // another process than its server of the protocol); none known: empty.
+    std::vector<pid_t> pids() const;
 
 private:
     bool startPulseAudio();
