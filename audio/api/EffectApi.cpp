@@ -17,6 +17,7 @@ HFX ChannelSetFX(DWORD handle, DWORD type, int priority) {
     if (!effect) return fail(ERROR_ILLTYPE, HFX(0));
     effect->priority = priority;
     channel->addEffect(effect);
+    engine.soundChanged();
     return succeed(engine.effects().add(std::make_shared<detail::EffectEntry>(detail::EffectEntry{handle, effect})));
 }
 
@@ -27,6 +28,7 @@ bool ChannelRemoveFX(DWORD handle, HFX fx) {
     if (!channel || !entry || entry->channel != handle) return fail(ERROR_HANDLE, false);
     engine.effects().take(fx);
     channel->removeEffect(entry->effect.get());
+    engine.soundChanged();
     return succeed(true);
 }
 
@@ -39,9 +41,11 @@ bool FXGetParameters(HFX handle, void* params) {
 }
 
 bool FXSetParameters(HFX handle, const void* params) {
-    auto entry = Engine::instance().effects().find(handle);
+    auto& engine = Engine::instance();
+    auto entry = engine.effects().find(handle);
     if (!entry) return fail(ERROR_HANDLE, false);
     if (!params || !entry->effect->setParameters(params)) return fail(ERROR_ILLPARAM, false);
+    engine.soundChanged();
     return succeed(true);
 }
 

@@ -23,7 +23,7 @@ void silenceNonFinite(std::vector<float>& samples) {
 }  // namespace
 
 std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
-                                       WakeSignal& mixerWake, int& error) {
+                                       WakeSignal& mixerWake, const HeardClock& clock, int& error) {
     if (!source) {
         error = ERROR_FILEOPEN;
         return nullptr;
@@ -31,15 +31,16 @@ std::shared_ptr<Channel> Channel::open(std::unique_ptr<InputSource> source, DWOR
     auto decoder = Decoder::open(*source, outputRate, error);
     if (!decoder) return nullptr;
     return std::shared_ptr<Channel>(
-        new Channel(std::move(source), std::move(decoder), flags, outputRate, mixerWake));
+        new Channel(std::move(source), std::move(decoder), flags, outputRate, mixerWake, clock));
 }
 
 Channel::Channel(std::unique_ptr<InputSource> source, std::unique_ptr<Decoder> decoder, DWORD flags,
-                 int outputRate, WakeSignal& mixerWake)
+                 int outputRate, WakeSignal& mixerWake, const HeardClock& clock)
     : flags_(flags),
       outputRate_(outputRate),
       format_(decoder->format()),
       mixerWake_(mixerWake),
+      clock_(clock),
       decoder_(std::move(decoder)),
       ring_(size_t(outputRate) * kRingSeconds, kOutputChannels),
       scratch_(kMaxMixFrames * kOutputChannels),
@@ -88,7 +89,10 @@ bool Channel::play(bool restart, int& error) {
         error = ERROR_HANDLE;
         return false;
     }
-    if ((restart || ended_) && !seekBytes(0, error) && ended_) return false;
+    // Paused while its end was still to be heard, it plays that end on.
+    const bool atEnd = ended_ && state_ != State::Paused;
+    if ((restart || atEnd) && !seekBytes(0, error) && ended_) return false;
+    endSounds_ = false;
     state_ = State::Playing;
     if (!playedOnce_.exchange(true)) decoderWake_.bump();
     mixerWake_.bump();
@@ -98,16 +102,31 @@ bool Channel::play(bool restart, int& error) {
 bool Channel::pause(int& error) {
     State expected = State::Playing;
     if (state_.compare_exchange_strong(expected, State::Paused)) return true;
+    if (expected == State::Stopped && endStillSounds()) {
+        endSounds_ = false;
+        state_ = State::Paused;
+        return true;
+    }
     error = expected == State::Paused ? ERROR_ALREADY : ERROR_NOPLAY;
     return false;
 }
 
-void Channel::stop() { state_ = State::Stopped; }
+void Channel::stop() {
+    endSounds_ = false;
+    state_ = State::Stopped;
+}
+
+uint64_t Channel::unheardFrames() const {
+    const uint64_t end = givenEnd_, heard = clock_.heard();
+    return end > heard ? end - heard : 0;
+}
+
+bool Channel::endStillSounds() const { return endSounds_ && ended_ && unheardFrames() > 0; }
 
 DWORD Channel::activity() const {
     switch (state_.load()) {
     case State::Paused: return ACTIVE_PAUSED;
-    case State::Stopped: return ACTIVE_STOPPED;
+    case State::Stopped: return endStillSounds() ? ACTIVE_PLAYING : ACTIVE_STOPPED;
     case State::Playing: break;
     }
     if (ring_.readable() < kMaxMixFrames && !decodedAll_ && source_->starving()) return ACTIVE_STALLED;
@@ -121,11 +140,14 @@ int64_t Channel::lengthBytes() const {
 
 uint64_t Channel::positionBytes() const {
     int64_t frame;
-    if (ended_ && endFrame_ >= 0) {
+    const uint64_t unheard = unheardFrames();
+    if (ended_ && endFrame_ >= 0 && unheard == 0) {
         frame = endFrame_;
     } else {
-        // What the output has taken, told in the stream's own frames.
-        frame = baseFrame_ + int64_t(mixedFrames_ * uint64_t(format_.rate) / uint64_t(outputRate_));
+        // What has been heard, told in the stream's own frames.
+        const uint64_t mixed = mixedFrames_;
+        const uint64_t heard = mixed - std::min(mixed, unheard);
+        frame = baseFrame_ + int64_t(heard * uint64_t(format_.rate) / uint64_t(outputRate_));
         if (endFrame_ >= 0) frame = std::min(frame, endFrame_.load());
     }
     return uint64_t(std::max<int64_t>(frame, 0)) * bytesPerFrame();
@@ -202,7 +224,7 @@ void Channel::fireSyncs(DWORD type) {
 
 // --- Output thread ---------------------------------------------------------------------------
 
-size_t Channel::mix(float* mix, size_t frames) {
+size_t Channel::mix(float* mix, size_t frames, MixedBlock& block, uint64_t given) {
     std::unique_lock guard(mixLock_, std::try_to_lock);
     if (!guard.owns_lock() || state_ != State::Playing) return 0;
     frames = std::min(frames, kMaxMixFrames);
@@ -212,15 +234,50 @@ size_t Channel::mix(float* mix, size_t frames) {
     if (had < frames && !decodedAll_) return 0;
     const size_t got = ring_.read(scratch_.data(), frames);
     mixedFrames_ += got;
+    givenEnd_ = given + got;
     if (had - got < ring_.capacity() / 2 && had >= ring_.capacity() / 2) decoderWake_.bump();
     if (got < frames && decodedAll_ && ring_.readable() == 0) {
         ended_ = true;
+        endSounds_ = true;
         state_ = State::Stopped;
         decoderWake_.bump();  // the decoder thread fires the end syncs, not us
     }
-    for (auto& effect : effects_) effect->process(scratch_.data(), got);
+    if (got == 0) return 0;
+    MixedPart& part = block.addPart();
+    part.channel = this;
+    part.frames = got;
+    part.dry.assign(scratch_.begin(), scratch_.begin() + std::ptrdiff_t(got * kOutputChannels));
+    applyEffects(part);
     for (size_t i = 0; i < got * kOutputChannels; ++i) mix[i] += scratch_[i];
     return got;
+}
+
+void Channel::remix(float* mix, MixedPart& part, bool restore) {
+    std::copy(part.dry.begin(), part.dry.begin() + std::ptrdiff_t(part.frames * kOutputChannels), scratch_.begin());
+    if (restore) {
+        static const std::vector<unsigned char> kNone;
+        for (auto& effect : effects_) {
+            const auto end = part.effects.begin() + std::ptrdiff_t(part.effectCount);
+            const auto found = std::find(part.effects.begin(), end, effect.get());
+            // An effect added since starts as new.
+            effect->restoreMemory(found == end ? kNone : part.memories[size_t(found - part.effects.begin())]);
+        }
+    }
+    applyEffects(part);
+    for (size_t i = 0; i < part.frames * kOutputChannels; ++i) mix[i] += scratch_[i];
+}
+
+void Channel::applyEffects(MixedPart& part) {
+    if (part.effects.size() < effects_.size()) {
+        part.effects.resize(effects_.size());
+        part.memories.resize(effects_.size());
+    }
+    part.effectCount = effects_.size();
+    for (size_t i = 0; i < effects_.size(); ++i) {
+        part.effects[i] = effects_[i].get();
+        effects_[i]->saveMemory(part.memories[i]);
+    }
+    for (auto& effect : effects_) effect->process(scratch_.data(), part.frames);
 }
 
 // --- Decoder thread --------------------------------------------------------------------------
@@ -240,9 +297,11 @@ void Channel::performSeek() {
         ring_.reset();
         baseFrame_ = target;
         mixedFrames_ = 0;
+        givenEnd_ = 0;
         endFrame_ = -1;
         decodedAll_ = false;
         ended_ = false;
+        endSounds_ = false;
         endSyncsFired_ = false;
     }
     std::lock_guard guard(seekLock_);

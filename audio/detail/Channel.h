@@ -5,6 +5,10 @@
 // Threads: control calls come from user-interface or worker threads; mix() runs on the output
 // thread and never blocks (it only tries the mix lock); the decoder thread decodes ahead in large
 // blocks and sleeps on a WakeSignal in between.
+//
+// The output may hold seconds of what was mixed: the position counts what is heard (HeardClock),
+// and a stream whose end was mixed still plays, and can be paused, until that end is heard. The
+// end syncs come when the end is mixed, so a next stream started from one follows without a gap.
 
 #include <atomic>
 #include <condition_variable>
@@ -17,6 +21,8 @@
 #include "audio/Audio.h"
 #include "audio/InputSource.h"
 #include "audio/detail/Decoder.h"
+#include "audio/detail/HeardClock.h"
+#include "audio/detail/MixHistory.h"
 #include "audio/detail/PcmRing.h"
 #include "audio/detail/WakeSignal.h"
 #include "audio/detail/fx/Effect.h"
@@ -27,7 +33,7 @@ class Channel : public std::enable_shared_from_this<Channel> {
 public:
     // Opens the decoder on the calling thread; null with an error code when the stream cannot play.
     static std::shared_ptr<Channel> open(std::unique_ptr<InputSource> source, DWORD flags, int outputRate,
-                                         WakeSignal& mixerWake, int& error);
+                                         WakeSignal& mixerWake, const HeardClock& clock, int& error);
     ~Channel();
 
     // Gives the channel its handle (for syncs) and starts decoding ahead.
@@ -41,6 +47,8 @@ public:
     bool pause(int& error);
     void stop();
     DWORD activity() const;
+    // Still being mixed: playing, not only sounding from what the output holds.
+    bool mixing() const { return state_ == State::Playing; }
 
     const StreamFormat& format() const { return format_; }
     DWORD flags() const { return flags_; }
@@ -60,8 +68,16 @@ public:
     bool removeSync(HSYNC sync);
 
     // Output thread: adds up to `frames` frames of this channel, effects applied, to `mix`;
-    // returns how many it had.
-    size_t mix(float* mix, size_t frames);
+    // returns how many it had. What it had is recorded as a part of `block`, to be mixed again.
+    // `given`: the clock's count of frames given before this block.
+    size_t mix(float* mix, size_t frames, MixedBlock& block, uint64_t given);
+    // Output thread: the lock that mix() only tries; held around remix(). Not owned: busy.
+    std::unique_lock<std::mutex> tryLockEffects() { return std::unique_lock(mixLock_, std::try_to_lock); }
+    // Output thread, holding that lock: adds a part this channel gave before to `mix` again, through
+    // its effects as they are now. With `restore`, the effects first take back the memories they had
+    // when the part was first mixed (the first part of a stretch mixed again); each part keeps the
+    // memories it met, so it can be mixed again later.
+    void remix(float* mix, MixedPart& part, bool restore);
 
     static constexpr size_t kMaxMixFrames = 8192;
 
@@ -75,16 +91,20 @@ private:
     };
 
     Channel(std::unique_ptr<InputSource> source, std::unique_ptr<Decoder> decoder, DWORD flags, int outputRate,
-            WakeSignal& mixerWake);
+            WakeSignal& mixerWake, const HeardClock& clock);
+    uint64_t unheardFrames() const;  // of what this channel gave
+    bool endStillSounds() const;
     void decodeLoop();
     bool onDecoderThread() const;
     void performSeek();
     void fireSyncs(DWORD type);
+    void applyEffects(MixedPart& part);  // holding mixLock_: scratch_ holds the part's dry sound
 
     const DWORD flags_;
     const int outputRate_;
     const StreamFormat format_;
     WakeSignal& mixerWake_;
+    const HeardClock& clock_;
     std::string fileName_;
     HSTREAM handle_ = 0;
 
@@ -103,6 +123,8 @@ private:
     bool endSyncsFired_ = false;           // decoder thread only
     std::atomic<int64_t> baseFrame_{0};    // source frame where playback (re)started
     std::atomic<uint64_t> mixedFrames_{0}; // output frames taken since then
+    std::atomic<uint64_t> givenEnd_{0};    // the clock's count just after the last frame taken
+    std::atomic<bool> endSounds_{false};   // ended, and not stopped, paused or moved since
     std::atomic<int64_t> endFrame_{-1};    // exact source frame count at the end
 
     // A seek is asked by bumping seekSerial_ and done by the decoder thread.

@@ -22,7 +22,8 @@ int Engine::init(int device, DWORD freq) {
     int error = ERROR_OK;
     auto output = openOutput(device, int(freq ? freq : kDefaultRate), error);
     if (!output) return error;
-    mixer_ = std::make_unique<Mixer>(std::move(output), channels_, mixerWake_);
+    heardClock_.setRate(int(freq));
+    mixer_ = std::make_unique<Mixer>(std::move(output), channels_, mixerWake_, heardClock_);
     static const bool exitHandler = [] {
         // A WAV output gets its final header, and threads end, when the program returns from main.
         std::atexit([] { Engine::instance().free(); });
@@ -70,10 +71,9 @@ float Engine::volume() const {
 void Engine::channelHalted(const Channel& halted, bool keepQueued) {
     std::vector<std::shared_ptr<Channel>> all;
     channels_.snapshot(all, 0);
-    for (const auto& channel : all) {
-        const DWORD state = channel.get() == &halted ? ACTIVE_STOPPED : channel->activity();
-        if (state == ACTIVE_PLAYING || state == ACTIVE_STALLED) return;
-    }
+    // A stream whose end the output still holds does not count: what it holds is silenced too.
+    for (const auto& channel : all)
+        if (channel.get() != &halted && channel->mixing()) return;
     std::lock_guard guard(lock_);
     if (mixer_) mixer_->silenceNow(keepQueued);
 }
@@ -81,6 +81,11 @@ void Engine::channelHalted(const Channel& halted, bool keepQueued) {
 void Engine::channelStarted() {
     std::lock_guard guard(lock_);
     if (mixer_) mixer_->resumeOutput();
+}
+
+void Engine::soundChanged() {
+    std::lock_guard guard(lock_);
+    if (mixer_) mixer_->soundChanged();
 }
 
 bool Engine::initialized() const {

@@ -9,6 +9,7 @@
 #include "audio/Audio.h"
 #include "audio/detail/Channel.h"
 #include "audio/detail/HandleTable.h"
+#include "audio/detail/HeardClock.h"
 #include "audio/detail/Mixer.h"
 #include "audio/detail/WakeSignal.h"
 #include "audio/detail/fx/Effect.h"
@@ -30,11 +31,13 @@ public:
     int setVolume(float volume);
     float volume() const;
 
-    // A channel was paused (keepQueued), stopped or moved: unless another channel still plays,
-    // what the output holds of it is silenced at once rather than played out.
+    // A channel was paused (keepQueued), stopped or moved: unless another channel is still mixed,
+    // what the output holds is silenced at once rather than played out.
     void channelHalted(const Channel& halted, bool keepQueued);
     // A channel (re)started: a held output sounds again.
     void channelStarted();
+    // An effect was added, removed or given new parameters: what the output holds is mixed again.
+    void soundChanged();
 
     bool initialized() const;
     int outputRate() const;  // 0 before Init
@@ -45,6 +48,7 @@ public:
 
     HandleTable<EffectEntry>& effects() { return effects_; }
     WakeSignal& mixerWake() { return mixerWake_; }
+    const HeardClock& heardClock() const { return heardClock_; }
 
 private:
     Engine() = default;
@@ -53,6 +57,7 @@ private:
     HandleTable<Channel> channels_;
     HandleTable<EffectEntry> effects_;
     WakeSignal mixerWake_;
+    HeardClock heardClock_;
 
     mutable std::mutex lock_;
     // Guarded by lock_:

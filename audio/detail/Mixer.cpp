@@ -24,13 +24,18 @@ private:
 };
 }  // namespace
 
-Mixer::Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channels, WakeSignal& wake)
+Mixer::Mixer(std::unique_ptr<Output> output, const HandleTable<Channel>& channels, WakeSignal& wake,
+             HeardClock& clock)
     : output_(std::move(output)),
       channels_(channels),
       wake_(wake),
+      clock_(clock),
       blockFrames_(std::min(output_->blockFrames(), Channel::kMaxMixFrames)),
       mix_(blockFrames_ * 2),
-      pulling_(output_->startPulling([this](int16_t* out, size_t frames) { return render(out, frames); })) {
+      history_(output_->rerenderFrames()),
+      pulling_(output_->startPulling([this](int16_t* out, size_t frames) { return render(out, frames); },
+                                     [this](int16_t* out, size_t frames) { return rerender(out, frames); },
+                                     [this] { history_.clear(); }, clock)) {
     if (!pulling_) samples_.resize(blockFrames_ * 2);
     // Last: the loop reads every member set above.
     thread_ = std::thread([this] { pulling_ ? pullLoop() : pushLoop(); });
@@ -62,6 +67,12 @@ void Mixer::silenceNow(bool keepQueued) {
     else output_->discardBuffered();
 }
 
+void Mixer::soundChanged() {
+    if (!pulling_) return;
+    changed_ = true;
+    wake_.bump();
+}
+
 void Mixer::toSamples(int16_t* out, size_t frames) {
     // Full scale is 32768, as the decoders' integer-to-float conversion uses, so 16-bit sources
     // come out bit for bit at full volume. Written so the compiler can vectorise it.
@@ -76,11 +87,58 @@ size_t Mixer::renderBlock(int16_t* out, size_t frames) {
     if (!running_) return 0;
     playingVersion_ = channels_.snapshot(playing_, playingVersion_);
     std::fill_n(mix_.begin(), frames * 2, 0.0f);
+    MixedBlock& block = history_.append(frames);
     size_t longest = 0;
-    for (auto& channel : playing_) longest = std::max(longest, channel->mix(mix_.data(), frames));
+    const uint64_t given = clock_.given();
+    for (auto& channel : playing_) longest = std::max(longest, channel->mix(mix_.data(), frames, block, given));
     // A block cut short by a stream's end is padded with silence, as the device would play it.
-    if (longest > 0) toSamples(out, frames);
+    if (longest > 0) {
+        toSamples(out, frames);
+        clock_.addGiven(frames, pulling_);
+    } else {
+        history_.dropNewest();
+    }
     return longest;
+}
+
+// Mixes again only blocks whose channels all still exist, and only if none of them is busy: a
+// rerender that stopped half way would leave the effects' memories out of step.
+size_t Mixer::rerender(int16_t* out, size_t frames) {
+    FlushDenormals flush;
+    playingVersion_ = channels_.snapshot(playing_, playingVersion_);
+    const auto exists = [&](const Channel* channel) {
+        return std::any_of(playing_.begin(), playing_.end(), [&](const auto& c) { return c.get() == channel; });
+    };
+    const MixHistory::Span span = history_.newest(frames, [&](const MixedBlock& block) {
+        return std::all_of(block.parts.begin(), block.parts.begin() + std::ptrdiff_t(block.partCount),
+                           [&](const MixedPart& part) { return exists(part.channel); });
+    });
+    if (span.frames == 0) return 0;
+    heldEffects_.clear();
+    for (auto& channel : playing_) {
+        heldEffects_.push_back(channel->tryLockEffects());
+        if (!heldEffects_.back().owns_lock()) {
+            heldEffects_.clear();
+            return 0;
+        }
+    }
+    restored_.clear();
+    size_t done = 0;
+    for (size_t index = span.first; index < history_.blocks(); ++index) {
+        MixedBlock& block = history_.at(index);
+        std::fill_n(mix_.begin(), block.frames * 2, 0.0f);
+        for (size_t p = 0; p < block.partCount; ++p) {
+            MixedPart& part = block.parts[p];
+            const bool first = std::find(restored_.begin(), restored_.end(), part.channel) == restored_.end();
+            if (first) restored_.push_back(part.channel);
+            for (auto& channel : playing_)
+                if (channel.get() == part.channel) channel->remix(mix_.data(), part, first);
+        }
+        toSamples(out + done * 2, block.frames);
+        done += block.frames;
+    }
+    heldEffects_.clear();
+    return done;
 }
 
 // An output asking for more than a block at once gets it mixed block by block; once the channels
@@ -97,6 +155,10 @@ size_t Mixer::render(int16_t* out, size_t frames) {
     }
     if (done == 0) return 0;
     std::fill(out + done * 2, out + frames * 2, int16_t(0));
+    if (done < frames) {
+        history_.append(frames - done);
+        clock_.addGiven(frames - done, pulling_);
+    }
     return done;
 }
 
@@ -132,6 +194,7 @@ void Mixer::pullLoop() {
         const uint32_t seen = wake_.value();  // before the quit flag, as in pushLoop
         if (quit_) break;
         if (running_) output_->soundMayFollow();
+        if (changed_.exchange(false)) output_->soundChanged();
         wake_.wait(seen);
     }
     std::lock_guard guard(exitLock_);

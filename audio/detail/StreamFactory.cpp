@@ -13,7 +13,7 @@ HSTREAM createStream(std::unique_ptr<InputSource> source, DWORD flags) {
         return 0;
     }
     int error = ERROR_OK;
-    auto channel = Channel::open(std::move(source), flags, rate, engine.mixerWake(), error);
+    auto channel = Channel::open(std::move(source), flags, rate, engine.mixerWake(), engine.heardClock(), error);
     if (!channel) {
         setError(error);
         return 0;

@@ -1,11 +1,16 @@
 // From the double-click on a station of the radio list to the first sample the output takes from
 // its stream, through the real window, against an Icecast 2 station on loopback (128 kb/s MP3,
-// the server's usual 64 KB burst). Also where the time goes: the window's reports in between.
+// by default with the server's usual 64 KB burst). Also where the time goes: the window's reports
+// in between. On a sound server (PULSE_SERVER set) also when the first sound is heard: the sound
+// server may hold what it was given before it plays, so that is read from a recording of its
+// null sink's monitor.
 //
-// Usage: radio_first_sound_bench [rounds]   (run by bench/radio/run; goal: median under 1 s)
+// Usage: radio_first_sound_bench [rounds] [burst bytes]
+//   (run by bench/radio/run; goal: median under 1 s)
 
 #include "AudioTestSupport.h"
 #include "IcecastStation.h"
+#include "LiveMonitor.h"
 #include "common/OrvUtil3.h"
 #include "platform/ListBox.h"
 #include "player/radio/WebRadio.h"
@@ -21,6 +26,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -32,6 +39,7 @@ struct Round {
     double firstBuffer = -1;  // the first buffer percentage shown
     double buffered = -1;     // the last one (more than 75 %)
     double firstSample = -1;  // the output took the stream's first sample
+    double firstHeard = -1;   // the first sound reached the sink's monitor
     int firstPercent = 0;
     int lastPercent = 0;
 };
@@ -51,17 +59,30 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int burst = argc > 2 ? std::max(0, std::atoi(argv[2])) : 65536;
     if (!nettest::IcecastStation::available()) {
         std::fprintf(stderr, "icecast2 or ffmpeg is missing\n");
         return 77;
     }
     const std::string tone =
         audiotest::makeTone("bench-1k.mp3", 1000, 30, "-c:a libmp3lame -b:a 128k -id3v2_version 0 -write_xing 0");
-    nettest::IcecastStation station(audiotest::workFolder() + "/icecast");
+    nettest::IcecastStation station(audiotest::workFolder() + "/icecast", burst);
     if (!station.running() || !station.addSource("/live", tone, "mp3", "audio/mpeg", "Bench FM", 128)) {
         std::fprintf(stderr, "the station did not start\n");
         return 1;
     }
+    std::printf("station burst: %d bytes\n", burst);
+    // A short-latency recorder also keeps the null sink from running ahead of real time.
+    std::unique_ptr<audiotest::LiveMonitor> monitor;
+    if (const char* server = std::getenv("PULSE_SERVER")) {
+        monitor = std::make_unique<audiotest::LiveMonitor>(server);
+        if (!monitor->waitUntilRecording()) {
+            std::fprintf(stderr, "parec recorded nothing: no heard figures\n");
+            monitor.reset();
+        }
+    }
+    // A 1 kHz tone near full scale; the quiet start of an MP3 stays below it.
+    constexpr int kAudible = 2000;
     QDir(GetConfigFolder()).removeRecursively();
     GetConfigFolder();
 
@@ -109,6 +130,7 @@ int main(int argc, char** argv)
         const QPoint point = list->visualRect(list->model()->index(0, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
         clock.start();
+        const double recordedAtClick = monitor ? monitor->now() : 0;
         std::thread watcher([&] {
             while (!stop) {
                 audio::DWORD stream = 0;
@@ -129,9 +151,17 @@ int main(int argc, char** argv)
         stop = true;
         watcher.join();
         round.firstSample = first;
+        while (monitor && first >= 0 && limit.elapsed() < 20000) {
+            const double heard = monitor->firstLouderThan(kAudible, recordedAtClick);
+            if (heard >= 0) {
+                round.firstHeard = (heard - recordedAtClick) * 1000;
+                break;
+            }
+            QTest::qWait(20);
+        }
         all.push_back(round);
-        std::printf("round %2d: first sample %7.1f ms  (conectando %6.1f, headers %6.1f, buffer %6.1f at %d%% .. %6.1f at %d%%)\n",
-                    r + 1, round.firstSample, round.connecting, round.headers, round.firstBuffer, round.firstPercent,
+        std::printf("round %2d: first sample %7.1f ms, heard %7.1f ms  (conectando %6.1f, headers %6.1f, buffer %6.1f at %d%% .. %6.1f at %d%%)\n",
+                    r + 1, round.firstSample, round.firstHeard, round.connecting, round.headers, round.firstBuffer, round.firstPercent,
                     round.buffered, round.lastPercent);
         std::fflush(stdout);
         window.webRadio().ParaRadio();
@@ -152,5 +182,7 @@ int main(int argc, char** argv)
                 "  to the buffer above 75 %% %.1f ms, then to the first sample %.1f ms\n",
                 pick(&Round::connecting), pick(&Round::headers), pick(&Round::firstBuffer), pick(&Round::buffered),
                 total - pick(&Round::buffered));
+    if (monitor)
+        std::printf("  double-click to the first sound heard (the sink's monitor) %.1f ms\n", pick(&Round::firstHeard));
     return total >= 0 ? 0 : 1;
 }

@@ -54,10 +54,17 @@ Playback::Playback(platform::StringListModel& lista, QItemSelectionModel& select
       output_(output),
       temporiza_(MakeTimer(this, "temporiza", 250)),
       TimerTrocaMusica_(MakeTimer(this, "TimerTrocaMusica", 100)),
+      fimOuvido_(MakeTimer(this, "fimOuvido", 0)),
       MusicaQTaTocando_(lista)
 {
     connect(temporiza_, &QTimer::timeout, this, &Playback::temporizaTimer);
     connect(TimerTrocaMusica_, &QTimer::timeout, this, &Playback::TimerTrocaMusicaTimer);
+    fimOuvido_->setSingleShot(true);
+    fimOuvido_->setTimerType(Qt::PreciseTimer);
+    connect(fimOuvido_, &QTimer::timeout, this, [this] {
+        if (temporiza_->isActive())
+            temporizaTimer();
+    });
     connect(&output_, &SharedOutput::stopRequested, this, [this](SharedOutput::Source source) {
         if (source == SharedOutput::Source::Music)
             ParaMusica(false);
@@ -203,6 +210,7 @@ void Playback::ParaMusica(bool mandou)
     mandouParar_ = mandou;
     temporiza_->stop();
     TimerTrocaMusica_->stop();
+    fimOuvido_->stop();
     emit statusMessage(TxtVersaoDev);
     (void)audio::Stop();
     (void)audio::ChannelStop(ChannelMP3_);
@@ -253,6 +261,7 @@ void Playback::temporizaTimer()
         showClock(settings_.SegundoAtual ? FormatSeconds(position)
                                          : QStringLiteral("-") + FormatSeconds(EmSegundos(0, ChannelMP3_) - position));
         MostraTitulosDaFaixa();
+        lookAgainAtTheEnd();
     }
     if (state != audio::ACTIVE_PLAYING && state != audio::ACTIVE_PAUSED) {
         if (!TimerTrocaMusica_->isActive())
@@ -260,6 +269,18 @@ void Playback::temporizaTimer()
     } else {
         TimerTrocaMusica_->stop();
     }
+}
+
+void Playback::lookAgainAtTheEnd()
+{
+    const audio::QWORD length = audio::ChannelGetLength(ChannelMP3_, audio::POS_BYTE);
+    const audio::QWORD position = audio::ChannelGetPosition(ChannelMP3_, audio::POS_BYTE);
+    const bool known = length != audio::QWORD(-1) && position != audio::QWORD(-1);
+    const double left =
+        known ? audio::ChannelBytes2Seconds(ChannelMP3_, length > position ? length - position : 0) : -1.0;
+    const int ms = msUntilEndLook(left, temporiza_->interval());
+    if (ms >= 0)
+        fimOuvido_->start(ms);
 }
 
 void Playback::TimerTrocaMusicaTimer()

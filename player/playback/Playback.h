@@ -106,6 +106,7 @@ private:
     bool selectFirstIfNone();
     void showClock(const QString& clock);
     void showPosition(int seconds);
+    void lookAgainAtTheEnd();
 
     platform::StringListModel& lista_;
     QItemSelectionModel& selection_;
@@ -113,6 +114,8 @@ private:
     SharedOutput& output_;
     QTimer* temporiza_;
     QTimer* TimerTrocaMusica_;
+    // A look at the track right where it is heard to end, between two ticks of temporiza_.
+    QTimer* fimOuvido_;
 
     uint32_t ChannelMP3_ = 0;
     platform::FollowedRow MusicaQTaTocando_;

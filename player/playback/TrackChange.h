@@ -27,6 +27,13 @@ struct TrackChangeDecision {
 TrackChangeDecision EscolheProximaFaixa(const TrackChangeFlags& flags, int playingRow, int rowCount,
                                         const std::function<int(int)>& drawRow);
 
+// When to look at a playing track again between the clock's ticks, in ms from now; -1: the next
+// tick comes first, or the length is not known (`leftSeconds` < 0). The output may hold seconds,
+// so a track is heard to its end well after it was read to its end: one heard to end before the
+// next tick is looked at right then, and again a little later while it still sounds, so the next
+// track follows the end without waiting for a tick.
+int msUntilEndLook(double leftSeconds, int tickMs);
+
 // The rows the transport buttons move the selection to, in a list of `rowCount` > 0 rows.
 // Next: after the last row (or from past it) the first; from none the first.
 int nextRow(int selected, int rowCount);

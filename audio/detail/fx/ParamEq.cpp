@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace audio::detail {
@@ -72,6 +73,16 @@ bool ParamEq::settled() {
             if (std::fabs(z) > kSilent) return false;
     state_ = {};
     return true;
+}
+
+void ParamEq::saveMemory(std::vector<unsigned char>& memory) const {
+    memory.resize(sizeof state_);
+    std::memcpy(memory.data(), &state_, sizeof state_);
+}
+
+void ParamEq::restoreMemory(const std::vector<unsigned char>& memory) {
+    if (memory.size() == sizeof state_) std::memcpy(&state_, memory.data(), sizeof state_);
+    else state_ = {};
 }
 
 void ParamEq::getParameters(void* record) const {

@@ -18,6 +18,8 @@ public:
     void process(float* stereo, size_t frames) override;
     void getParameters(void* record) const override;
     bool setParameters(const void* record) override;
+    void saveMemory(std::vector<unsigned char>& memory) const override;
+    void restoreMemory(const std::vector<unsigned char>& memory) override;
 
     static bool valid(const DX8_PARAMEQ& params, int rate);
 

@@ -1,6 +1,8 @@
 #include "audio/detail/fx/Reverb.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace audio::detail {
 
@@ -103,6 +105,94 @@ void Reverb::process(float* stereo, size_t frames) {
         }
     }
     if (wetGain_ == 0.0f && targetWetGain_ == 0.0f) clearTails();
+}
+
+bool Reverb::tailsSilent() const {
+    for (const auto& side : sides_) {
+        for (const auto& comb : side.combs)
+            if (comb.damped != 0.0f || std::any_of(comb.samples.begin(), comb.samples.end(), [](float v) { return v != 0.0f; }))
+                return false;
+        for (const auto& pass : side.allPasses)
+            if (std::any_of(pass.samples.begin(), pass.samples.end(), [](float v) { return v != 0.0f; })) return false;
+    }
+    return true;
+}
+
+namespace {
+template <typename T>
+void put(std::vector<unsigned char>& out, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+template <typename T>
+void putAll(std::vector<unsigned char>& out, const std::vector<T>& values) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    out.insert(out.end(), bytes, bytes + values.size() * sizeof(T));
+}
+template <typename T>
+const unsigned char* take(const unsigned char* in, T& value) {
+    std::memcpy(&value, in, sizeof value);
+    return in + sizeof value;
+}
+}  // namespace
+
+// The gains, then the delay lines only while a tail sounds: with the reverb off, as it mostly is,
+// a memory is a few bytes. Zeroed lines behave alike wherever their cursors stand.
+void Reverb::saveMemory(std::vector<unsigned char>& memory) const {
+    memory.clear();
+    put(memory, inGain_);
+    put(memory, wetGain_);
+    put(memory, started_);
+    const bool silent = tailsSilent();
+    put(memory, silent);
+    if (silent) return;
+    for (const auto& side : sides_) {
+        for (const auto& comb : side.combs) {
+            put(memory, comb.at);
+            put(memory, comb.damped);
+            putAll(memory, comb.samples);
+        }
+        for (const auto& pass : side.allPasses) {
+            put(memory, pass.at);
+            putAll(memory, pass.samples);
+        }
+    }
+}
+
+void Reverb::restoreMemory(const std::vector<unsigned char>& memory) {
+    constexpr size_t kHead = 2 * sizeof(float) + 2 * sizeof(bool);
+    if (memory.size() < kHead) {
+        inGain_ = targetInGain_;
+        wetGain_ = targetWetGain_;
+        started_ = false;
+        clearTails();
+        return;
+    }
+    const unsigned char* in = memory.data();
+    bool silent = true;
+    in = take(in, inGain_);
+    in = take(in, wetGain_);
+    in = take(in, started_);
+    in = take(in, silent);
+    if (silent) {
+        clearTails();
+        return;
+    }
+    const auto takeLine = [&](DelayLine& line) {
+        std::memcpy(line.samples.data(), in, line.samples.size() * sizeof(float));
+        in += line.samples.size() * sizeof(float);
+    };
+    for (auto& side : sides_) {
+        for (auto& comb : side.combs) {
+            in = take(in, comb.at);
+            in = take(in, comb.damped);
+            takeLine(comb);
+        }
+        for (auto& pass : side.allPasses) {
+            in = take(in, pass.at);
+            takeLine(pass);
+        }
+    }
 }
 
 void Reverb::getParameters(void* record) const { *static_cast<DX8_REVERB*>(record) = params_.current(); }

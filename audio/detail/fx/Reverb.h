@@ -20,6 +20,8 @@ public:
     void process(float* stereo, size_t frames) override;
     void getParameters(void* record) const override;
     bool setParameters(const void* record) override;
+    void saveMemory(std::vector<unsigned char>& memory) const override;
+    void restoreMemory(const std::vector<unsigned char>& memory) override;
 
     static bool valid(const DX8_REVERB& params);
 
@@ -41,6 +43,7 @@ private:
     void apply(const DX8_REVERB& params);
     float tail(Side& side, float in);
     void clearTails();
+    bool tailsSilent() const;
 
     const int rate_;
     ParameterMailbox<DX8_REVERB> params_;

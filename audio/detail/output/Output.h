@@ -13,6 +13,11 @@
 // blocks. When render finds nothing to play the output writes nothing and goes idle by itself
 // (what it holds plays out, then the device may sleep) until the next soundMayFollow or request.
 //
+// An output on the pull road that holds much may also replace what it holds and has not played
+// yet (soundChanged): it has the last frames it took mixed again by rerender, with the parameters of
+// now, and tells the mixer by forget() when what it took so far is gone (flushed, closed) and must
+// not be mixed again. Render, rerender and forget are never called two at once.
+//
 // On both roads any thread may call discardBuffered(), hold(), resume() and interrupt().
 
 #include <cstddef>
@@ -21,6 +26,8 @@
 #include <memory>
 #include <string>
 
+#include "audio/detail/HeardClock.h"
+
 namespace audio::detail {
 
 class Output {
@@ -28,6 +35,10 @@ public:
     // Mixes the next `count` frames (at most blockFrames()) into `frames`, padded with silence
     // after a stream's end; returns how many of them had sound. 0: nothing plays, nothing written.
     using Render = std::function<size_t(int16_t* frames, size_t count)>;
+    // Mixes again the last frames rendered, at most `count`, into `frames`; returns how many: they
+    // end where the last render ended. 0: none can be mixed again now.
+    using Rerender = std::function<size_t(int16_t* frames, size_t count)>;
+    using Forget = std::function<void()>;
 
     virtual ~Output() = default;
 
@@ -41,7 +52,13 @@ public:
     virtual void idle() {}
 
     // Pull road. False (the default): the output takes the push road and never calls render.
-    virtual bool startPulling(Render render);
+    // An output that holds much tells `clock` how much of what it was given it still holds.
+    virtual bool startPulling(Render render, Rerender rerender, Forget forget, HeardClock& clock);
+    // How many of the last frames rendered the output may ask to have mixed again (0: none).
+    virtual size_t rerenderFrames() const { return 0; }
+    // The volume or an effect changed: what is held and not yet heard is mixed again, if the output
+    // can. Only the mixer thread calls it.
+    virtual void soundChanged() {}
     // There may be sound again (a channel started, a decoder delivered, the output was started):
     // the device is opened if it was closed, and given what it can take now if it went idle.
     virtual void soundMayFollow() {}

@@ -19,7 +19,7 @@ size_t Output::blockFrames() const { return deviceBufferFrames(rate()) / 2; }
 
 bool Output::write(const int16_t*, size_t) { return false; }
 
-bool Output::startPulling(Render) { return false; }
+bool Output::startPulling(Render, Rerender, Forget, HeardClock&) { return false; }
 
 std::unique_ptr<Output> openOutput(int device, int rate, int& error) {
     const char* choice = std::getenv("TAVRINO_AUDIO_OUTPUT");

@@ -1,5 +1,7 @@
 #include "audio/detail/output/PulseOutput.h"
 
+#include "audio/detail/output/RewriteReach.h"
+
 #include <algorithm>
 
 #include <pulse/pulseaudio.h>
@@ -13,23 +15,23 @@ constexpr int kChannels = 2;
 constexpr size_t kFrameBytes = kChannels * 2;
 
 // The balance between wake-ups and how soon a change is heard. Without a latency request the
-// server runs the sink's own buffer at (queue - 2 x request) and asks for sound each time the sink
-// takes from the queue, once per sink period; each answer is one message it wakes for, so a
-// request is answered with a single write. A change is rendered at the next request and heard
-// after the queue: from the queue to queue + sink later. Measured on a null sink (15 s of a tone,
-// the server's wake-ups per second and CPU seconds; pacat with the server's defaults: 11, 0.05):
-//   queue/request 190/45 ms, written in 45 ms blocks: sink 100 ms, 61, 0.15
-//   190/45, one write per request:                   sink 100 ms, 41, 0.10-0.14
-//   150/50:                                          sink  50 ms, 80, 0.18
-//   170/5:                                           sink 160 ms, 26, 0.05
-//   180/5:                                           sink 170 ms, 24, 0.05
-// The server's wake-ups follow the sink's period, so the sink's buffer is made long and the
-// request short: a change is heard after 180 to 350 ms, about a quarter of a second.
-constexpr int kQueueMs = 180;
-constexpr int kRequestMs = 5;
+// server runs the sink's own buffer at (queue - 2 x request) and wakes once per sink period to
+// take from the queue; each request is answered with a single write. Measured on a null sink
+// beside pacat (the server's defaults: a 2 s queue, 20 ms requests, sink at 1.96 s):
+//   queue/request 180/5 ms: sink 170 ms, 22-23 wake-ups/s, server CPU 1.4-3.9x pacat's
+//   2000/20:                sink 1.96 s, as pacat
+// A long queue would make a change heard seconds late, so a change has what is queued beyond a
+// short margin mixed again and written over it (RewriteReach.h): heard within about 0.1 s.
+constexpr int kQueueMs = 2000;
+constexpr int kRequestMs = 20;
 // How much is mixed at a time: a request is filled in several blocks.
 constexpr int kBlockMs = 45;
-constexpr int kPausedQueueMs = 2000;
+// What may be queued at most: the queue, the sink's buffer and a request in flight.
+constexpr int kAheadMs = 2 * kQueueMs + 100;
+
+// The server's timing comes by itself and is carried forward in between, so how much of what was
+// written is still to be heard is known at any time (HeardClock).
+constexpr auto kStreamFlags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
 
 size_t framesIn(int rate, int ms) { return size_t(rate) * size_t(ms) / 1000; }
 
@@ -49,6 +51,8 @@ std::unique_ptr<PulseOutput> PulseOutput::connect(int rate) {
 PulseOutput::PulseOutput(int rate) : rate_(rate) {}
 
 size_t PulseOutput::blockFrames() const { return framesIn(rate_, kBlockMs); }
+
+size_t PulseOutput::rerenderFrames() const { return framesIn(rate_, kAheadMs); }
 
 template <typename Ready, typename Failed>
 bool PulseOutput::waitUntil(Ready ready, Failed failed) {
@@ -87,10 +91,10 @@ bool PulseOutput::open() {
     return ok;
 }
 
-pa_buffer_attr PulseOutput::bufferAttr(int queueMs) const {
+pa_buffer_attr PulseOutput::bufferAttr() const {
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(framesIn(rate_, queueMs) * kFrameBytes);
+    attr.tlength = static_cast<uint32_t>(framesIn(rate_, kQueueMs) * kFrameBytes);
     attr.minreq = static_cast<uint32_t>(framesIn(rate_, kRequestMs) * kFrameBytes);
     // Playback starts a request short of full, so it never waits on the last one.
     attr.prebuf = attr.tlength - attr.minreq;
@@ -114,15 +118,17 @@ bool PulseOutput::openStream() {
     flushed_ = false;
     pa_stream_set_state_callback(
         stream_, [](pa_stream*, void* self) { signalLoop(static_cast<PulseOutput*>(self)->loop_); }, this);
-    const pa_buffer_attr attr = bufferAttr(kQueueMs);
+    const pa_buffer_attr attr = bufferAttr();
     const bool ok =
-        pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) >= 0 &&
+        pa_stream_connect_playback(stream_, nullptr, &attr, kStreamFlags, nullptr, nullptr) >= 0 &&
         waitUntil([&] { return stream_ == opening && pa_stream_get_state(opening) == PA_STREAM_READY; },
                   [&] { return stream_ != opening || !PA_STREAM_IS_GOOD(pa_stream_get_state(opening)); });
     if (!ok) {
         if (stream_ == opening) closeStream();
         return false;
     }
+    pa_stream_set_latency_update_callback(
+        stream_, [](pa_stream*, void* self) { static_cast<PulseOutput*>(self)->reportHeld(); }, this);
     // Set once ready, so the server's first request is filled by our caller, after the block
     // that opened the stream.
     pa_stream_set_write_callback(
@@ -141,14 +147,19 @@ void PulseOutput::closeStream() {
         pa_operation_unref(drainOp_);
         drainOp_ = nullptr;
     }
+    if (forget_) forget_();
+    timingAsked_ = false;
+    changedAgain_ = false;
     if (!stream_) return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
     corked_ = false;
     idle_ = false;
+    if (clock_) clock_->setHeld(0, false);
     signalLoop(loop_);  // an opening waits no more
 }
 
@@ -156,6 +167,8 @@ PulseOutput::~PulseOutput() {
     if (!loop_) return;
     pa_threaded_mainloop_lock(loop_);
     render_ = nullptr;
+    rerender_ = nullptr;
+    forget_ = nullptr;
     closeStream();
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -167,10 +180,14 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_free(loop_);
 }
 
-bool PulseOutput::startPulling(Render render) {
+bool PulseOutput::startPulling(Render render, Rerender rerender, Forget forget, HeardClock& clock) {
     pa_threaded_mainloop_lock(loop_);
+    clock_ = &clock;
     render_ = std::move(render);
+    rerender_ = std::move(rerender);
+    forget_ = std::move(forget);
     first_.assign(blockFrames() * kChannels, 0);
+    rewritten_.assign(rerenderFrames() * kChannels, 0);
     pa_threaded_mainloop_unlock(loop_);
     return true;
 }
@@ -178,6 +195,8 @@ bool PulseOutput::startPulling(Render render) {
 void PulseOutput::stopPulling() {
     pa_threaded_mainloop_lock(loop_);
     render_ = nullptr;
+    rerender_ = nullptr;
+    forget_ = nullptr;
     pa_threaded_mainloop_unlock(loop_);
 }
 
@@ -241,6 +260,7 @@ void PulseOutput::fill(size_t bytes) {
         } else if (pa_stream_write(stream_, data, rendered, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
             return;
         }
+        reportHeld();
         if (ended || size == 0) {
             if (size != 0) goIdle();
             return;
@@ -273,6 +293,8 @@ void PulseOutput::discardBuffered() {
         closeStream();
     } else {
         forget(pa_stream_flush(stream_, nullptr, nullptr));
+        if (forget_) forget_();
+        if (clock_) clock_->setHeld(0, false);
     }
     pa_threaded_mainloop_unlock(loop_);
 }
@@ -280,12 +302,9 @@ void PulseOutput::discardBuffered() {
 void PulseOutput::hold() {
     pa_threaded_mainloop_lock(loop_);
     if (streamReady() && !corked_) {
-        forget(pa_stream_cork(stream_, 1, nullptr, nullptr));
-        // A corked stream still holds the sink to its latency; a long one lets the server sleep
-        // while the player is paused. What is queued stays.
-        const pa_buffer_attr sleepy = bufferAttr(kPausedQueueMs);
-        forget(pa_stream_set_buffer_attr(stream_, &sleepy, nullptr, nullptr));
+        forget(pa_stream_cork(stream_, 1, nullptr, nullptr));  // what is queued stays
         corked_ = true;
+        reportHeld();
     }
     pa_threaded_mainloop_unlock(loop_);
 }
@@ -297,12 +316,9 @@ void PulseOutput::resume() {
 }
 
 void PulseOutput::uncork() {
-    if (streamReady()) {
-        const pa_buffer_attr attr = bufferAttr(kQueueMs);
-        forget(pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr));
-        forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
-    }
+    if (streamReady()) forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
     corked_ = false;
+    reportHeld();
 }
 
 // Draining also starts a stream that holds less than the server waits for before it plays.
@@ -323,6 +339,65 @@ void PulseOutput::drained() {
         return;
     }
     closeStream();
+}
+
+// How far the server has played is asked first: what is queued beyond the margin is replaced. A
+// change that comes while that answer is on its way is taken by a rewrite after it.
+void PulseOutput::soundChanged() {
+    pa_threaded_mainloop_lock(loop_);
+    if (timingAsked_) changedAgain_ = true;
+    else askTiming();
+    pa_threaded_mainloop_unlock(loop_);
+}
+
+void PulseOutput::askTiming() {
+    if (!streamReady() || !rerender_) return;
+    pa_operation* asked = pa_stream_update_timing_info(
+        stream_,
+        [](pa_stream*, int success, void* self) {
+            auto* output = static_cast<PulseOutput*>(self);
+            if (!output->timingAsked_) return;  // the stream was closed meanwhile
+            output->timingAsked_ = false;
+            if (success) output->rewrite();
+            if (output->changedAgain_) {
+                output->changedAgain_ = false;
+                output->askTiming();
+            }
+        },
+        this);
+    timingAsked_ = asked != nullptr;
+    forget(asked);
+}
+
+// Written relative to the end of the queue, so the queue ends where it did and the next request
+// follows on; only where the new mix starts depends on how far the server has played.
+void PulseOutput::rewrite() {
+    if (!streamReady() || !rerender_) return;
+    pa_usec_t ahead = 0;
+    int behind = 0;
+    if (pa_stream_get_latency(stream_, &ahead, &behind) < 0) return;
+    const size_t frames = std::min(framesToRewrite(ahead, behind != 0, rate_), rewritten_.size() / kChannels);
+    if (frames == 0) return;
+    const size_t mixed = rerender_(rewritten_.data(), frames);
+    if (mixed == 0) return;
+    const size_t bytes = mixed * kFrameBytes;
+    (void)pa_stream_write(stream_, rewritten_.data(), bytes, nullptr, -int64_t(bytes), PA_SEEK_RELATIVE);
+}
+
+void PulseOutput::reportHeld() {
+    if (!clock_) return;
+    if (!streamReady()) {
+        clock_->setHeld(0, false);
+        return;
+    }
+    pa_usec_t ahead = 0;
+    int behind = 0;
+    // Before the server's first timing, what was written is held and plays on from now.
+    if (pa_stream_get_latency(stream_, &ahead, &behind) < 0) {
+        clock_->setPlaying(!corked_);
+        return;
+    }
+    clock_->setHeld(behind ? 0 : uint64_t(ahead) * uint64_t(rate_) / PA_USEC_PER_SEC, !corked_);
 }
 
 void PulseOutput::interrupt() {

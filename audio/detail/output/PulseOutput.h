@@ -9,10 +9,10 @@
 //
 // Light on the server: the stream exists only while there is sound to hear. It is opened when
 // there may be sound and a render finds some, corked by hold(), and closed once it has played out
-// after a render found nothing. Its buffering lets the server's sink run at a long latency (no
-// low-latency request) and ask for sound seldom, each request answered in one write, while what
-// is rendered is still heard within about a quarter of a second, so volume and effect changes
-// follow the user's hand.
+// after a render found nothing. It buffers seconds, as a plain player with no controls would, so
+// the server's sink runs at a long latency and wakes seldom; volume and effect changes still
+// follow the user's hand because soundChanged() has what is buffered beyond a short margin mixed
+// again and written over the old (the server rewinds its sink to play it).
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +36,9 @@ public:
 
     int rate() const override { return rate_; }
     size_t blockFrames() const override;
-    bool startPulling(Render render) override;
+    bool startPulling(Render render, Rerender rerender, Forget forget, HeardClock& clock) override;
+    size_t rerenderFrames() const override;
+    void soundChanged() override;
     void soundMayFollow() override;
     void stopPulling() override;
     void discardBuffered() override;
@@ -48,7 +50,7 @@ private:
     explicit PulseOutput(int rate);
     bool open();
     // The following run with the mainloop locked.
-    pa_buffer_attr bufferAttr(int queueMs) const;
+    pa_buffer_attr bufferAttr() const;
     bool streamReady() const;
     bool openStream();
     void closeStream();
@@ -58,6 +60,9 @@ private:
     void goIdle();
     void drain();
     void drained();
+    void askTiming();
+    void rewrite();
+    void reportHeld();
     // Waits until ready() or failed() or the deadline passes, or interrupt() comes.
     template <typename Ready, typename Failed>
     bool waitUntil(Ready ready, Failed failed);
@@ -66,6 +71,12 @@ private:
     pa_threaded_mainloop* loop_ = nullptr;
     // Guarded by the mainloop lock:
     Render render_;
+    Rerender rerender_;
+    Forget forget_;
+    HeardClock* clock_ = nullptr;
+    std::vector<int16_t> rewritten_;
+    bool timingAsked_ = false;     // a timing update is on its way; the rewrite follows it
+    bool changedAgain_ = false;    // and the sound changed again since it was asked
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_operation* drainOp_ = nullptr;

@@ -21,7 +21,9 @@ using audiotest::PrivateSoundServer;
 
 namespace {
 
-// parec writing the monitor of the null sink as raw 16-bit stereo into a file.
+// parec writing the monitor of the null sink as raw 16-bit stereo into a file. It asks for a short
+// latency: a recorder that asks for none lets the sink run seconds ahead, and the monitor loses
+// sound it rendered ahead when a stream goes (pacat's own 2 s tone is recorded about 1 s long).
 class MonitorRecorder {
 public:
     MonitorRecorder(const std::string& server, const std::string& file) {
@@ -29,8 +31,8 @@ public:
         if (pid_ == 0) {
             ::setenv("PULSE_SERVER", server.c_str(), 1);
             if (!std::freopen(file.c_str(), "wb", stdout)) ::_exit(127);
-            ::execlp("parec", "parec", "-d", "nullsink.monitor", "--format=s16le", "--channels=2", "--rate=44100",
-                     static_cast<char*>(nullptr));
+            ::execlp("parec", "parec", "--latency-msec=20", "-d", "nullsink.monitor", "--format=s16le",
+                     "--channels=2", "--rate=44100", static_cast<char*>(nullptr));
             ::_exit(127);
         }
     }
@@ -54,6 +56,14 @@ double loudestSecond(const audiotest::Samples& s) {
         if (r > bestRms) bestRms = r, bestStart = t;
     }
     return bestStart;
+}
+
+// How long the recording holds sound, in tenths of a second.
+double soundingSeconds(const audiotest::Samples& s) {
+    int tenths = 0;
+    for (double t = 0; t + 0.1 <= s.seconds(); t += 0.1)
+        if (audiotest::rms(s, t, 0.1) > 0.04) ++tenths;
+    return tenths / 10.0;
 }
 
 // Frequency from the rate of upward zero crossings over one second.
@@ -93,6 +103,7 @@ TEST(PulsePlayback, ToneReachesTheSoundServer) {
     ASSERT_GT(heard.seconds(), 1.5);
     const double start = loudestSecond(heard);
     EXPECT_NEAR(frequencyAt(heard, start), 440, 3);
+    EXPECT_NEAR(soundingSeconds(heard), 2.0, 0.15) << "the whole tone, its end included";
     EXPECT_NEAR(audiotest::toneAmplitude(heard, 440, start, 1.0), 0.125, 0.01) << "the tone at its own level";
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -141,7 +142,9 @@ protected:
         for (int attempt = 1; attempt <= kRuns; ++attempt) {
             monitor_ = std::make_unique<audiotest::LiveMonitor>(server_->address());
             ASSERT_TRUE(monitor_->waitUntilRecording()) << "parec recorded nothing";
-            const audiotest::RunQueueWait wait({::getpid(), server_->pid(), monitor_->pid()});
+            std::vector<pid_t> watched = server_->pids();
+            watched.insert(watched.end(), {::getpid(), monitor_->pid()});
+            const audiotest::RunQueueWait wait(watched);
             Verdict verdict;
             run(verdict);
             monitor_.reset();
@@ -158,9 +161,17 @@ protected:
         GTEST_SKIP() << "the machine kept the sound's threads waiting in each of " << kRuns << " runs: nothing to judge";
     }
 
-    // Waits (bounded) for what the server holds to be played out.
+    // Waits (bounded) for what the server holds to be played out: seconds of sound, then silence.
     std::vector<int64_t> heardAfterPlayingOut() {
-        std::this_thread::sleep_for(600ms);
+        constexpr size_t kQuiet = kRate * 3 / 10;
+        for (int i = 0; i < 80; ++i) {
+            const std::vector<int16_t> frames = monitor_->frames();
+            const bool quiet = frames.size() / 2 > kQuiet &&
+                               std::all_of(frames.end() - kQuiet * 2, frames.end(), [](int16_t v) { return v == 0; });
+            const bool heardSome = std::any_of(frames.begin(), frames.end(), [](int16_t v) { return v != 0; });
+            if (quiet && heardSome) break;
+            std::this_thread::sleep_for(100ms);
+        }
         return heardCounts(*monitor_);
     }
 
@@ -216,6 +227,7 @@ TEST_F(PulledSound, NextTrackStartedAtTheEndFollowsWithNothingLostOrRepeated) {
 // What the output does to the queued sound when the user acts, seen frame by frame.
 struct Interruption {
     const char* name;
+    double seconds;  // of the counter file, halted 0.8 s after it started
     std::function<void(HSTREAM)> halt, proceed;
     int64_t leastLost, mostLost;  // frames not heard at the halt (a negative count: heard twice)
 };
@@ -223,18 +235,25 @@ void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
 
 class Interrupted : public PulledSound, public testing::WithParamInterface<Interruption> {};
 
+// The most the output holds: the server's queue and its sink's buffer.
+constexpr int64_t kHeldAtMost = kRate * 41 / 10;
+
 const Interruption kInterruptions[] = {
     // A pause keeps the queue (corked) and plays it on.
-    {"PauseAndPlayKeepEveryFrame", [](HSTREAM s) { (void)ChannelPause(s); }, [](HSTREAM s) { (void)ChannelPlay(s, false); },
-     -kSinkAhead, kSinkAhead},
+    {"PauseAndPlayKeepEveryFrame", 8.0, [](HSTREAM s) { (void)ChannelPause(s); },
+     [](HSTREAM s) { (void)ChannelPlay(s, false); }, -kSinkAhead, kSinkAhead},
+    // The whole of a short file is mixed at once, so it is paused while only its end is queued.
+    {"PauseWhileOnlyTheEndIsQueuedKeepsEveryFrame", 2.5, [](HSTREAM s) { ASSERT_TRUE(ChannelPause(s)); },
+     [](HSTREAM s) { ASSERT_TRUE(ChannelPlay(s, false)); }, -kSinkAhead, kSinkAhead},
     // Stop of the whole output drops the queue; Start opens the stream again where the mixing is.
-    {"StopAndStartOfTheOutputDropOnlyTheQueue", [](HSTREAM) { (void)Stop(); }, [](HSTREAM) { (void)Start(); }, 1, kRate / 2},
+    {"StopAndStartOfTheOutputDropOnlyTheQueue", 8.0, [](HSTREAM) { (void)Stop(); }, [](HSTREAM) { (void)Start(); }, 1,
+     kHeldAtMost},
 };
 
 TEST_P(Interrupted, HeardInOrder) {
     const Interruption& c = GetParam();
-    const int64_t frames = int64_t(2.5 * kRate);
-    const HSTREAM stream = StreamCreateFile(false, counterFile("counter.wav", 0, 2.5).c_str(), 0, 0, 0);
+    const int64_t frames = int64_t(c.seconds * kRate);
+    const HSTREAM stream = StreamCreateFile(false, counterFile("counter.wav", 0, c.seconds).c_str(), 0, 0, 0);
     ASSERT_NE(stream, 0u) << ErrorGetCode();
     judgeRuns([&](Verdict& verdict) {
         ASSERT_TRUE(ChannelPlay(stream, true));
@@ -257,6 +276,62 @@ TEST_P(Interrupted, HeardInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(OnTheSoundServer, Interrupted, testing::ValuesIn(kInterruptions),
                          [](const testing::TestParamInfo<Interruption>& info) { return info.param.name; });
+
+// The volume and the equalizer change again and again while seconds are queued: each change has
+// the queue beyond a margin mixed again and written over the old. At full volume and with a flat
+// band the sound is the same, so every frame is still heard once, in order.
+TEST_F(PulledSound, QueueMixedAgainOnEveryChangeLosesAndRepeatsNothing) {
+    const int64_t frames = int64_t(4.0 * kRate);
+    const HSTREAM stream = StreamCreateFile(false, counterFile("changed.wav", 0, 4.0).c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << ErrorGetCode();
+    const HFX band = ChannelSetFX(stream, FX_DX8_PARAMEQ, 1);
+    ASSERT_NE(band, 0u) << ErrorGetCode();
+    judgeRuns([&](Verdict& verdict) {
+        ASSERT_TRUE(ChannelPlay(stream, true));
+        for (int i = 0; i < 30; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40 + i * 17 % 60));
+            const DX8_PARAMEQ flat{1000.0f + 100.0f * float(i % 5), 12.0f, 0.0f};
+            verdict.expect(i % 2 ? SetVolume(1.0f) : FXSetParameters(band, &flat), "a change was refused");
+        }
+        verdict.expect(audiotest::waitUntilStopped(stream, 10), "the track did not end");
+        const Continuity heard = follow(heardAfterPlayingOut(), frames - 1);
+        verdict.expect(heard.whole && heard.jumps.empty(), heard.said);
+    });
+}
+
+// A band lowered while the server holds seconds of a tone is heard within about a quarter of a
+// second: where its level falls in the recording, against when the band moved. The monitor records
+// what the sink mixes, so the fall shows when the server took the new mix back into what it plays
+// next; left with the old queue, it would show seconds later.
+TEST_F(PulledSound, EqualizerChangeWithSecondsQueuedIsHeardWithinAQuarterSecond) {
+    const std::string tone = audiotest::makeTone("a1000-long.wav", 1000, 8.0, "-c:a pcm_s16le");
+    const HSTREAM stream = StreamCreateFile(false, tone.c_str(), 0, 0, 0);
+    ASSERT_NE(stream, 0u) << ErrorGetCode();
+    const HFX band = ChannelSetFX(stream, FX_DX8_PARAMEQ, 1);
+    ASSERT_NE(band, 0u) << ErrorGetCode();
+    constexpr double kWindow = 0.02;
+    judgeRuns([&](Verdict& verdict) {
+        const DX8_PARAMEQ flat{1000.0f, 12.0f, 0.0f}, lowered{1000.0f, 12.0f, -15.0f};
+        ASSERT_TRUE(FXSetParameters(band, &flat));
+        ASSERT_TRUE(ChannelPlay(stream, true));
+        std::this_thread::sleep_for(3000ms);  // the server's queue and its sink are full
+        const double acted = monitor_->now();
+        ASSERT_TRUE(FXSetParameters(band, &lowered));
+        std::this_thread::sleep_for(1200ms);
+        const audiotest::Samples heard = monitor_->samples();
+        (void)ChannelStop(stream);
+        const double before = audiotest::toneAmplitude(heard, 1000, acted - 0.6, 0.5);
+        verdict.expect(before > 0.05, "the tone was not playing before the change");
+        double fell = -1;
+        for (double t = acted - 0.3; t + kWindow < acted + 1.1 && fell < 0; t += 0.005)
+            if (audiotest::toneAmplitude(heard, 1000, t, kWindow) < 0.5 * before) fell = t + kWindow;
+        verdict.expect(fell < 0 || fell >= acted, "the level fell before the change");
+        verdict.expect(fell >= 0 && fell <= acted + 0.25,
+                       "the change was heard " + std::to_string(fell < 0 ? -1.0 : fell - acted) + " s after it");
+        const double after = audiotest::toneAmplitude(heard, 1000, acted + 0.5, 0.5) / before;
+        verdict.expect(after > 0.12 && after < 0.25, "-15 dB left " + std::to_string(after) + " of the tone");
+    });
+}
 
 // Streams freed while the server is asking for their sound, at every moment of a request: the
 // server thread holds them until its render is over, and never destroys one. The output plays on.

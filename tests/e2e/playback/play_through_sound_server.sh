@@ -51,7 +51,7 @@ for _ in $(seq 150); do
 done
 [ -n "$window" ] || { echo "the player's window did not appear"; cat "$work/player.log"; exit 1; }
 sleep 1
-parec -d nullsink.monitor --file-format=wav "$work/heard.wav" &
+parec --latency-msec=20 -d nullsink.monitor --file-format=wav "$work/heard.wav" &
 pids+=($!)
 xdotool mousemove --window "$window" 200 300
 sleep 0.5

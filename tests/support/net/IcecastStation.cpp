@@ -32,13 +32,13 @@ std::string percentEncode(const std::string& text) {
 
 bool IcecastStation::available() { return haveProgram("icecast2") && haveProgram("ffmpeg"); }
 
-IcecastStation::IcecastStation(const std::string& folder) : folder_(folder), port_(freePort()) {
+IcecastStation::IcecastStation(const std::string& folder, int burstBytes) : folder_(folder), port_(freePort()) {
     std::filesystem::create_directories(folder_);
     // Started as root, the server changes to "nobody", which must then be able to write its logs.
     const bool root = geteuid() == 0;
     if (root && chown(folder_.c_str(), 65534, 65534) != 0) return;
     std::ofstream(folder_ + "/icecast.xml") << "<icecast>\n"
-        << "<limits><clients>50</clients><sources>8</sources><burst-size>65536</burst-size>"
+        << "<limits><clients>50</clients><sources>8</sources><burst-size>" << burstBytes << "</burst-size>"
         << "<source-timeout>10</source-timeout></limits>\n"
         << "<authentication><source-password>" << kSourcePassword << "</source-password>"
         << "<admin-user>admin</admin-user><admin-password>" << kAdminPassword << "</admin-password></authentication>\n"

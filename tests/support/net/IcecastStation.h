@@ -17,8 +17,10 @@ public:
     // True when the icecast2 and ffmpeg programs are installed.
     static bool available();
 
-    // Writes the server's configuration into `folder` and starts it on a free port.
-    explicit IcecastStation(const std::string& folder);
+    // Writes the server's configuration into `folder` and starts it on a free port. A new listener
+    // first gets up to `burstBytes` of what the source sent before (Icecast's usual 64 KB); with
+    // 0 it gets the stream only as the source sends it, in real time.
+    explicit IcecastStation(const std::string& folder, int burstBytes = 65536);
     ~IcecastStation();
 
     bool running() const { return serverUp_; }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,19 @@ std::vector<int16_t> LiveMonitor::frames() const {
     std::vector<int16_t> values(bytes_.size() / 4 * 2);
     std::memcpy(values.data(), bytes_.data(), values.size() * 2);
     return values;
+}
+
+double LiveMonitor::firstLouderThan(int level, double fromSeconds) const {
+    std::lock_guard guard(lock_);
+    const size_t frames = bytes_.size() / 4;
+    for (size_t frame = size_t(std::max(0.0, fromSeconds) * kRate); frame < frames; ++frame) {
+        for (int channel = 0; channel < 2; ++channel) {
+            int16_t value;
+            std::memcpy(&value, bytes_.data() + frame * 4 + size_t(channel) * 2, 2);
+            if (std::abs(int(value)) > level) return double(frame) / kRate;
+        }
+    }
+    return -1;
 }
 
 }  // namespace audiotest

@@ -30,6 +30,9 @@ public:
     Samples samples() const;
     // Everything recorded so far, 16-bit stereo frames.
     std::vector<int16_t> frames() const;
+    // Where the first sample louder than `level` lies at or after `fromSeconds`, in seconds of
+    // the recording; -1 while there is none.
+    double firstLouderThan(int level, double fromSeconds) const;
     // The recorder's process.
     pid_t pid() const { return pid_; }
 

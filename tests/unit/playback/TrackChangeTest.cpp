@@ -74,3 +74,22 @@ TEST(TrackChange, NextAndPreviousWrapRoundTheList)
         EXPECT_EQ(previousRow(c.selected, c.count), c.previous) << c.name;
     }
 }
+
+TEST(TrackChange, ATrackHeardToEndBeforeTheNextTickIsLookedAtThen)
+{
+    const struct {
+        const char* name;
+        double left;
+        int ms;
+    } cases[] = {
+        {"the length is not known", -1.0, -1},
+        {"the next tick comes first", 0.3, -1},
+        {"ends just at the next tick", 0.25, -1},
+        {"ends before the next tick", 0.12, 120},
+        {"a part of a ms is waited out", 0.2481, 249},
+        {"at the end, still sounding: a little later", 0.0, 10},
+        {"almost at the end", 0.002, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(msUntilEndLook(c.left, 250), c.ms) << c.name;
+}
